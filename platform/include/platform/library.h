@@ -1,0 +1,17 @@
+// Loading a shared library by name, as the system's "load by name" does.
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Looks for lib<name>.so (names compared without case) in the folder of the library that
+// contains `caller` (any address inside it), then on the normal search path. RTLD_LOCAL.
+// Returns nullptr when the library cannot be loaded.
+void* load_library(const std::string& name, const void* caller);
+void* library_symbol(void* library, const char* symbol);
+void free_library(void* library);
+
+// Folder (with trailing '/') of the loaded object that contains `address`.
+std::string module_folder(const void* address);
+
+}  // namespace platform

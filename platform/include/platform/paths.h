@@ -1,0 +1,21 @@
+// Program folder and the file-name rules of the system on this platform.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Folder of the running program (/proc/self/exe), with a trailing '/'.
+std::string program_folder();
+// Full file name of the running program.
+std::string program_file();
+
+// A name is absolute when it contains ":\" or begins with "/".
+bool is_absolute_name(std::string_view name);
+// Turns "\" into "/" (folder separators of relative names).
+std::string to_native_separators(std::string_view name);
+// Absolute names unchanged (separators converted when they hold ":\"); relative names
+// appended to `folder` (which ends with '/').
+std::string resolve_in_folder(std::string_view folder, std::string_view name);
+
+}  // namespace platform
