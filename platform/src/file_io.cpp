@@ -1,6 +1,7 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +51,8 @@ std::string base_of(const std::string& path) {
 // Creates a fresh temporary file beside `path`; returns its descriptor and name.
 int create_temporary(const std::string& path, std::string& name) {
   static std::atomic<unsigned> counter{0};
-  const std::string stem = folder_of(path) + "/." + base_of(path) + ".tmp" +
-                           std::to_string(::getpid()) + "-";
+  const std::string stem =
+      folder_of(path) + "/." + base_of(path) + ".tmp" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = stem + std::to_string(counter.fetch_add(1));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -114,6 +115,35 @@ bool replace_file(const std::string& path, std::string_view content, std::option
   }
   sync_folder(folder_of(path));
   return true;
+}
+
+FileLock::FileLock(const std::string& path, int flags, mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Fd fd(::open(path.c_str(), flags | O_CLOEXEC, mode));
+    if (fd.get() < 0) {
+      error_ = errno;
+      return;
+    }
+    int locked;
+    do locked = ::flock(fd.get(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    struct stat held {
+    }, named{};
+    if (locked != 0 || ::fstat(fd.get(), &held) != 0) {
+      error_ = errno;
+      return;
+    }
+    if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      fd_ = fd.release();
+      return;
+    }
+  }
+  error_ = EAGAIN;
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 bool make_dirs(const std::string& path, mode_t mode) {

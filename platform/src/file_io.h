@@ -25,6 +25,24 @@ FileContent read_whole_file(const std::string& path);
 bool replace_file(const std::string& path, std::string_view content,
                   std::optional<mode_t> mode = std::nullopt);
 
+// Holds an exclusive flock on the file at `path`, opened with open(path, flags, mode).
+// When the file is replaced (renamed over) while we wait, the lock moves to the new file,
+// so a holder always owns the file that the path names.
+class FileLock {
+ public:
+  FileLock(const std::string& path, int flags, mode_t mode);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+  int error() const { return error_; }  // errno of the failure when not held
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
 // Creates `path` and its missing parents with `mode`; true when it is a folder afterwards.
 bool make_dirs(const std::string& path, mode_t mode);
 

@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
@@ -23,9 +21,12 @@ std::mutex change_mutex;
 
 const char* hive_file_name(Hive hive) {
   switch (hive) {
-    case Hive::CurrentUser: return "HKCU.hive";
-    case Hive::LocalMachine: return "HKLM.hive";
-    case Hive::ClassesRoot: return "HKCR.hive";
+    case Hive::CurrentUser:
+      return "HKCU.hive";
+    case Hive::LocalMachine:
+      return "HKLM.hive";
+    case Hive::ClassesRoot:
+      return "HKCR.hive";
   }
   return nullptr;
 }
@@ -78,30 +79,6 @@ Node& find_or_create(Node& root, const std::vector<std::string>& levels) {
   return *node;
 }
 
-class FileLock {
- public:
-  explicit FileLock(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
-      }
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 // Read-modify-write of one hive under both locks. `change` edits the tree, sets `changed`
 // when it altered anything (only then is the hive written) and returns the call's
 // verdict; false as well when the hive cannot be read or written.
@@ -110,7 +87,7 @@ bool modify(Hive hive, Change change) {
   const std::string path = hive_path(hive);
   if (path.empty() || !platform::detail::make_dirs(store_dir(), 0700)) return false;
   std::lock_guard guard(change_mutex);
-  FileLock lock(path + ".lock");
+  platform::detail::FileLock lock(path + ".lock", O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   if (!lock.held()) return false;
   auto root = load(path);
   if (!root) return false;

@@ -25,7 +25,7 @@ namespace platform::registry::detail {
 struct Node {
   std::string name;
   std::vector<std::pair<std::string, Value>> values;  // in the order they were first set
-  std::vector<std::unique_ptr<Node>> children;         // in creation order
+  std::vector<std::unique_ptr<Node>> children;        // in creation order
 
   Node* child(std::string_view child_name) const;
   Node& add_child(std::string child_name);  // the existing child of that name, or a new one

@@ -80,9 +80,15 @@ TEST_F(RegistryTest, KeysAreCreatedFoundAndDeletedWithParentsAndChildren) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.key);
     switch (step.op) {
-      case Op::Create: EXPECT_EQ(reg::create_key(step.hive, step.key), step.expected); break;
-      case Op::Exists: EXPECT_EQ(reg::key_exists(step.hive, step.key), step.expected); break;
-      case Op::Delete: EXPECT_EQ(reg::delete_key(step.hive, step.key), step.expected); break;
+      case Op::Create:
+        EXPECT_EQ(reg::create_key(step.hive, step.key), step.expected);
+        break;
+      case Op::Exists:
+        EXPECT_EQ(reg::key_exists(step.hive, step.key), step.expected);
+        break;
+      case Op::Delete:
+        EXPECT_EQ(reg::delete_key(step.hive, step.key), step.expected);
+        break;
     }
   }
 }
@@ -90,14 +96,16 @@ TEST_F(RegistryTest, KeysAreCreatedFoundAndDeletedWithParentsAndChildren) {
 TEST_F(RegistryTest, SubkeysKeepCreationOrderAndTheirFirstSpelling) {
   for (const char* key : {"K\\zeta", "K\\Alpha", "k\\MID", "K\\alpha\\Deep", "K\\Zeta"})
     ASSERT_TRUE(reg::create_key(Hive::CurrentUser, key)) << key;
-  EXPECT_EQ(reg::subkeys(Hive::CurrentUser, "k"), (std::vector<std::string>{"zeta", "Alpha", "MID"}));
+  EXPECT_EQ(reg::subkeys(Hive::CurrentUser, "k"),
+            (std::vector<std::string>{"zeta", "Alpha", "MID"}));
   EXPECT_EQ(reg::subkeys(Hive::CurrentUser, ""), (std::vector<std::string>{"K"}));
   EXPECT_EQ(reg::subkeys(Hive::CurrentUser, "k\\mid"), std::vector<std::string>{});
   EXPECT_EQ(reg::subkeys(Hive::CurrentUser, "k\\missing"), std::nullopt);
 
   ASSERT_TRUE(reg::delete_key(Hive::CurrentUser, "K\\ALPHA"));
   ASSERT_TRUE(reg::create_key(Hive::CurrentUser, "K\\alpha"));
-  EXPECT_EQ(reg::subkeys(Hive::CurrentUser, "K"), (std::vector<std::string>{"zeta", "MID", "alpha"}));
+  EXPECT_EQ(reg::subkeys(Hive::CurrentUser, "K"),
+            (std::vector<std::string>{"zeta", "MID", "alpha"}));
 }
 
 TEST_F(RegistryTest, ValuesOfEveryTypeRoundTripWithNamesWithoutCase) {
@@ -116,8 +124,10 @@ TEST_F(RegistryTest, ValuesOfEveryTypeRoundTripWithNamesWithoutCase) {
       {"Blob", "blob", Value{Binary{0x00, 0x01, 0x0A, 0x7F, 0x80, 0xFF}}},
       {"NoBytes", "nobytes", Value{Binary{}}},
   };
-  for (const auto& c : cases) ASSERT_TRUE(reg::set_value(Hive::CurrentUser, "Values\\Here", c.name, c.value)) << c.name;
-  for (const auto& c : cases) EXPECT_EQ(reg::get_value(Hive::CurrentUser, "values\\here", c.lookup), c.value) << c.name;
+  for (const auto& c : cases)
+    ASSERT_TRUE(reg::set_value(Hive::CurrentUser, "Values\\Here", c.name, c.value)) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(reg::get_value(Hive::CurrentUser, "values\\here", c.lookup), c.value) << c.name;
 
   EXPECT_EQ(reg::get_value(Hive::CurrentUser, "Values\\Here", "Missing"), std::nullopt);
   EXPECT_EQ(reg::get_value(Hive::CurrentUser, "Values\\Nowhere", ""), std::nullopt);
@@ -125,10 +135,13 @@ TEST_F(RegistryTest, ValuesOfEveryTypeRoundTripWithNamesWithoutCase) {
 }
 
 TEST_F(RegistryTest, SettingAValueCreatesItsKeyAndReplacesValueAndType) {
-  ASSERT_TRUE(reg::set_value(Hive::ClassesRoot, "CLSID\\{X}\\InprocServer32", "", Value{std::string("a")}));
+  ASSERT_TRUE(
+      reg::set_value(Hive::ClassesRoot, "CLSID\\{X}\\InprocServer32", "", Value{std::string("a")}));
   EXPECT_TRUE(reg::key_exists(Hive::ClassesRoot, "clsid\\{x}"));
-  ASSERT_TRUE(reg::set_value(Hive::ClassesRoot, "clsid\\{x}\\inprocserver32", "", Value{std::uint32_t{7}}));
-  EXPECT_EQ(reg::get_value(Hive::ClassesRoot, "CLSID\\{X}\\InprocServer32", ""), Value{std::uint32_t{7}});
+  ASSERT_TRUE(
+      reg::set_value(Hive::ClassesRoot, "clsid\\{x}\\inprocserver32", "", Value{std::uint32_t{7}}));
+  EXPECT_EQ(reg::get_value(Hive::ClassesRoot, "CLSID\\{X}\\InprocServer32", ""),
+            Value{std::uint32_t{7}});
   EXPECT_EQ(reg::subkeys(Hive::ClassesRoot, "CLSID"), std::vector<std::string>{"{X}"});
 }
 
@@ -145,16 +158,17 @@ TEST_F(RegistryTest, DeletingValues) {
 
 TEST_F(RegistryTest, OddNamesAndTextsSurviveTheFile) {
   const std::string odd[] = {
-      "a=b",      "line\nbreak", "cr\rlf\r\n", "tab\there", "back\\slash", "\\x41 not an escape",
-      "trailing\\", std::string("nul\0byte", 8), "\x01\x7F", "\xCC\xE1\xCA\xBE", " spaced ",
-      "key\tstring\tx",
+      "a=b",         "line\nbreak",         "cr\rlf\r\n", "tab\there",
+      "back\\slash", "\\x41 not an escape", "trailing\\", std::string("nul\0byte", 8),
+      "\x01\x7F",    "\xCC\xE1\xCA\xBE",    " spaced ",   "key\tstring\tx",
   };
   for (const auto& text : odd)
     ASSERT_TRUE(reg::set_value(Hive::CurrentUser, odd_key(text), text, Value{text})) << text;
   // A second process reads back what the first one wrote.
   EXPECT_EQ(in_child([&] {
               for (const auto& text : odd)
-                if (reg::get_value(Hive::CurrentUser, odd_key(text), text) != Value{text}) return false;
+                if (reg::get_value(Hive::CurrentUser, odd_key(text), text) != Value{text})
+                  return false;
               return reg::subkeys(Hive::CurrentUser, "Odd")->size() == std::size(odd);
             }),
             0);
@@ -162,11 +176,13 @@ TEST_F(RegistryTest, OddNamesAndTextsSurviveTheFile) {
 
 TEST_F(RegistryTest, ChangesPersistAcrossProcessesInOwnerOnlyFiles) {
   ASSERT_EQ(in_child([] {
-              return reg::set_value(Hive::LocalMachine, "Software\\Tool", "Port", Value{std::uint32_t{3002}}) &&
+              return reg::set_value(Hive::LocalMachine, "Software\\Tool", "Port",
+                                    Value{std::uint32_t{3002}}) &&
                      reg::create_key(Hive::LocalMachine, "Software\\Tool\\Sub");
             }),
             0);
-  EXPECT_EQ(reg::get_value(Hive::LocalMachine, "SOFTWARE\\TOOL", "port"), Value{std::uint32_t{3002}});
+  EXPECT_EQ(reg::get_value(Hive::LocalMachine, "SOFTWARE\\TOOL", "port"),
+            Value{std::uint32_t{3002}});
   EXPECT_EQ(reg::subkeys(Hive::LocalMachine, "Software\\Tool"), std::vector<std::string>{"Sub"});
 
   struct stat st {};
@@ -181,7 +197,8 @@ TEST_F(RegistryTest, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {
   constexpr int kPerWriter = 15;
   auto write_many = [](const std::string& prefix) {
     for (int i = 0; i < kPerWriter; ++i)
-      if (!reg::set_value(Hive::CurrentUser, "Shared", prefix + std::to_string(i), Value{std::uint32_t(i)}))
+      if (!reg::set_value(Hive::CurrentUser, "Shared", prefix + std::to_string(i),
+                          Value{std::uint32_t(i)}))
         return false;
     return true;
   };
@@ -204,7 +221,8 @@ TEST_F(RegistryTest, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {
   EXPECT_EQ(ok, std::vector<char>(3, 1));
   for (const char* prefix : {"p1-", "p2-", "t0-", "t1-", "t2-"})
     for (int i = 0; i < kPerWriter; ++i)
-      EXPECT_EQ(reg::get_value(Hive::CurrentUser, "Shared", prefix + std::to_string(i)), Value{std::uint32_t(i)})
+      EXPECT_EQ(reg::get_value(Hive::CurrentUser, "Shared", prefix + std::to_string(i)),
+                Value{std::uint32_t(i)})
           << prefix << i;
 }
 
