@@ -1,4 +1,5 @@
 // Lists the user keys that the key-access library finds: index, path, id, version, type.
+#include <cstdint>
 #include <cstdio>
 
 #include "qorv_ex.h"
