@@ -38,8 +38,9 @@ constexpr const char* kHelpKeyword = "helpKeyword";
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-  memo->clear();
-  for (const std::string& line : lines) memo->appendPlainText(Q(line));
+  QStringList text;
+  for (const std::string& line : lines) text << Q(line);
+  memo->setPlainText(text.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -71,6 +72,7 @@ TFormMain::TFormMain(TDataModule1& data, const KeytoolServices& services, QWidge
     PageControl1->addTab(pages[i].first, QString::fromUtf8(pages[i].second));
   }
   setCentralWidget(PageControl1);
+  SetLines(Memo4, DefaultWelcomeMemoLines());
   SetHelpKeywords();
   auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help_key, &QShortcut::activated, this, &TFormMain::WMHelpRequest);
@@ -342,11 +344,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
   }
   if (watched == Panel2) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
       case QEvent::MouseButtonPress: splitter_dragging_ = true; return true;
       case QEvent::MouseMove:
-        if (splitter_dragging_) DragSplitter(mouse->globalPosition().toPoint());
+        if (splitter_dragging_)
+          DragSplitter(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
       case QEvent::MouseButtonRelease: splitter_dragging_ = false; return true;
       default: break;
@@ -356,20 +358,18 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   const bool is_page = watched == TabSheet1 || watched == TabSheet4 || watched == TabSheet2 ||
                        watched == TabSheet6 || watched == TabSheet3 || watched == TabSheet5;
-  if (widget && is_page) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-      case QEvent::MouseButtonPress: return FormMouseDown(widget, mouse->position().toPoint());
-      case QEvent::MouseMove:
-        if (!FDragging) break;
-        FormMouseMove(widget->mapTo(this, mouse->position().toPoint()));
-        return true;
-      case QEvent::MouseButtonRelease:
-        if (!FDragging) break;
-        FormMouseUp(widget->mapTo(this, mouse->position().toPoint()));
-        return true;
-      default: break;
-    }
+  const bool mouse_event = event->type() == QEvent::MouseButtonPress ||
+                           event->type() == QEvent::MouseMove ||
+                           event->type() == QEvent::MouseButtonRelease;
+  if (widget && is_page && mouse_event) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) return FormMouseDown(widget, at);
+    if (!FDragging) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove)
+      FormMouseMove(widget->mapTo(this, at));
+    else
+      FormMouseUp(widget->mapTo(this, at));
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -15,7 +15,6 @@
 #include "form_add_cus_key.h"
 #include "form_main.h"
 #include "keytool/prompt.h"
-#include "keytool/tool_config.h"
 
 namespace keytool {
 namespace {
@@ -88,7 +87,6 @@ QWidget* TFormMain::BuildGeneratorPage() {
   Panel2->installEventFilter(this);
   Memo4 = new QPlainTextEdit(page);
   Memo4->setObjectName(QStringLiteral("Memo4"));
-  for (const std::string& line : DefaultWelcomeMemoLines()) Memo4->appendPlainText(Q(line));
   split->addWidget(Memo3);
   split->addWidget(Panel2);
   split->addWidget(Memo4, 1);

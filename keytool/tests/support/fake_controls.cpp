@@ -106,6 +106,7 @@ std::int32_t FakeKeys::FindPort(std::int32_t index, std::string& path) {
 
 PromptAnswer ScriptedPrompt::Ask(const Prompt& prompt) {
   shown.push_back(prompt);
+  if (on_show) on_show(prompt);
   if (answers.empty()) return prompt.default_answer;
   const PromptAnswer answer = answers.front();
   answers.pop_front();

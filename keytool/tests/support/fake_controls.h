@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ class ScriptedPrompt final : public UserPrompt {
  public:
   PromptAnswer Ask(const Prompt& prompt) override;
   std::deque<PromptAnswer> answers;
+  std::function<void(const Prompt&)> on_show;  // runs while the box is "open"
   std::vector<Prompt> shown;
 };
 
