@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QUrl>
@@ -76,7 +77,7 @@ TFormMain::TFormMain(TDataModule1& data, const KeytoolServices& services, QWidge
   SetHelpKeywords();
   auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help_key, &QShortcut::activated, this, &TFormMain::WMHelpRequest);
-  resize(760, 620);
+  setFixedSize(760, 620);  // a fixed border: moved, never resized
 }
 
 TFormMain::~TFormMain() {
@@ -171,6 +172,8 @@ void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shown_ && created_) {
     shown_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
     FormShow();
   }
 }

@@ -1,6 +1,8 @@
 #include "form_start_face.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -58,6 +60,8 @@ void TFormStartFace::FormCreate() {
   resize(picture.size());
   Image1->setGeometry(rect());
   Label1->setGeometry(0, height() - 60, width() - 16, 48);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 }  // namespace keytool

@@ -77,6 +77,7 @@ bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetR
 bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& record) {
   std::string content;
   if (FileExists(path)) {
+    if (!ClearFileAttributes(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -10,9 +10,12 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "device_watcher.h"
 #include "form_add_exp.h"
 #include "keytool/gbk.h"
 #include "keytool/key_database.h"
+#include "qorv_key_access.h"
+#include "testsupport/sim_keys.h"
 #include "window_fixture.h"
 
 using keytool::PromptAnswer;
@@ -155,6 +158,28 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.DeviceRefreshCount(), 2);
     QCOMPARE(f->keys.calls, 6);
     QCOMPARE(f->prompt.shown.size(), std::size_t{2});
+  }
+
+  void refreshCountsSimulatedKeysThroughTheKeyLibrary() {
+    testsupport::SimKeys sim;
+    sim.add_user_key("one", 0x1111);
+    sim.add_user_key("two", 0x2222);
+    keytool::QorvKeyAccess keys;
+    std::string path = "old";
+    QCOMPARE(keytool::CountKeys(keys, path), 2);
+    QCOMPARE(path, std::string());
+    sim.remove("two");
+    QCOMPARE(keytool::CountKeys(keys, path), 1);
+  }
+
+  void pluggingASimulatedKeyIsADeviceChange() {
+    testsupport::SimKeys sim;
+    keytool::DeviceWatcher watcher;
+    QVERIFY(watcher.Start());
+    QSignalSpy changes(&watcher, &keytool::DeviceWatcher::deviceChanged);
+    sim.add_user_key("one", 0x1111);
+    QVERIFY(changes.wait(10000));
+    QCOMPARE(keytool::SimulatedDevicePaths(), QStringList({"sim:one"}));
   }
 
   void splitterDragLimits() {

@@ -183,6 +183,26 @@ class ProjectTest : public QObject {
     QVERIFY(w.BitBtn23->isEnabled());
   }
 
+  void renamingASetMarksTheProjectButKeepsItsCheckBox() {
+    keytool::WriteProjectFile(f->File("old.zpr"), {{"a", "a=b", "0", "16", "", "t"}});
+    auto& w = f->Create();
+    f->open_names << QString::fromStdString(f->File("old.zpr"));
+    w.BitBtn14Click();
+    QTreeWidgetItem* item = w.ListView1->topLevelItem(0);
+    item->setCheckState(0, Qt::Checked);
+    w.ListView1->setCurrentItem(item);
+    QVERIFY(w.N1->isEnabled());
+    w.N1Click();
+    auto* editor = w.ListView1->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText("renamed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view commits the edit queued
+    QCOMPARE(item->text(0), QString("renamed"));
+    QVERIFY(w.BitBtn23->isEnabled());
+    QCOMPARE(item->checkState(0), Qt::Checked);
+  }
+
   void compileWritesTheCompiledFileByteForByte() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));

@@ -33,7 +33,8 @@ std::optional<std::vector<InstructionSetRecord>> ReadProjectFile(const std::stri
 // Replaces the file's contents with one record per item, atomically (a temporary file
 // renamed over it); false when it cannot be written, and the old contents stay.
 bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetRecord>& records);
-// Writes one record after the last whole record of the file, creating it when missing.
+// Writes one record after the last whole record of the file, creating it when missing;
+// false when an existing file cannot be made writable or written.
 bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& record);
 
 // The path with ".zpr" appended unless it already ends in it (any case).
