@@ -29,10 +29,18 @@ bool set_device_list_fails(const std::string& dir, bool fails);
 
 std::optional<KeyState> read_key(const std::string& file);
 bool write_key(const std::string& file, const KeyState& key);  // create or replace
-// Runs change under the file lock; the state is saved when change returns true.
+// Runs change under the file lock; the state is saved when change returns true. True when
+// the key was loaded, change returned true and the state was saved.
 bool update_key(const std::string& file, const std::function<bool(KeyState&)>& change);
+// Removes the key's state file and its exchange log; false when there was no such key.
+bool remove_key(const std::string& file);
+// Exchange log beside the state file (lines "send <hex>" and "recv <hex>", whole reports).
+std::string exchange_log_file(const std::string& file);
 
 // Device side, as the HID simulator backend calls it. report[0] is the report id.
+// set_feature needs the write report id 2 and hands the key the bytes after it (up to the
+// 33-byte report length); get_feature puts the last answer at report[0..31], status first,
+// and zeros in the rest of the caller's length. Each call is one locked load-act-save.
 bool device_can_open(const std::string& file);
 bool device_attributes(const std::string& file, std::uint16_t& vendor_id, std::uint16_t& product_id);
 bool device_set_feature(const std::string& file, const std::uint8_t* report, std::size_t length);

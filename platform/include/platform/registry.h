@@ -2,6 +2,7 @@
 // string, DWORD and binary values. One file per hive, in $QORV_REGISTRY_DIR when set,
 // else $XDG_CONFIG_HOME/qorv-registry (else ~/.config/qorv-registry). Every change is
 // written atomically under a file lock, so processes share the store safely.
+// All functions are thread-safe and throw nothing.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,23 +14,27 @@ namespace platform::registry {
 
 enum class Hive { CurrentUser, LocalMachine, ClassesRoot };
 
-// "" is the default value of a key. Key paths use "\" between levels; names compare
+// "" is the default value of a key. Key paths use "\" between levels ("" is the hive's
+// root; one trailing "\" is ignored; empty levels make the path invalid); names compare
 // without case and keep the case they were created with.
+// A hive file that cannot be read or understood makes every call on that hive fail
+// (false / nullopt), so that a change never overwrites what could not be read.
 using Binary = std::vector<std::uint8_t>;
 using Value = std::variant<std::string, std::uint32_t, Binary>;
 
 bool key_exists(Hive hive, const std::string& key);
-bool create_key(Hive hive, const std::string& key);  // with its parents
-// Removes the key with everything below it.
+bool create_key(Hive hive, const std::string& key);  // with its parents; true if it exists
+// Removes the key with everything below it; false when it does not exist (or is the root).
 bool delete_key(Hive hive, const std::string& key);
-// Names of the direct subkeys, in the order they were created.
+// Names of the direct subkeys, in the order they were created; nullopt for a missing key.
 std::optional<std::vector<std::string>> subkeys(Hive hive, const std::string& key);
 
+// Creates the key (with its parents) when it does not exist yet.
 bool set_value(Hive hive, const std::string& key, const std::string& name, const Value& value);
 std::optional<Value> get_value(Hive hive, const std::string& key, const std::string& name);
-bool delete_value(Hive hive, const std::string& key, const std::string& name);
+bool delete_value(Hive hive, const std::string& key, const std::string& name);  // false: none
 
-// Folder of the hive files.
+// Folder of the hive files ("" when no folder can be determined).
 std::string store_dir();
 
 }  // namespace platform::registry

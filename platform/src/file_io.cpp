@@ -1,0 +1,159 @@
+#include "file_io.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+namespace platform::detail {
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string base_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Creates a fresh temporary file beside `path`; returns its descriptor and name.
+int create_temporary(const std::string& path, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  const std::string stem =
+      folder_of(path) + "/." + base_of(path) + ".tmp" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = stem + std::to_string(counter.fetch_add(1));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void sync_folder(const std::string& folder) {
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+}  // namespace
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+FileContent read_whole_file(const std::string& path) {
+  FileContent result;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return result;
+  char chunk[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.bytes.clear();
+      return result;
+    }
+    if (n == 0) break;
+    result.bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  result.status = ReadStatus::Ok;
+  return result;
+}
+
+bool replace_file(const std::string& path, std::string_view content, std::optional<mode_t> mode) {
+  if (!mode) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  }
+  std::string temporary;
+  Fd fd(create_temporary(path, temporary));
+  if (fd.get() < 0) return false;
+  const bool written = (!mode || ::fchmod(fd.get(), *mode) == 0) && write_all(fd.get(), content) &&
+                       ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  sync_folder(folder_of(path));
+  return true;
+}
+
+FileLock::FileLock(const std::string& path, int flags, mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Fd fd(::open(path.c_str(), flags | O_CLOEXEC, mode));
+    if (fd.get() < 0) {
+      error_ = errno;
+      return;
+    }
+    int locked;
+    do locked = ::flock(fd.get(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    struct stat held {
+    }, named{};
+    if (locked != 0 || ::fstat(fd.get(), &held) != 0) {
+      error_ = errno;
+      return;
+    }
+    if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      fd_ = fd.release();
+      return;
+    }
+  }
+  error_ = EAGAIN;
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+bool make_dirs(const std::string& path, mode_t mode) {
+  if (path.empty()) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const std::string parent = folder_of(path);
+  if (parent != path && parent != "." && !make_dirs(parent, mode)) return false;
+  if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return false;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,61 @@
+// Simulated keys: device paths "sim:<name>" backed by the state files in $KEYSIM_DIR.
+#include "hid_backends.h"
+#include "keysim/key_store.h"
+
+namespace platform::hid {
+
+namespace {
+
+bool is_sim_path(const std::string& path) { return path.rfind(keysim::kPathPrefix, 0) == 0; }
+
+class SimulatedDevice final : public Device {
+ public:
+  SimulatedDevice(std::string file, Access access) : file_(std::move(file)), access_(access) {}
+
+  bool attributes(std::uint16_t& vendor_id, std::uint16_t& product_id) override {
+    return keysim::device_attributes(file_, vendor_id, product_id);
+  }
+  std::size_t feature_report_length() override { return keysim::kReportLength; }
+  std::vector<std::uint8_t> feature_report_ids() override {
+    return {keysim::kReadReportId, keysim::kWriteReportId};
+  }
+  bool set_feature(const std::uint8_t* report, std::size_t length) override {
+    return access_ == Access::ReadWrite && keysim::device_set_feature(file_, report, length);
+  }
+  bool get_feature(std::uint8_t* report, std::size_t length) override {
+    return access_ == Access::ReadWrite && keysim::device_get_feature(file_, report, length);
+  }
+
+ private:
+  std::string file_;
+  Access access_;
+};
+
+class SimulatorBackend final : public Backend {
+ public:
+  bool owns(const std::string& path) const override { return is_sim_path(path); }
+
+  std::optional<std::vector<std::string>> enumerate() override {
+    std::string dir = keysim::store_dir();
+    if (dir.empty()) return std::vector<std::string>{};
+    if (keysim::device_list_fails(dir)) return std::nullopt;
+    return keysim::list_paths(dir);
+  }
+
+  std::unique_ptr<Device> open(const std::string& path, Access access) override {
+    std::string dir = keysim::store_dir();
+    if (dir.empty()) return nullptr;
+    std::string file = keysim::state_file(dir, path);
+    if (file.empty() || !keysim::device_can_open(file)) return nullptr;
+    return std::make_unique<SimulatedDevice>(std::move(file), access);
+  }
+};
+
+}  // namespace
+
+Backend& simulator_backend() {
+  static SimulatorBackend backend;
+  return backend;
+}
+
+}  // namespace platform::hid

@@ -1,0 +1,43 @@
+#include "platform/paths.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+std::string program_file() {
+  std::vector<char> buffer(4096);
+  ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n <= 0) return {};
+  return std::string(buffer.data(), std::size_t(n));
+}
+
+std::string program_folder() {
+  std::string file = program_file();
+  auto slash = file.rfind('/');
+  return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+}
+
+bool is_absolute_name(std::string_view name) {
+  return name.find(":\\") != std::string_view::npos || (!name.empty() && name.front() == '/');
+}
+
+std::string to_native_separators(std::string_view name) {
+  std::string out(name);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::string resolve_in_folder(std::string_view folder, std::string_view name) {
+  if (is_absolute_name(name)) {
+    // A Windows-style "X:\..." name has no meaning of its own here; its separators do.
+    return name.front() == '/' ? std::string(name) : to_native_separators(name);
+  }
+  std::string out(folder);
+  if (!out.empty() && out.back() != '/') out += '/';
+  return out + to_native_separators(name);
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/library.h"
+
+namespace {
+
+TEST(Paths, AbsoluteNamesAndResolution) {
+  struct Case {
+    const char* name;
+    bool absolute;
+    const char* resolved;  // in folder /prog/
+  };
+  const Case cases[] = {
+      {"set.Exp", false, "/prog/set.Exp"},
+      {"data\\set.Exp", false, "/prog/data/set.Exp"},
+      {"\\set.Exp", false, "/prog//set.Exp"},
+      {"/var/set.Exp", true, "/var/set.Exp"},
+      {"C:\\data\\set.Exp", true, "C:/data/set.Exp"},
+      {"", false, "/prog/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::is_absolute_name(c.name), c.absolute) << c.name;
+    EXPECT_EQ(platform::resolve_in_folder("/prog/", c.name), c.resolved) << c.name;
+  }
+}
+
+TEST(Paths, ProgramFolderHoldsTheProgram) {
+  std::string folder = platform::program_folder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(platform::program_file().rfind(folder, 0), 0u);
+}
+
+TEST(Library, LoadsByNameFromTheCallersFolderWithoutCase) {
+  static int anchor;  // any address inside this program
+  void* plugin = platform::load_library("qorvtestplugin", &anchor);
+  ASSERT_NE(plugin, nullptr);
+  auto answer = reinterpret_cast<int (*)()>(platform::library_symbol(plugin, "test_plugin_answer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(platform::library_symbol(plugin, "missing_entry"), nullptr);
+  platform::free_library(plugin);
+
+  EXPECT_EQ(platform::load_library("no_such_library_anywhere", &anchor), nullptr);
+  EXPECT_EQ(platform::load_library("../escape", &anchor), nullptr);
+}
+
+}  // namespace
