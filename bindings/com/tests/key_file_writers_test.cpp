@@ -64,12 +64,12 @@ TEST_F(KeyFileWritersTest, EmptyArgumentsCreateNothing) {
 TEST_F(KeyFileWritersTest, ArgumentsLongerThanTheirBuffersAreRefused) {
   const std::string file = dir.file("set");
   const std::string long_text(256, ' ');
-  EXPECT_EQ(writers.write_9q(long_text, file, "1", "2"), -47);
-  EXPECT_EQ(writers.write_9q("a=1", file + std::string(253 - file.size(), 'x'), "1", "2"), -47);
-  EXPECT_EQ(writers.write_9q("a=1", file, std::string(20, '1'), "2"), -47);
-  EXPECT_EQ(writers.write_9t(long_text, "a=a+1", "a=1", file, "1", "2"), -47);
-  EXPECT_EQ(writers.write_9t("ab", long_text, "a=1", file, "1", "2"), -47);
-  EXPECT_EQ(writers.write_9t("ab", "a=a+1", "a=1", file, "1", std::string(20, '1')), -47);
+  EXPECT_EQ(writers.write_9q(long_text, file, "1", "2"), -979);
+  EXPECT_EQ(writers.write_9q("a=1", file + std::string(253 - file.size(), 'x'), "1", "2"), -979);
+  EXPECT_EQ(writers.write_9q("a=1", file, std::string(20, '1'), "2"), -979);
+  EXPECT_EQ(writers.write_9t(long_text, "a=a+1", "a=1", file, "1", "2"), -979);
+  EXPECT_EQ(writers.write_9t("ab", long_text, "a=1", file, "1", "2"), -979);
+  EXPECT_EQ(writers.write_9t("ab", "a=a+1", "a=1", file, "1", std::string(20, '1')), -979);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

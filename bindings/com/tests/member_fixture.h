@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fake_compiler.h"
-#include "fake_key_code.h"
 #include "fake_master_key.h"
+#include "keyaccess/hex/hex_text.h"
 #include "module_state.h"
 #include "services.h"
 
@@ -25,7 +25,7 @@ class MemberFixture : public ::testing::Test {
 
   fakes::FakeCompiler compiler;
   fakes::FakeMasterKey master_key;
-  Services services{compiler, master_key, &fakes::fake_hex_to_long};
+  Services services{compiler, master_key, &keyaccess::hex::hex_to_long};
   ModuleState state;
 };
 

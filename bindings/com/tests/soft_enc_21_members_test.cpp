@@ -34,7 +34,7 @@ TEST_F(SoftEnc21MembersTest, MycountIsTheCompiledLength) {
   EXPECT_EQ(members.mycount(""), -46);
   EXPECT_EQ(members.mycount("a=1"), 16);
   EXPECT_EQ(members.mycount(kNineStatements), 32);
-  EXPECT_EQ(members.mycount(std::string(16376, ',')), -47);  // beyond 16 bits
+  EXPECT_EQ(members.mycount(std::string(16376, ',')), -979);  // beyond 16 bits
 }
 
 TEST_F(SoftEnc21MembersTest, EncUseCode2FillsTheGetDataBuffer) {
@@ -56,7 +56,7 @@ TEST_F(SoftEnc21MembersTest, LengthsThatDoNotFitAreRefused) {
   ASSERT_EQ(members.enc_use_code_2("a=1", "1", "2", 16), 0);
   const auto before = read_all(members);
   for (int len : {0, -8, 12, 8, 32768}) {  // 8: fewer than two bytes per statement
-    EXPECT_EQ(members.enc_use_code_2(kNineStatements, "1", "2", len), -47) << len;
+    EXPECT_EQ(members.enc_use_code_2(kNineStatements, "1", "2", len), -978) << len;
   }
   EXPECT_EQ(read_all(members), before);
   EXPECT_EQ(master_key.binds, 1);
@@ -95,8 +95,8 @@ TEST_F(SoftEnc21MembersTest, EncUseCode2RefusesEmptyAndLongArguments) {
   EXPECT_EQ(members.enc_use_code_2("", "1", "2", 16), -46);
   EXPECT_EQ(members.enc_use_code_2("a=1", "", "2", 16), -46);
   EXPECT_EQ(members.enc_use_code_2("a=1", "1", "", 16), -46);
-  EXPECT_EQ(members.enc_use_code_2("a=1", std::string(20, '1'), "2", 16), -47);
-  EXPECT_EQ(members.enc_use_code_2("a=1", "1", std::string(20, '2'), 16), -47);
+  EXPECT_EQ(members.enc_use_code_2("a=1", std::string(20, '1'), "2", 16), -979);
+  EXPECT_EQ(members.enc_use_code_2("a=1", "1", std::string(20, '2'), 16), -979);
   EXPECT_EQ(members.enc_use_code_2("a=1", std::string(19, '1'), std::string(19, '2'), 16), 0);
   EXPECT_EQ(compiler.walks, 1);
 }

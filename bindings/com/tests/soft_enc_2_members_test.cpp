@@ -74,7 +74,7 @@ TEST_F(SoftEnc2MembersTest, CompilerResultsComeBeforeTheMasterKey) {
       {"", -103},  // one empty statement
       {"a=1,b=x", -11},
       {"a=1,a=1,a=1,a=1,a=1,a=1,a=1,a=1,a=1", -20},
-      {std::string(256, ' '), -47},  // longer than the text buffer
+      {std::string(256, ' '), -979},  // longer than the text buffer
   };
   for (const Case& c : cases) EXPECT_EQ(members.enc_use_code(c.text, 1, 2), c.result) << c.text;
   EXPECT_EQ(master_key.binds, 0);

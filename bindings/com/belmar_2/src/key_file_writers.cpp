@@ -51,7 +51,7 @@ std::int16_t KeyFileWriters::write_9q(const std::string& vstr, const std::string
     return result::kEmptyArgument;
   }
   if (vstr.size() > limits::kText || vfile.size() > limits::kFileName || !keys_fit(d_HKey, d_LKey)) {
-    return result::kOutOfRange;
+    return result::kTextTooLong;
   }
   InstructionBlock head{};
   if (const int code = make_head(services_, vstr, d_HKey, d_LKey, head); code != 0) {
@@ -74,7 +74,7 @@ std::int16_t KeyFileWriters::write_9t(const std::string& vstr, const std::string
   if (vstr.size() > limits::kText || E_express.size() > limits::kText ||
       D_express.size() > limits::kText || vfile.size() > limits::kFileName ||
       !keys_fit(d_HKey, d_LKey)) {
-    return result::kOutOfRange;
+    return result::kTextTooLong;
   }
   InstructionBlock head{};
   if (const int code = make_head(services_, D_express, d_HKey, d_LKey, head); code != 0) {

@@ -28,7 +28,7 @@ std::int16_t SoftEnc21Members::mycount(const std::string& vstr) {
   std::lock_guard<std::mutex> hold(state_.mutex());
   if (vstr.empty()) return result::kEmptyArgument;
   const int length = services_.compiler.compiled_length(vstr);
-  last_mycount_ = static_cast<std::int16_t>(length > kMaxLength ? result::kOutOfRange : length);
+  last_mycount_ = static_cast<std::int16_t>(length > kMaxLength ? result::kTextTooLong : length);
   return last_mycount_;
 }
 
@@ -36,7 +36,7 @@ std::int16_t SoftEnc21Members::get_data(int pos) {
   std::lock_guard<std::mutex> hold(state_.mutex());
   const auto& buffer = state_.get_data;
   if (!buffer || pos < 0 || static_cast<std::size_t>(pos) >= buffer->size()) {
-    return result::kOutOfRange;
+    return result::kOutsideBuffer;
   }
   return (*buffer)[static_cast<std::size_t>(pos)];
 }
@@ -46,16 +46,14 @@ std::int16_t SoftEnc21Members::enc_use_code_2(const std::string& vstr, const std
   std::lock_guard<std::mutex> hold(state_.mutex());
   if (vstr.empty() || d_HKey.empty() || d_LKey.empty()) return result::kEmptyArgument;
   if (d_HKey.size() > limits::kKeyCode || d_LKey.size() > limits::kKeyCode) {
-    return result::kOutOfRange;
+    return result::kTextTooLong;
   }
+  if (len <= 0 || len % 8 != 0 || len > kMaxLength) return result::kCodeBufferTooSmall;
   const std::uint32_t k1 = services_.hex_to_long(d_HKey);
   const std::uint32_t k2 = services_.hex_to_long(d_LKey);
   WalkResult walk = services_.compiler.walk(vstr);
   if (walk.code != 0) return report(walk);
-  if (len <= 0 || len % 8 != 0 || len > kMaxLength ||
-      static_cast<std::size_t>(len) < walk.codes.size()) {
-    return result::kOutOfRange;
-  }
+  if (static_cast<std::size_t>(len) < walk.codes.size()) return result::kCodeBufferTooSmall;
   std::vector<std::uint8_t> codes = std::move(walk.codes);
   const std::size_t first_free = codes.size();
   codes.resize(static_cast<std::size_t>(len));

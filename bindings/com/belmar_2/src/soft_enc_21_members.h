@@ -20,8 +20,8 @@ class SoftEnc21Members {
   // The byte at pos (0 to 255), or -47 when pos is outside the GetData buffer or there is
   // no buffer.
   std::int16_t get_data(int pos);
-  // len must be a multiple of 8, at least two bytes per statement and at most 32767;
-  // the GetData buffer then holds len bytes, zero where no half was enciphered.
+  // len must be a multiple of 8, at least two bytes per statement and at most 32767 (else
+  // -978); the GetData buffer then holds len bytes, zero where no half was enciphered.
   std::int16_t enc_use_code_2(const std::string& vstr, const std::string& d_HKey,
                               const std::string& d_LKey, int len);
   std::int16_t error_line();

@@ -45,7 +45,7 @@ DecData SoftEnc2Members::dec_data() {
 std::int16_t SoftEnc2Members::enc_use_code(const std::string& vstr, std::int32_t d_HKey,
                                            std::int32_t d_LKey) {
   std::lock_guard<std::mutex> hold(state_.mutex());
-  if (vstr.size() > limits::kText) return result::kOutOfRange;
+  if (vstr.size() > limits::kText) return result::kTextTooLong;
   // An empty text is one empty statement, which the compiler refuses itself.
   InstructionBlock block{};
   if (const int code = compile_block(services_.compiler, vstr, block); code != 0) {

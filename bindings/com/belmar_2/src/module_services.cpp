@@ -1,5 +1,6 @@
-// Until the compiler and the master-key library are built into this server, members that
-// need them report that they are not available.
+// The services of this library. Until the compiler and the master-key library are built
+// into it, the members that need them report that they are not available.
+#include "keyaccess/hex/hex_text.h"
 #include "services.h"
 
 namespace belmar_2 {
@@ -25,14 +26,12 @@ class UnpluggedMasterKey final : public MasterKey {
   int bind(std::unique_ptr<MasterKeyLink>&) override { return kMasterKeyNotFound; }
 };
 
-std::uint32_t no_key_code(std::string_view) { return 0; }
-
 }  // namespace
 
 Services& module_services() {
   static UnpluggedCompiler compiler;
   static UnpluggedMasterKey master_key;
-  static Services services{compiler, master_key, &no_key_code};
+  static Services services{compiler, master_key, &keyaccess::hex::hex_to_long};
   return services;
 }
 
