@@ -10,7 +10,8 @@ namespace {
 using namespace com;
 namespace registry = platform::registry;
 
-constexpr CLSID kClass = {0x11112222, 0x3333, 0x4444, {0x55, 0x55, 0x66, 0x66, 0x77, 0x77, 0x88, 0x88}};
+constexpr CLSID kClass = {
+    0x11112222, 0x3333, 0x4444, {0x55, 0x55, 0x66, 0x66, 0x77, 0x77, 0x88, 0x88}};
 
 class ActivationTest : public testing::Test {
  protected:
@@ -53,7 +54,8 @@ TEST_F(ActivationTest, LibraryWithoutClassObjects) {
 }
 
 TEST_F(ActivationTest, NullOutput) {
-  EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr), E_POINTER);
+  EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr),
+            E_POINTER);
   EXPECT_EQ(CoGetClassObject(kClass, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, nullptr),
             E_POINTER);
 }

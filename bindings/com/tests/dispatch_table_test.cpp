@@ -32,7 +32,9 @@ constexpr DispatchMember kMembers[] = {
        return toy(o)->Mix(a[0].i2, a[1].i4, a[2].int_value, &r.i2);
      }},
     {u"Join", 2, MemberKind::Method, kJoin, ResultType::Bstr,
-     [](IDispatch* o, Args a, ReturnValue& r) { return toy(o)->Join(a[0].bstr, a[1].bstr, &r.bstr); }},
+     [](IDispatch* o, Args a, ReturnValue& r) {
+       return toy(o)->Join(a[0].bstr, a[1].bstr, &r.bstr);
+     }},
     {u"Value", 3, MemberKind::PropertyGet, {}, ResultType::I4,
      [](IDispatch* o, Args, ReturnValue& r) { return toy(o)->get_Value(&r.i4); }},
     {u"Twice", 4, MemberKind::Method, kTwice, ResultType::I2,

@@ -69,8 +69,8 @@ TEST_F(FakeServerClientTest, IdentityThroughBothBindings) {
 TEST_F(FakeServerClientTest, EncUseCodeFillsTheDecDataProperties) {
   UniqueBstr text(u"a=1,b=2,c=a+b");
   VARIANT result;
-  ASSERT_EQ(call_method(enc2, u"Enc_UseCode", {bstr_arg(text.get()), i4_arg(0x11223344), i2_arg(-1)},
-                        &result),
+  ASSERT_EQ(call_method(enc2, u"Enc_UseCode",
+                        {bstr_arg(text.get()), i4_arg(0x11223344), i2_arg(-1)}, &result),
             S_OK);
   EXPECT_EQ(result.vt, VT_I2);
   EXPECT_EQ(result.iVal, 0);
@@ -159,7 +159,8 @@ TEST_F(FakeServerClientTest, KeyFilesThroughBothBindings) {
   UniqueBstr text(u"a=1");
   UniqueBstr e_express(u"a=a+1");
   SHORT result = -1;
-  ASSERT_EQ(enc2->Enc_UseCode_2(text.get(), file.get(), key_high.get(), key_low.get(), &result), S_OK);
+  ASSERT_EQ(enc2->Enc_UseCode_2(text.get(), file.get(), key_high.get(), key_low.get(), &result),
+            S_OK);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(std::filesystem::file_size(base + ".9q"), 16u);
 

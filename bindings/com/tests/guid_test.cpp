@@ -8,7 +8,8 @@ namespace {
 
 using com::GUID;
 
-constexpr GUID kSample = {0x0123ABCD, 0x4567, 0x89EF, {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10}};
+constexpr GUID kSample = {
+    0x0123ABCD, 0x4567, 0x89EF, {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10}};
 
 TEST(Guid, FormatsUpperCaseWithBraces) {
   EXPECT_EQ(com::to_string(kSample), "{0123ABCD-4567-89EF-FEDC-BA9876543210}");
@@ -23,11 +24,11 @@ TEST(Guid, ParsesWhatItFormatsAndEitherCase) {
 TEST(Guid, RefusesMalformedTexts) {
   for (const char* text : {
            "",
-           "0123ABCD-4567-89EF-FEDC-BA9876543210",    // no braces
-           "{0123ABCD-4567-89EF-FEDC-BA9876543210",   // one brace
-           "{0123ABCD-4567-89EF-FEDCBA9876543210-}",  // dash misplaced
-           "{0123ABCG-4567-89EF-FEDC-BA9876543210}",  // not a digit
-           "{0123ABCD-4567-89EF-FEDC-BA98765432100}", // too long
+           "0123ABCD-4567-89EF-FEDC-BA9876543210",     // no braces
+           "{0123ABCD-4567-89EF-FEDC-BA9876543210",    // one brace
+           "{0123ABCD-4567-89EF-FEDCBA9876543210-}",   // dash misplaced
+           "{0123ABCG-4567-89EF-FEDC-BA9876543210}",   // not a digit
+           "{0123ABCD-4567-89EF-FEDC-BA98765432100}",  // too long
            "{+123ABCD-4567-89EF-FEDC-BA9876543210}",
        }) {
     EXPECT_FALSE(com::guid_from_string(text)) << text;

@@ -39,7 +39,8 @@ TEST_F(RegistrationTest, WritesTheEntriesOfBothClasses) {
     const CLSID& clsid;
     std::string name;
     std::string bitmap;
-  } classes[] = {{CLSID_soft_enc_2, "soft_enc_2", "101"}, {CLSID_soft_enc_21, "soft_enc_21", "103"}};
+  } classes[] = {{CLSID_soft_enc_2, "soft_enc_2", "101"},
+                 {CLSID_soft_enc_21, "soft_enc_21", "103"}};
   const std::string libid = to_string(belmar_2::LIBID_BELMAR_2Lib);
   for (const Class& c : classes) {
     SCOPED_TRACE(c.name);
@@ -47,20 +48,13 @@ TEST_F(RegistrationTest, WritesTheEntriesOfBothClasses) {
     const std::string prog_id = "Belmar_2." + c.name + ".1";
     const std::string independent = "Belmar_2." + c.name;
     const std::pair<std::string, std::string> entries[] = {
-        {prog_id, c.name + " Class"},
-        {prog_id + "\\CLSID", to_string(c.clsid)},
-        {independent, c.name + " Class"},
-        {independent + "\\CLSID", to_string(c.clsid)},
-        {independent + "\\CurVer", prog_id},
-        {key, c.name + " Class"},
-        {key + "\\ProgID", prog_id},
-        {key + "\\VersionIndependentProgID", independent},
-        {key + "\\InprocServer32", path},
-        {key + "\\ToolboxBitmap32", path + ", " + c.bitmap},
-        {key + "\\MiscStatus", "0"},
-        {key + "\\MiscStatus\\1", "132497"},
-        {key + "\\TypeLib", libid},
-        {key + "\\Version", "1.0"},
+        {prog_id, c.name + " Class"},        {prog_id + "\\CLSID", to_string(c.clsid)},
+        {independent, c.name + " Class"},    {independent + "\\CLSID", to_string(c.clsid)},
+        {independent + "\\CurVer", prog_id}, {key, c.name + " Class"},
+        {key + "\\ProgID", prog_id},         {key + "\\VersionIndependentProgID", independent},
+        {key + "\\InprocServer32", path},    {key + "\\ToolboxBitmap32", path + ", " + c.bitmap},
+        {key + "\\MiscStatus", "0"},         {key + "\\MiscStatus\\1", "132497"},
+        {key + "\\TypeLib", libid},          {key + "\\Version", "1.0"},
     };
     for (const auto& [k, value] : entries) EXPECT_EQ(string_value(k), value) << k;
     EXPECT_EQ(string_value(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
@@ -70,7 +64,8 @@ TEST_F(RegistrationTest, WritesTheEntriesOfBothClasses) {
   }
   EXPECT_EQ(string_value("TypeLib\\" + libid + "\\1.0"), "belmar_2 1.0 Type Library");
   EXPECT_EQ(string_value("Interface\\" + to_string(belmar_2::IID_Isoft_enc_21)), "Isoft_enc_21");
-  EXPECT_EQ(string_value("Interface\\" + to_string(belmar_2::IID_Isoft_enc_2) + "\\TypeLib"), libid);
+  EXPECT_EQ(string_value("Interface\\" + to_string(belmar_2::IID_Isoft_enc_2) + "\\TypeLib"),
+            libid);
 }
 
 TEST_F(RegistrationTest, RegisteringAgainWritesTheClassKeyAfresh) {
@@ -101,9 +96,9 @@ TEST_F(RegistrationTest, UnregisterRemovesOnlyWhatItOwns) {
 
 TEST_F(RegistrationTest, ClassesCanBeCreatedOnlyWhileRegistered) {
   ComPtr<IUnknown> object;
-  EXPECT_EQ(CoCreateInstance(CLSID_soft_enc_2, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                             object.out()),
-            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(
+      CoCreateInstance(CLSID_soft_enc_2, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.out()),
+      REGDB_E_CLASSNOTREG);
   ASSERT_EQ(server.register_server(), S_OK);
   for (const CLSID& clsid : {CLSID_soft_enc_2, CLSID_soft_enc_21}) {
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.out()),

@@ -20,8 +20,8 @@ class ServerClientTest : public testing::Test {
     ASSERT_EQ(CoCreateInstance(CLSID_soft_enc_2, nullptr, CLSCTX_INPROC_SERVER, IID_Isoft_enc_2,
                                enc2.out()),
               S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_soft_enc_21, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_Isoft_enc_21, enc21.out()),
+    ASSERT_EQ(CoCreateInstance(CLSID_soft_enc_21, nullptr, CLSCTX_INPROC_SERVER, IID_Isoft_enc_21,
+                               enc21.out()),
               S_OK);
   }
 

@@ -20,8 +20,8 @@ class SoftEnc21MembersTest : public testing_support::MemberFixture {
   }
   // The compiled and padded codes of kNineStatements in a buffer of `len` bytes.
   std::vector<std::uint8_t> nine_statement_codes(std::size_t len) {
-    std::vector<std::uint8_t> codes = {0x01, 1, 0x41, 2, 0x81, 3, 0xC1, 4, 0x01,
-                                       5,    0x41, 6, 0x81, 7, 0xC1, 8, 0x01, 9};
+    std::vector<std::uint8_t> codes = {0x01, 1,    0x41, 2,    0x81, 3,    0xC1, 4,    0x01,
+                                       5,    0x41, 6,    0x81, 7,    0xC1, 8,    0x01, 9};
     codes.resize(len);
     compiler.pad(codes, 18);
     return codes;

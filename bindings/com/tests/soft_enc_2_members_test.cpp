@@ -10,7 +10,8 @@ class SoftEnc2MembersTest : public testing_support::MemberFixture {
   // The DecData words of a block enciphered under (k1, k2).
   static DecData words_of(const std::vector<std::uint8_t>& block) {
     auto word = [&](std::size_t at) {
-      return static_cast<std::int32_t>(std::uint32_t{block[at]} << 24 | std::uint32_t{block[at + 1]} << 16 |
+      return static_cast<std::int32_t>(std::uint32_t{block[at]} << 24 |
+                                       std::uint32_t{block[at + 1]} << 16 |
                                        std::uint32_t{block[at + 2]} << 8 | block[at + 3]);
     };
     return {word(0), word(4), word(8), word(12)};

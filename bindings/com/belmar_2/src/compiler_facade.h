@@ -12,8 +12,8 @@ namespace belmar_2 {
 enum class Register { A = 0, B = 1, C = 2, D = 3 };
 
 struct WalkResult {
-  int code = 0;               // 0, or the code of the first statement that fails
-  int failing_statement = 0;  // its number, counted from 1 (0: no statement failed)
+  int code = 0;                     // 0, or the code of the first statement that fails
+  int failing_statement = 0;        // its number, counted from 1 (0: no statement failed)
   std::vector<std::uint8_t> codes;  // two bytes per statement when code is 0
 
   std::size_t statements() const { return codes.size() / 2; }

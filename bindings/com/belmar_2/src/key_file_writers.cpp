@@ -50,7 +50,8 @@ std::int16_t KeyFileWriters::write_9q(const std::string& vstr, const std::string
   if (vstr.empty() || vfile.empty() || d_HKey.empty() || d_LKey.empty()) {
     return result::kEmptyArgument;
   }
-  if (vstr.size() > limits::kText || vfile.size() > limits::kFileName || !keys_fit(d_HKey, d_LKey)) {
+  if (vstr.size() > limits::kText || vfile.size() > limits::kFileName ||
+      !keys_fit(d_HKey, d_LKey)) {
     return result::kTextTooLong;
   }
   InstructionBlock head{};

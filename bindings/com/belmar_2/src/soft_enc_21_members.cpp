@@ -20,7 +20,9 @@ SoftEnc21Members::SoftEnc21Members(ModuleState& state, Services& services)
 SoftEnc21Members::~SoftEnc21Members() { state_.soft_enc_21_destroyed(); }
 
 std::int16_t SoftEnc21Members::report(const WalkResult& walk) {
-  if (walk.failing_statement > 0) state_.error_line = static_cast<std::int16_t>(walk.failing_statement);
+  if (walk.failing_statement > 0) {
+    state_.error_line = static_cast<std::int16_t>(walk.failing_statement);
+  }
   return static_cast<std::int16_t>(walk.code);
 }
 

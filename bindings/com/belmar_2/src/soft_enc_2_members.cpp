@@ -9,8 +9,9 @@ namespace {
 
 // Four bytes, most significant first.
 std::int32_t word_at(const InstructionBlock& bytes, std::size_t at) {
-  return static_cast<std::int32_t>(std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-                                   std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]});
+  return static_cast<std::int32_t>(
+      std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+      std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]});
 }
 
 }  // namespace

@@ -80,6 +80,16 @@ HRESULT DispatchTable::get_ids_of_names(REFIID riid, LPOLESTR* names, UINT count
 
 HRESULT DispatchTable::invoke(IDispatch* object, DISPID dispid, REFIID riid, WORD flags,
                               DISPPARAMS* params, VARIANT* result, UINT* arg_err) const {
+  // Called through the vtable, possibly from another library: nothing may escape.
+  try {
+    return invoke_member(object, dispid, riid, flags, params, result, arg_err);
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT DispatchTable::invoke_member(IDispatch* object, DISPID dispid, REFIID riid, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, UINT* arg_err) const {
   if (!IsEqualGUID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
   const DispatchMember* member = find(dispid);
   if (member == nullptr) return DISP_E_MEMBERNOTFOUND;

@@ -1,4 +1,5 @@
-// Conversions between BSTRs and the system's "ANSI" code page (GBK).
+// Conversions between BSTRs and the system's "ANSI" code page (GBK). They may throw
+// std::bad_alloc; members called across a library boundary catch it.
 #pragma once
 #include <string>
 #include <string_view>

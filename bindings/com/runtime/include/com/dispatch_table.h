@@ -11,7 +11,7 @@ namespace com {
 
 enum class MemberKind : std::uint8_t { Method, PropertyGet };
 enum class ParamType : std::uint8_t { I2, I4, Int, Bstr, I2Ref };  // I2Ref: [in] short*
-enum class ResultType : std::uint8_t { I2, I4, Bstr };              // the [out, retval] value
+enum class ResultType : std::uint8_t { I2, I4, Bstr };             // the [out, retval] value
 
 // One argument converted to its parameter's type. The BSTR is borrowed for the call.
 struct Argument {
@@ -57,6 +57,9 @@ class DispatchTable {
   const DispatchMember* find(std::u16string_view name) const;
 
  private:
+  HRESULT invoke_member(IDispatch* object, DISPID dispid, REFIID riid, WORD flags,
+                        DISPPARAMS* params, VARIANT* result, UINT* arg_err) const;
+
   std::span<const DispatchMember> members_;
 };
 
@@ -73,12 +76,11 @@ class DispatchImpl : public Interface {
     if (info != nullptr) *info = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID,
-                        DISPID* dispids) override {
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* dispids) override {
     return table_.get_ids_of_names(riid, names, count, dispids);
   }
-  HRESULT Invoke(DISPID dispid, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
-                 VARIANT* result, EXCEPINFO*, UINT* arg_err) override {
+  HRESULT Invoke(DISPID dispid, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT* arg_err) override {
     return table_.invoke(this, dispid, riid, flags, params, result, arg_err);
   }
 
