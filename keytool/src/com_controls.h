@@ -1,4 +1,4 @@
-// The two controls of the COM server, created through the COM runtime.
+// The two controls of the COM server, created by class identifier through the COM runtime.
 #pragma once
 #include "keytool/compiler_control.h"
 
