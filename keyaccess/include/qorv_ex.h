@@ -32,6 +32,26 @@ int WriteString(const char* text, int addr, const char* KeyPath);
 int IsShare(unsigned char* A, unsigned char* B, unsigned char* C, unsigned char* D,
             const char* KeyPath);
 
+/* Password-protected area of clock keys: data bytes 0-27. Passwords are two hexadecimal
+ * texts (h1, h2); reads need the read password, writes the write password. Address and
+ * length count by their low 16 bits, signed. */
+int NT_BReadEx(unsigned char* out, int addr, int len, const char* h1, const char* h2,
+               const char* KeyPath);
+int NT_BWriteEx(const unsigned char* data, int addr, int len, const char* h1, const char* h2,
+                const char* KeyPath);
+/* As NT_BReadEx, with -47 for addr + len above 28; out gets the bytes as they are, with no
+ * terminator added. */
+int NT_ReadString(char* out, int addr, int len, const char* h1, const char* h2, const char* KeyPath);
+/* Returns the text's length on success. */
+int NT_WriteString(const char* text, int addr, const char* h1, const char* h2, const char* KeyPath);
+/* Password changes, each under the current value of the password it changes. -34: the
+ * second half of the change failed on every try; the key may hold the new first half with
+ * the old second half (new1, old2), or the whole new password. */
+int SetWritePassword(const char* old1, const char* old2, const char* new1, const char* new2,
+                     const char* KeyPath);
+int SetReadPassword(const char* old1, const char* old2, const char* new1, const char* new2,
+                    const char* KeyPath);
+
 #ifdef __cplusplus
 }
 #endif
