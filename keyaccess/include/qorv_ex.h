@@ -52,6 +52,23 @@ int SetWritePassword(const char* old1, const char* old2, const char* new1, const
 int SetReadPassword(const char* old1, const char* old2, const char* new1, const char* new2,
                     const char* KeyPath);
 
+/* In-key deciphering, 8-byte pieces under an 8-byte key: E_Dec's key bytes 0-7, the
+ * KeyPassword of two hexadecimal texts, or the key of memory slot 0-63 (-77 otherwise).
+ * Blocks are 16 bytes; in and out may be the same buffer; out is written only on success. */
+int E_Dec(const unsigned char* key, const unsigned char* in, unsigned char* out);
+int E_Dec_2(const char* h1, const char* h2, const unsigned char* in, unsigned char* out);
+int E_Dec_6(const char* h1, const char* h2, const unsigned char* in, unsigned char* out,
+            const char* KeyPath);
+/* The first len / 8 pieces of in into out; on failure out keeps the pieces done before. */
+int E_Dec_7(const char* h1, const char* h2, const unsigned char* in, int len, unsigned char* out,
+            const char* KeyPath);
+/* File to file; relative names lie in the program's folder. The output is created anew;
+ * an output that names the input itself is refused (-206) and an input over 4 GiB too
+ * (-204), both before anything is written. */
+int E_Ex_3(const char* h1, const char* h2, const char* inFile, const char* outFile,
+           const char* KeyPath);
+int E_Ex_4(int slot, const char* inFile, const char* outFile, const char* KeyPath);
+
 #ifdef __cplusplus
 }
 #endif
