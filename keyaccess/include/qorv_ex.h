@@ -69,6 +69,19 @@ int E_Ex_3(const char* h1, const char* h2, const char* inFile, const char* outFi
            const char* KeyPath);
 int E_Ex_4(int slot, const char* inFile, const char* outFile, const char* KeyPath);
 
+/* Key files: a .9q file's 16-byte head is deciphered into name less two characters +
+ * "qqq"; a .9t (.9p) file's head into "ttt" ("ppp") followed by the first 256 bytes of its
+ * tail. Files under 16 bytes give -204. E_Dec_3 takes names separated by "/", each trimmed
+ * of spaces, relative to the current folder, with "\" between its folders. The folder
+ * exports walk a whole tree (the empty text: the program's folder), every .9t file before
+ * the first .9q file, without following symbolic links to folders; they need a key of
+ * version 16 (-555) and an existing folder (-557). */
+int E_Dec_3(const char* h1, const char* h2, const char* list);
+int E_Ex_1(const char* h1, const char* h2, const char* folder, const char* KeyPath);
+int E_Dec_4(const char* h1, const char* h2, const char* folder);
+int E_Ex_2(int slot, const char* folder, const char* KeyPath);
+int E_Dec_5(int slot, const char* folder);
+
 #ifdef __cplusplus
 }
 #endif

@@ -30,10 +30,11 @@ std::string key_file_output_name(std::string_view name, std::string_view ending)
 int decipher_key_file(PieceDecipherer& decipherer, const CipherKey& key, const std::string& name,
                       const OutputPolicy& policy);
 
-// Names separated by "/", each trimmed of leading and trailing spaces and taken as it is
-// ("\" separates folders; relative to the current folder). Every entry is opened and its
-// head deciphered; 9q entries give .qqq, 9t .ttt and 9p .ppp, other entries nothing. The
-// first failure ends the list (an empty entry fails to open).
+// Names separated by "/", each trimmed of leading and trailing spaces and taken as it is,
+// relative to the current folder; "\" separates the folders of a name (so "\data\a.9q" is
+// absolute). Every entry is opened and its head deciphered; 9q entries give .qqq, 9t .ttt
+// and 9p .ppp, other entries nothing. The first failure ends the list (an empty entry fails
+// to open).
 int decipher_key_file_list(PieceDecipherer& decipherer, const CipherKey& key,
                            std::string_view list, const OutputPolicy& policy);
 
