@@ -82,6 +82,15 @@ int E_Dec_4(const char* h1, const char* h2, const char* folder);
 int E_Ex_2(int slot, const char* folder, const char* KeyPath);
 int E_Dec_5(int slot, const char* folder);
 
+/* Text runs on the first key found: the file's first 16 bytes, a plain block, run once per
+ * character with the character in A (B, C, D from 0); the returned A values, zeros left
+ * out, form the text. File names are used as given ("\" between folders). CalText runs
+ * the bytes after the head of the same file and gives at most 254 characters; CalText_2
+ * runs text (at most 256 characters, else -213) and gives at most 255. A buffer of 260
+ * bytes holds every result. */
+int CalText(const char* file, char* out);
+int CalText_2(const char* text, const char* file, char* out);
+
 #ifdef __cplusplus
 }
 #endif
