@@ -24,7 +24,8 @@ int forward_nt_write_string(const char* text, int address, const char* h1, const
 int forward_set_key_password(const char* old1, const char* old2, const char* new1,
                              const char* new2, int password_address);
 
-// Deciphering of data and files (E_Dec_6 sends the request of E_Dec_2).
+// Deciphering of data and files (E_Dec_6 sends the request of E_Dec_2). E_Dec_7's in and
+// out may be null when length is below 8.
 int forward_e_dec(const unsigned char* key, const unsigned char* in, unsigned char* out);
 int forward_e_dec_2(const char* h1, const char* h2, const unsigned char* in, unsigned char* out);
 int forward_e_dec_7(const char* h1, const char* h2, const unsigned char* in, int length,

@@ -58,26 +58,20 @@ bool InputFile::seek(std::uint64_t offset) {
   return ::lseek(fd_.get(), off_t(offset), SEEK_SET) == off_t(offset);
 }
 
-std::optional<OutputFile> OutputFile::create(const std::string& path, const Options& options,
-                                             Refusal* refusal) {
-  auto refuse = [&](Refusal why) {
-    if (refusal) *refusal = why;
-    return std::nullopt;
-  };
-  if (refusal) *refusal = Refusal::None;
-  if (options.input && identity_of(path) == *options.input) return refuse(Refusal::SameAsInput);
+std::optional<OutputFile> OutputFile::create(const std::string& path, const Options& options) {
+  if (options.input && identity_of(path) == *options.input) return std::nullopt;
   if (options.clear_attributes) clear_file_attributes(path);
   // Opened without truncating first: the file is emptied only once it is known not to be
   // the input (a link may have appeared in its place since the check above).
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
-  if (fd.get() < 0) return refuse(Refusal::CannotCreate);
+  if (fd.get() < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return refuse(Refusal::CannotCreate);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   if (options.input && FileIdentity{st.st_dev, st.st_ino} == *options.input)
-    return refuse(Refusal::SameAsInput);
+    return std::nullopt;
   const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(Refusal::CannotCreate);
-  if (::ftruncate(fd.get(), 0) != 0) return refuse(Refusal::CannotCreate);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
+  if (::ftruncate(fd.get(), 0) != 0) return std::nullopt;
   return OutputFile(std::move(fd));
 }
 

@@ -55,7 +55,6 @@ class InputFile {
 
 class OutputFile {
  public:
-  enum class Refusal { None, CannotCreate, SameAsInput };
   struct Options {
     // Make an existing read-only file writable first, so that it can be replaced.
     bool clear_attributes = true;
@@ -64,9 +63,8 @@ class OutputFile {
   };
 
   // Creates path anew (an existing file is emptied). A symbolic link in its place is not
-  // followed. On refusal nothing is returned and *refusal says why.
-  static std::optional<OutputFile> create(const std::string& path, const Options& options,
-                                          Refusal* refusal = nullptr);
+  // followed. Nothing when the file cannot be created or is the input.
+  static std::optional<OutputFile> create(const std::string& path, const Options& options);
 
   bool write_all(const std::uint8_t* data, std::size_t n);
 
