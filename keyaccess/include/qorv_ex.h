@@ -38,26 +38,25 @@ int CalculateEx_3(const char* file, int32_t offset, int32_t length, uint8_t* A, 
                   uint8_t* C, uint8_t* D, const char* KeyPath, int32_t maxBlocks);
 
 /* User-key memory (512 bytes). Address arguments count by their low 16 bits, signed
- * (65536 is address 0, 65535 is -1); byte exports reach 0-511, string exports 0-510. A
- * required pointer that is null gives -46. */
-int BReadEx(int addr, unsigned char* out, const char* KeyPath);
-int BWriteEx(int value, int addr, const char* KeyPath);       /* writes value's low 8 bits */
-int BRead(unsigned char* out, int addr);                      /* first key found */
-int BWrite(int value, int addr);                              /* first key found */
+ * (65536 is address 0, 65535 is -1); byte exports reach 0-511, string exports 0-510.
+ * Here and below, a required pointer that is null gives -92. */
+int BReadEx(int addr, uint8_t* out, const char* KeyPath);
+int BWriteEx(int value, int addr, const char* KeyPath); /* writes value's low 8 bits */
+int BRead(uint8_t* out, int addr);                      /* first key found */
+int BWrite(int value, int addr);                        /* first key found */
 /* out holds len + 1 bytes: the non-zero bytes of addr .. addr + len - 1, terminated. */
 int ReadString(char* out, int addr, int len, const char* KeyPath);
 /* Returns the text's length on success. */
 int WriteString(const char* text, int addr, const char* KeyPath);
 /* The four bytes after the status byte of the key's current answer. */
-int IsShare(unsigned char* A, unsigned char* B, unsigned char* C, unsigned char* D,
-            const char* KeyPath);
+int IsShare(uint8_t* A, uint8_t* B, uint8_t* C, uint8_t* D, const char* KeyPath);
 
 /* Password-protected area of clock keys: data bytes 0-27. Passwords are two hexadecimal
  * texts (h1, h2); reads need the read password, writes the write password. Address and
  * length count by their low 16 bits, signed. */
-int NT_BReadEx(unsigned char* out, int addr, int len, const char* h1, const char* h2,
+int NT_BReadEx(uint8_t* out, int addr, int len, const char* h1, const char* h2,
                const char* KeyPath);
-int NT_BWriteEx(const unsigned char* data, int addr, int len, const char* h1, const char* h2,
+int NT_BWriteEx(const uint8_t* data, int addr, int len, const char* h1, const char* h2,
                 const char* KeyPath);
 /* As NT_BReadEx, with -47 for addr + len above 28; out gets the bytes as they are, with no
  * terminator added. */
@@ -75,12 +74,12 @@ int SetReadPassword(const char* old1, const char* old2, const char* new1, const 
 /* In-key deciphering, 8-byte pieces under an 8-byte key: E_Dec's key bytes 0-7, the
  * KeyPassword of two hexadecimal texts, or the key of memory slot 0-63 (-77 otherwise).
  * Blocks are 16 bytes; in and out may be the same buffer; out is written only on success. */
-int E_Dec(const unsigned char* key, const unsigned char* in, unsigned char* out);
-int E_Dec_2(const char* h1, const char* h2, const unsigned char* in, unsigned char* out);
-int E_Dec_6(const char* h1, const char* h2, const unsigned char* in, unsigned char* out,
+int E_Dec(const uint8_t* key, const uint8_t* in, uint8_t* out);
+int E_Dec_2(const char* h1, const char* h2, const uint8_t* in, uint8_t* out);
+int E_Dec_6(const char* h1, const char* h2, const uint8_t* in, uint8_t* out,
             const char* KeyPath);
 /* The first len / 8 pieces of in into out; on failure out keeps the pieces done before. */
-int E_Dec_7(const char* h1, const char* h2, const unsigned char* in, int len, unsigned char* out,
+int E_Dec_7(const char* h1, const char* h2, const uint8_t* in, int len, uint8_t* out,
             const char* KeyPath);
 /* File to file; relative names lie in the program's folder. The output is created anew;
  * an output that names the input itself is refused (-206) and an input over 4 GiB too

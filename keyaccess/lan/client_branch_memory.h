@@ -9,15 +9,15 @@
 namespace qorv_ex::lan {
 
 // User-key memory.
-int forward_b_read_ex(int address, unsigned char* value);
+int forward_b_read_ex(int address, std::uint8_t* value);
 int forward_b_write_ex(int value, int address);
 int forward_read_string(char* out, int address, int length);
 int forward_write_string(const char* text, int address);
-int forward_is_share(unsigned char* a, unsigned char* b, unsigned char* c, unsigned char* d);
+int forward_is_share(std::uint8_t* a, std::uint8_t* b, std::uint8_t* c, std::uint8_t* d);
 
 // Protected area; the password change carries the address of the password it changes.
-int forward_nt_b_read_ex(unsigned char* out, int address, int length, const char* h1, const char* h2);
-int forward_nt_b_write_ex(const unsigned char* data, int address, int length, const char* h1,
+int forward_nt_b_read_ex(std::uint8_t* out, int address, int length, const char* h1, const char* h2);
+int forward_nt_b_write_ex(const std::uint8_t* data, int address, int length, const char* h1,
                           const char* h2);
 int forward_nt_read_string(char* out, int address, int length, const char* h1, const char* h2);
 int forward_nt_write_string(const char* text, int address, const char* h1, const char* h2);
@@ -26,10 +26,10 @@ int forward_set_key_password(const char* old1, const char* old2, const char* new
 
 // Deciphering of data and files (E_Dec_6 sends the request of E_Dec_2). E_Dec_7's in and
 // out may be null when length is below 8.
-int forward_e_dec(const unsigned char* key, const unsigned char* in, unsigned char* out);
-int forward_e_dec_2(const char* h1, const char* h2, const unsigned char* in, unsigned char* out);
-int forward_e_dec_7(const char* h1, const char* h2, const unsigned char* in, int length,
-                    unsigned char* out);
+int forward_e_dec(const std::uint8_t* key, const std::uint8_t* in, std::uint8_t* out);
+int forward_e_dec_2(const char* h1, const char* h2, const std::uint8_t* in, std::uint8_t* out);
+int forward_e_dec_7(const char* h1, const char* h2, const std::uint8_t* in, int length,
+                    std::uint8_t* out);
 int forward_e_ex_3(const char* h1, const char* h2, const char* in_file, const char* out_file);
 int forward_e_ex_4(int slot, const char* in_file, const char* out_file);
 

@@ -24,7 +24,7 @@ int decipher_named_file(const keyaccess::CipherKey& key, const char* in_file, co
 
 }  // namespace
 
-QORV_EXPORT int E_Dec(const unsigned char* key, const unsigned char* in, unsigned char* out) {
+QORV_EXPORT int E_Dec(const std::uint8_t* key, const std::uint8_t* in, std::uint8_t* out) {
   if (any_null(key, in, out)) return kMissingArgument;
   if (lan::client_active()) return lan::forward_e_dec(key, in, out);
   keyaccess::CipherKey first_half;
@@ -33,7 +33,7 @@ QORV_EXPORT int E_Dec(const unsigned char* key, const unsigned char* in, unsigne
   return keyaccess::decipher_block(decipherer, first_half, in, out);
 }
 
-QORV_EXPORT int E_Dec_6(const char* h1, const char* h2, const unsigned char* in, unsigned char* out,
+QORV_EXPORT int E_Dec_6(const char* h1, const char* h2, const std::uint8_t* in, std::uint8_t* out,
                         const char* KeyPath) {
   if (any_null(h1, h2, in, out)) return kMissingArgument;
   if (lan::client_active()) return lan::forward_e_dec_2(h1, h2, in, out);
@@ -41,12 +41,12 @@ QORV_EXPORT int E_Dec_6(const char* h1, const char* h2, const unsigned char* in,
   return keyaccess::decipher_block(decipherer, key_of(h1, h2), in, out);
 }
 
-QORV_EXPORT int E_Dec_2(const char* h1, const char* h2, const unsigned char* in, unsigned char* out) {
+QORV_EXPORT int E_Dec_2(const char* h1, const char* h2, const std::uint8_t* in, std::uint8_t* out) {
   return E_Dec_6(h1, h2, in, out, "");
 }
 
-QORV_EXPORT int E_Dec_7(const char* h1, const char* h2, const unsigned char* in, int len,
-                        unsigned char* out, const char* KeyPath) {
+QORV_EXPORT int E_Dec_7(const char* h1, const char* h2, const std::uint8_t* in, int len,
+                        std::uint8_t* out, const char* KeyPath) {
   const bool has_pieces = len >= int(keyaccess::kPieceSize);
   if (any_null(h1, h2) || (has_pieces && any_null(in, out))) return kMissingArgument;
   if (lan::client_active()) return lan::forward_e_dec_7(h1, h2, in, len, out);

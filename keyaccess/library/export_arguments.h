@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "keyaccess/hex_forms.h"
+#include "keyaccess/key_transport.h"
 #include "keyaccess/piece_decipherer.h"
 
 namespace qorv_ex {
 
-// A required pointer is null ("the argument must not be empty").
-inline constexpr int kMissingArgument = -46;
+// A required pointer is null: refused with the code the library's other exports give it.
+inline constexpr int kMissingArgument = keyaccess::kNoKey;
 
 template <class... P>
 bool any_null(const P*... pointers) {

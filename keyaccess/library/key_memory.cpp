@@ -14,13 +14,13 @@ int write_memory_byte(std::uint8_t value, std::int16_t address, const char* key_
 }
 
 keyaccess::ReadKeyByte memory_byte_reader(const char* key_path) {
-  return [key_path](std::uint8_t& value, std::int16_t address) {
+  return [key_path](std::int16_t address, std::uint8_t& value) {
     return read_memory_byte(value, address, key_path);
   };
 }
 
 keyaccess::WriteKeyByte memory_byte_writer(const char* key_path) {
-  return [key_path](std::uint8_t value, std::int16_t address) {
+  return [key_path](std::int16_t address, std::uint8_t value) {
     return write_memory_byte(value, address, key_path);
   };
 }

@@ -8,7 +8,7 @@
 
 using namespace qorv_ex;
 
-QORV_EXPORT int BReadEx(int addr, unsigned char* out, const char* KeyPath) {
+QORV_EXPORT int BReadEx(int addr, std::uint8_t* out, const char* KeyPath) {
   if (any_null(out)) return kMissingArgument;
   if (lan::client_active()) return lan::forward_b_read_ex(addr, out);
   return read_memory_byte(*out, low16(addr), KeyPath);
@@ -19,7 +19,7 @@ QORV_EXPORT int BWriteEx(int value, int addr, const char* KeyPath) {
   return write_memory_byte(static_cast<std::uint8_t>(value), low16(addr), KeyPath);
 }
 
-QORV_EXPORT int BRead(unsigned char* out, int addr) { return BReadEx(addr, out, ""); }
+QORV_EXPORT int BRead(std::uint8_t* out, int addr) { return BReadEx(addr, out, ""); }
 
 QORV_EXPORT int BWrite(int value, int addr) { return BWriteEx(value, addr, ""); }
 
@@ -35,7 +35,7 @@ QORV_EXPORT int WriteString(const char* text, int addr, const char* KeyPath) {
   return keyaccess::write_memory_string(memory_byte_writer(KeyPath), text, low16(addr));
 }
 
-QORV_EXPORT int IsShare(unsigned char* A, unsigned char* B, unsigned char* C, unsigned char* D,
+QORV_EXPORT int IsShare(std::uint8_t* A, std::uint8_t* B, std::uint8_t* C, std::uint8_t* D,
                         const char* KeyPath) {
   if (any_null(A, B, C, D)) return kMissingArgument;
   if (lan::client_active()) return lan::forward_is_share(A, B, C, D);

@@ -28,7 +28,7 @@ int set_key_password(const char* old1, const char* old2, const char* new1, const
 
 namespace {
 
-int read_area(unsigned char* out, std::int16_t addr, std::int16_t len, const char* h1, const char* h2,
+int read_area(std::uint8_t* out, std::int16_t addr, std::int16_t len, const char* h1, const char* h2,
               const char* key_path) {
   if (int rc = keyaccess::check_protected_range(addr, len)) return rc;
   const keyaccess::CipherKey password = key_of(h1, h2);
@@ -38,7 +38,7 @@ int read_area(unsigned char* out, std::int16_t addr, std::int16_t len, const cha
   });
 }
 
-int write_area(const unsigned char* data, std::int16_t addr, std::int16_t len, const char* h1,
+int write_area(const std::uint8_t* data, std::int16_t addr, std::int16_t len, const char* h1,
                const char* h2, const char* key_path) {
   if (int rc = keyaccess::check_protected_range(addr, len)) return rc;
   const keyaccess::CipherKey password = key_of(h1, h2);
@@ -52,14 +52,14 @@ bool beyond_data(std::int64_t addr, std::int64_t len) { return addr + len > keya
 
 }  // namespace
 
-QORV_EXPORT int NT_BReadEx(unsigned char* out, int addr, int len, const char* h1, const char* h2,
+QORV_EXPORT int NT_BReadEx(std::uint8_t* out, int addr, int len, const char* h1, const char* h2,
                            const char* KeyPath) {
   if (any_null(out, h1, h2)) return kMissingArgument;
   if (lan::client_active()) return lan::forward_nt_b_read_ex(out, addr, len, h1, h2);
   return read_area(out, low16(addr), low16(len), h1, h2, KeyPath);
 }
 
-QORV_EXPORT int NT_BWriteEx(const unsigned char* data, int addr, int len, const char* h1,
+QORV_EXPORT int NT_BWriteEx(const std::uint8_t* data, int addr, int len, const char* h1,
                             const char* h2, const char* KeyPath) {
   if (any_null(data, h1, h2)) return kMissingArgument;
   if (lan::client_active()) return lan::forward_nt_b_write_ex(data, addr, len, h1, h2);
@@ -72,7 +72,7 @@ QORV_EXPORT int NT_ReadString(char* out, int addr, int len, const char* h1, cons
   if (any_null(out, h1, h2)) return kMissingArgument;
   if (lan::client_active()) return lan::forward_nt_read_string(out, addr, len, h1, h2);
   if (beyond_data(low16(addr), low16(len))) return keyaccess::kStringOutOfRange;
-  return read_area(reinterpret_cast<unsigned char*>(out), low16(addr), low16(len), h1, h2, KeyPath);
+  return read_area(reinterpret_cast<std::uint8_t*>(out), low16(addr), low16(len), h1, h2, KeyPath);
 }
 
 QORV_EXPORT int NT_WriteString(const char* text, int addr, const char* h1, const char* h2,
@@ -82,7 +82,7 @@ QORV_EXPORT int NT_WriteString(const char* text, int addr, const char* h1, const
   const std::size_t len = std::strlen(text);
   if (beyond_data(low16(addr), std::int64_t(len))) return keyaccess::kStringOutOfRange;
   // len can exceed 16 bits only with a negative address, which write_area refuses.
-  if (int rc = write_area(reinterpret_cast<const unsigned char*>(text), low16(addr), low16(int(len)), h1,
+  if (int rc = write_area(reinterpret_cast<const std::uint8_t*>(text), low16(addr), low16(int(len)), h1,
                           h2, KeyPath))
     return rc;
   return int(len);

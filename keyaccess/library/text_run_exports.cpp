@@ -3,6 +3,8 @@
 #include <string>
 
 #include "export_arguments.h"
+#include "keyaccess/runs/key_holds.h"
+#include "keyaccess/runs/user_key_block_key.h"
 #include "keyaccess/text_runs.h"
 #include "lan/client_branch.h"
 #include "lan/client_branch_memory.h"
@@ -16,7 +18,8 @@ namespace {
 
 // Each character's run in its own hold, issued once, on the first key found.
 int run_on_first_key(const std::uint8_t* block, keyaccess::KeyRegisters& registers) {
-  return hold_key([&] { return user_key().run_block(block, registers, ""); });
+  keyaccess::runs::UserKeyBlockKey key(user_key(), key_lock(), "");
+  return keyaccess::runs::run_block_held(key, block, registers, keyaccess::runs::Tries::Once);
 }
 
 void copy_text(const std::string& text, char* out) {

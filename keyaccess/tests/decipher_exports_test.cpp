@@ -150,12 +150,12 @@ TEST_F(DecipherExports, SameFileAsInputAndOutputIsRefused) {
 
 TEST_F(DecipherExports, MissingPointersAreRefused) {
   unsigned char block[16] = {};
-  EXPECT_EQ(E_Dec(nullptr, block, block), -46);
-  EXPECT_EQ(E_Dec_2(kSimKeyH1, nullptr, block, block), -46);
-  EXPECT_EQ(E_Dec_6(kSimKeyH1, kSimKeyH2, block, nullptr, path()), -46);
-  EXPECT_EQ(E_Dec_7(kSimKeyH1, kSimKeyH2, nullptr, 8, block, path()), -46);
-  EXPECT_EQ(E_Ex_3(kSimKeyH1, kSimKeyH2, nullptr, "out", path()), -46);
-  EXPECT_EQ(E_Ex_4(0, "in", nullptr, path()), -46);
+  EXPECT_EQ(E_Dec(nullptr, block, block), -92);
+  EXPECT_EQ(E_Dec_2(kSimKeyH1, nullptr, block, block), -92);
+  EXPECT_EQ(E_Dec_6(kSimKeyH1, kSimKeyH2, block, nullptr, path()), -92);
+  EXPECT_EQ(E_Dec_7(kSimKeyH1, kSimKeyH2, nullptr, 8, block, path()), -92);
+  EXPECT_EQ(E_Ex_3(kSimKeyH1, kSimKeyH2, nullptr, "out", path()), -92);
+  EXPECT_EQ(E_Ex_4(0, "in", nullptr, path()), -92);
   EXPECT_EQ(exchanges(), 0u);
 }
 

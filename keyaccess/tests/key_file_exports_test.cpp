@@ -113,11 +113,11 @@ TEST_F(KeyFileExports, SlotOutOfRangeTouchesNothing) {
 }
 
 TEST_F(KeyFileExports, MissingPointersAreRefused) {
-  EXPECT_EQ(E_Dec_3(kSimKeyH1, kSimKeyH2, nullptr), -46);
-  EXPECT_EQ(E_Ex_1(nullptr, kSimKeyH2, "x", path()), -46);
-  EXPECT_EQ(E_Dec_4(kSimKeyH1, kSimKeyH2, nullptr), -46);
-  EXPECT_EQ(E_Ex_2(0, nullptr, path()), -46);
-  EXPECT_EQ(E_Dec_5(0, nullptr), -46);
+  EXPECT_EQ(E_Dec_3(kSimKeyH1, kSimKeyH2, nullptr), -92);
+  EXPECT_EQ(E_Ex_1(nullptr, kSimKeyH2, "x", path()), -92);
+  EXPECT_EQ(E_Dec_4(kSimKeyH1, kSimKeyH2, nullptr), -92);
+  EXPECT_EQ(E_Ex_2(0, nullptr, path()), -92);
+  EXPECT_EQ(E_Dec_5(0, nullptr), -92);
 }
 
 }  // namespace

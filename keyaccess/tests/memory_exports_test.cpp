@@ -93,12 +93,14 @@ TEST_F(MemoryExports, NoKeyLeavesOutputsAlone) {
 }
 
 TEST_F(MemoryExports, MissingPointersAreRefused) {
+  keys_.set_logging("k", true);
   unsigned char a = 0;
-  EXPECT_EQ(BReadEx(0, nullptr, path_.c_str()), -46);
-  EXPECT_EQ(BRead(nullptr, 0), -46);
-  EXPECT_EQ(ReadString(nullptr, 0, 4, path_.c_str()), -46);
-  EXPECT_EQ(WriteString(nullptr, 0, path_.c_str()), -46);
-  EXPECT_EQ(IsShare(&a, &a, nullptr, &a, path_.c_str()), -46);
+  EXPECT_EQ(BReadEx(0, nullptr, path_.c_str()), -92);
+  EXPECT_EQ(BRead(nullptr, 0), -92);
+  EXPECT_EQ(ReadString(nullptr, 0, 4, path_.c_str()), -92);
+  EXPECT_EQ(WriteString(nullptr, 0, path_.c_str()), -92);
+  EXPECT_EQ(IsShare(&a, &a, nullptr, &a, path_.c_str()), -92);
+  EXPECT_TRUE(keys_.sent_requests("k").empty());
 }
 
 }  // namespace

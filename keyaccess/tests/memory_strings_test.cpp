@@ -17,7 +17,7 @@ struct FakeMemory {
   static constexpr int kFailure = -83;
 
   ReadKeyByte reader() {
-    return [this](std::uint8_t& value, std::int16_t address) {
+    return [this](std::int16_t address, std::uint8_t& value) {
       touched.push_back(address);
       if (address == fail_at) return kFailure;
       if (address < 0 || address > 511) return -81;
@@ -26,7 +26,7 @@ struct FakeMemory {
     };
   }
   WriteKeyByte writer() {
-    return [this](std::uint8_t value, std::int16_t address) {
+    return [this](std::int16_t address, std::uint8_t value) {
       touched.push_back(address);
       if (address == fail_at) return kFailure;
       if (address < 0 || address > 511) return -81;

@@ -126,12 +126,12 @@ TEST_F(ProtectedAreaExports, KeyWithoutTheAreaAnswersNeitherStatus) {
 
 TEST_F(ProtectedAreaExports, MissingPointersAreRefused) {
   std::uint8_t out = 0;
-  EXPECT_EQ(NT_BReadEx(nullptr, 0, 1, kFactory1, kFactory2, path()), -46);
-  EXPECT_EQ(NT_BWriteEx(&out, 0, 1, nullptr, kFactory2, path()), -46);
-  EXPECT_EQ(NT_ReadString(reinterpret_cast<char*>(&out), 0, 1, kFactory1, nullptr, path()), -46);
-  EXPECT_EQ(NT_WriteString(nullptr, 0, kFactory1, kFactory2, path()), -46);
-  EXPECT_EQ(SetReadPassword(kFactory1, kFactory2, nullptr, "1", path()), -46);
-  EXPECT_EQ(SetWritePassword(nullptr, kFactory2, "1", "1", path()), -46);
+  EXPECT_EQ(NT_BReadEx(nullptr, 0, 1, kFactory1, kFactory2, path()), -92);
+  EXPECT_EQ(NT_BWriteEx(&out, 0, 1, nullptr, kFactory2, path()), -92);
+  EXPECT_EQ(NT_ReadString(reinterpret_cast<char*>(&out), 0, 1, kFactory1, nullptr, path()), -92);
+  EXPECT_EQ(NT_WriteString(nullptr, 0, kFactory1, kFactory2, path()), -92);
+  EXPECT_EQ(SetReadPassword(kFactory1, kFactory2, nullptr, "1", path()), -92);
+  EXPECT_EQ(SetWritePassword(nullptr, kFactory2, "1", "1", path()), -92);
   EXPECT_EQ(exchanges(), 0u);
 }
 

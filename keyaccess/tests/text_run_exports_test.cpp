@@ -69,10 +69,10 @@ TEST_F(TextRunExports, FailuresLeaveOutAlone) {
 
 TEST_F(TextRunExports, MissingPointersAreRefused) {
   char out[8];
-  EXPECT_EQ(CalText(nullptr, out), -46);
-  EXPECT_EQ(CalText("file", nullptr), -46);
-  EXPECT_EQ(CalText_2(nullptr, "file", out), -46);
-  EXPECT_EQ(CalText_2("text", nullptr, out), -46);
+  EXPECT_EQ(CalText(nullptr, out), -92);
+  EXPECT_EQ(CalText("file", nullptr), -92);
+  EXPECT_EQ(CalText_2(nullptr, "file", out), -92);
+  EXPECT_EQ(CalText_2("text", nullptr, out), -92);
 }
 
 }  // namespace

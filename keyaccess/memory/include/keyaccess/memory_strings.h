@@ -1,9 +1,10 @@
 // Texts and byte runs in the user key's 512-byte memory, one byte exchange at a time. The
 // byte functions are the caller's, so that each byte runs in whatever hold the caller takes.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
+
+#include "keyaccess/runs/decode_key.h"
 
 namespace keyaccess {
 
@@ -13,9 +14,10 @@ inline constexpr int kSlotOutOfRange = -77;
 inline constexpr int kStringEnd = 511;
 inline constexpr int kSlotCount = 64;
 
-using ReadKeyByte = std::function<int(std::uint8_t& value, std::int16_t address)>;
-using WriteKeyByte = std::function<int(std::uint8_t value, std::int16_t address)>;
-using SlotKey = std::array<std::uint8_t, 8>;
+using ReadKeyByte = runs::MemoryByteReader;  // (address, value out)
+using WriteKeyByte = std::function<int(std::int16_t address, std::uint8_t value)>;
+// A slot's key has the byte order of the decode key in slot 0.
+using SlotKey = runs::DecodeKey;
 
 // out (length + 1 bytes) := the non-zero bytes of address .. address + length - 1,
 // terminated. address + length above 511: kStringOutOfRange with out untouched. A failed
@@ -29,11 +31,8 @@ int write_memory_string(const WriteKeyByte& write, const char* text, std::int16_
 // n bytes from address on into out; 0 or the first failure's code.
 int read_key_bytes(const ReadKeyByte& read, std::int16_t address, std::uint8_t* out, int n);
 
-// The 8-byte key of a memory slot: bytes 8i+3, 8i+2, 8i+1, 8i, 8i+7, 8i+6, 8i+5, 8i+4, the
-// order in which the decode key is kept.
-SlotKey slot_key_from_bytes(const std::uint8_t* slot_bytes);
-
-// kSlotOutOfRange for a slot outside 0-63 before any exchange; else the slot's key.
+// kSlotOutOfRange for a slot outside 0-63 before any exchange; else the key of slot i:
+// bytes 8i+3, 8i+2, 8i+1, 8i, 8i+7, 8i+6, 8i+5, 8i+4.
 int read_slot_key(const ReadKeyByte& read, int slot, SlotKey& key);
 
 }  // namespace keyaccess
