@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/file_io.h"
+
 namespace keyaccess::files {
 
 Descriptor::~Descriptor() {
@@ -76,14 +78,7 @@ std::optional<OutputFile> OutputFile::create(const std::string& path, const Opti
 }
 
 bool OutputFile::write_all(const std::uint8_t* data, std::size_t n) {
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t w = ::write(fd_.get(), data + done, n - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += std::size_t(w);
-  }
-  return true;
+  return platform::files::write_all(fd_.get(), {reinterpret_cast<const char*>(data), n});
 }
 
 void clear_file_attributes(const std::string& path) {
