@@ -3,8 +3,8 @@
 // group of calls NT_uOpenDevice, then the master-key lock opened and held, then released and
 // closed; the library freed at the end of the operation on every path.
 //
-// Most callers need only the two whole operations at the bottom. Each leaves the SimulatedRegisters
-// alone and never holds the compiler's lock: compile first, then encipher.
+// Most callers need only the two whole operations at the bottom. Nothing here compiles:
+// callers compile first, let go of the module's compiler, then encipher.
 #pragma once
 #include <cstddef>
 #include <cstdint>
