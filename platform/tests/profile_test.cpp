@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/child_process.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -316,21 +315,14 @@ TEST_F(ProfileTest, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {
     return true;
   };
   std::vector<pid_t> children;
-  for (const char* prefix : {"p1-", "p2-"}) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(write_many(prefix) ? 0 : 1);
-    children.push_back(pid);
-  }
+  for (const char* prefix : {"p1-", "p2-"})
+    children.push_back(testsupport::start_child([&] { return write_many(prefix); }));
   std::vector<char> ok(3, 0);
   std::vector<std::thread> threads;
   for (int t = 0; t < 3; ++t)
     threads.emplace_back([&, t] { ok[t] = write_many("t" + std::to_string(t) + "-"); });
   for (auto& thread : threads) thread.join();
-  for (const pid_t pid : children) {
-    int status = -1;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  for (const pid_t pid : children) EXPECT_TRUE(testsupport::child_succeeded(pid));
   EXPECT_EQ(ok, std::vector<char>(3, 1));
   for (const char* prefix : {"p1-", "p2-", "t0-", "t1-", "t2-"})
     for (int i = 0; i < kPerWriter; ++i)

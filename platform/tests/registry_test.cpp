@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testsupport/child_process.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -32,16 +31,6 @@ std::string odd_key(std::string text) {
   for (auto& ch : text)
     if (ch == '\\') ch = '/';
   return "Odd\\" + text;
-}
-
-// Runs `body` in a child process and returns its exit status.
-template <class Body>
-int in_child(Body body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body() ? 0 : 1);
-  int status = -1;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(RegistryTest, KeysAreCreatedFoundAndDeletedWithParentsAndChildren) {
@@ -165,22 +154,19 @@ TEST_F(RegistryTest, OddNamesAndTextsSurviveTheFile) {
   for (const auto& text : odd)
     ASSERT_TRUE(reg::set_value(Hive::CurrentUser, odd_key(text), text, Value{text})) << text;
   // A second process reads back what the first one wrote.
-  EXPECT_EQ(in_child([&] {
-              for (const auto& text : odd)
-                if (reg::get_value(Hive::CurrentUser, odd_key(text), text) != Value{text})
-                  return false;
-              return reg::subkeys(Hive::CurrentUser, "Odd")->size() == std::size(odd);
-            }),
-            0);
+  EXPECT_TRUE(testsupport::child_succeeded(testsupport::start_child([&] {
+    for (const auto& text : odd)
+      if (reg::get_value(Hive::CurrentUser, odd_key(text), text) != Value{text}) return false;
+    return reg::subkeys(Hive::CurrentUser, "Odd")->size() == std::size(odd);
+  })));
 }
 
 TEST_F(RegistryTest, ChangesPersistAcrossProcessesInOwnerOnlyFiles) {
-  ASSERT_EQ(in_child([] {
-              return reg::set_value(Hive::LocalMachine, "Software\\Tool", "Port",
-                                    Value{std::uint32_t{3002}}) &&
-                     reg::create_key(Hive::LocalMachine, "Software\\Tool\\Sub");
-            }),
-            0);
+  ASSERT_TRUE(testsupport::child_succeeded(testsupport::start_child([] {
+    return reg::set_value(Hive::LocalMachine, "Software\\Tool", "Port",
+                          Value{std::uint32_t{3002}}) &&
+           reg::create_key(Hive::LocalMachine, "Software\\Tool\\Sub");
+  })));
   EXPECT_EQ(reg::get_value(Hive::LocalMachine, "SOFTWARE\\TOOL", "port"),
             Value{std::uint32_t{3002}});
   EXPECT_EQ(reg::subkeys(Hive::LocalMachine, "Software\\Tool"), std::vector<std::string>{"Sub"});
@@ -203,21 +189,14 @@ TEST_F(RegistryTest, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {
     return true;
   };
   std::vector<pid_t> children;
-  for (const char* prefix : {"p1-", "p2-"}) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(write_many(prefix) ? 0 : 1);
-    children.push_back(pid);
-  }
+  for (const char* prefix : {"p1-", "p2-"})
+    children.push_back(testsupport::start_child([&] { return write_many(prefix); }));
   std::vector<std::thread> threads;
   std::vector<char> ok(3, 0);
   for (int t = 0; t < 3; ++t)
     threads.emplace_back([&, t] { ok[t] = write_many("t" + std::to_string(t) + "-"); });
   for (auto& thread : threads) thread.join();
-  for (const pid_t pid : children) {
-    int status = -1;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  for (const pid_t pid : children) EXPECT_TRUE(testsupport::child_succeeded(pid));
   EXPECT_EQ(ok, std::vector<char>(3, 1));
   for (const char* prefix : {"p1-", "p2-", "t0-", "t1-", "t2-"})
     for (int i = 0; i < kPerWriter; ++i)

@@ -1,23 +1,13 @@
 #include "keyaccess/hex_forms.h"
 
+#include "keyaccess/hex/hex_text.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace keyaccess {
 
-std::uint32_t hex_to_long(const char* text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::uint32_t value = 0, weight = 1;
-  for (std::size_t i = std::strlen(text); i-- > 0;) {
-    signed char c = static_cast<signed char>(text[i]);
-    if (c > 63) c = static_cast<signed char>(c & ~0x20);
-    const char* at = c ? std::strchr(kDigits, c) : nullptr;
-    std::uint32_t digit = at ? std::uint32_t(at - kDigits) : 0;
-    value += digit * weight;
-    weight *= 16;
-  }
-  return value;
-}
+std::uint32_t hex_to_long(const char* text) { return hex::hex_to_long(text ? text : ""); }
 
 void hex_pair_to_bytes(const char* h1, const char* h2, std::uint8_t* out) {
   const std::uint32_t values[2] = {hex_to_long(h1), hex_to_long(h2)};

@@ -1,4 +1,14 @@
-// The system's "ANSI" code page is GBK (CP936).
+// The system's "ANSI" code page is GBK (CP936, with 0x80 as the euro sign).
+//
+// Conversions never fail: what cannot be converted is replaced, as the system's own
+// conversions do without their strict flag.
+// - Towards Unicode (UTF-8, UTF-16): every GBK byte that does not start a valid
+//   character, and an incomplete character at the end, becomes U+FFFD; the bytes after
+//   it are read afresh.
+// - Towards GBK or the locale's encoding: every character that the target lacks becomes
+//   one '?', and so does every byte of malformed UTF-8 and every unpaired UTF-16
+//   surrogate.
+// Thread-safe; nothing throws (an allocation failure gives an empty result).
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,5 +21,13 @@ std::string utf8_to_gbk(std::string_view utf8);
 std::string gbk_to_locale(std::string_view gbk);
 std::u16string gbk_to_utf16(std::string_view gbk);
 std::string utf16_to_gbk(std::u16string_view utf16);
+
+// GBK text to any encoding iconv knows; UTF-8 when it does not know `charset`.
+std::string gbk_to_charset(std::string_view gbk, const std::string& charset);
+// The encoding of the current locale (nl_langinfo(CODESET)). A program that never chose
+// a locale runs in the plain "C" locale, whose ASCII would turn every Chinese character
+// into '?'; the locale named by the environment counts then, and UTF-8 when that is
+// ASCII too or cannot be loaded.
+std::string locale_charset();
 
 }  // namespace platform

@@ -1,0 +1,26 @@
+# add_fuzzer(<name> SOURCES <...> CORPUS <dir> [INCLUDES <...>] [LIBS <...>])
+# A libFuzzer target (clang, FUZZ=ON) and a short CTest run of it over its seed corpus,
+# labelled "fuzz". Build all of them with the target `fuzzers`. The sources under test are
+# listed in SOURCES so that they are compiled with the fuzzer's coverage.
+function(add_fuzzer name)
+  if(NOT FUZZ)
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(WARNING "FUZZ needs clang: ${name} is not built")
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;INCLUDES;LIBS" ${ARGN})
+  set(flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  add_executable(${name} EXCLUDE_FROM_ALL ${F_SOURCES})
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE ${flags})
+  target_link_options(${name} PRIVATE ${flags})
+  add_dependencies(fuzzers ${name})
+  # New inputs go to the build tree; the seed corpus in the source tree is only read.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name}.corpus COMMAND ${name} -runs=2000 -max_total_time=30 ${work} ${F_CORPUS})
+  set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+endfunction()

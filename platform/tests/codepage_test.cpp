@@ -1,0 +1,118 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testsupport/scratch_dir.h"
+
+namespace {
+
+struct Text {
+  std::string gbk;
+  std::string utf8;
+  std::u16string utf16;
+};
+
+const Text kTexts[] = {
+    {"", "", u""},
+    {"Port 3001\r\n", "Port 3001\r\n", u"Port 3001\r\n"},
+    {"\xBE\xAF\xB8\xE6", "警告", u"警告"},
+    {"\xCC\xE1\xCA\xBE", "提示", u"提示"},
+    {"\xB4\xED\xCE\xF3\xA3\xBA\xB6\xCB\xBF\xDA"
+     "3001",
+     "错误：端口3001", u"错误：端口3001"},
+    {"\x80", "€", u"€"},  // the euro sign of code page 936
+};
+
+TEST(Codepage, ConvertsBothWays) {
+  for (const auto& text : kTexts) {
+    SCOPED_TRACE(text.utf8);
+    EXPECT_EQ(platform::gbk_to_utf8(text.gbk), text.utf8);
+    EXPECT_EQ(platform::utf8_to_gbk(text.utf8), text.gbk);
+    EXPECT_EQ(platform::gbk_to_utf16(text.gbk), text.utf16);
+    EXPECT_EQ(platform::utf16_to_gbk(text.utf16), text.gbk);
+  }
+}
+
+TEST(Codepage, LongTextsConvertWhole) {
+  std::string gbk, utf8;
+  for (int i = 0; i < 5000; ++i) {
+    gbk += "\xBE\xAF\xB8\xE6-";
+    utf8 += "警告-";
+  }
+  EXPECT_EQ(platform::gbk_to_utf8(gbk), utf8);
+  EXPECT_EQ(platform::utf8_to_gbk(utf8), gbk);
+}
+
+TEST(Codepage, InvalidGbkBecomesReplacementCharacters) {
+  const Text cases[] = {
+      {"\xFF", "\uFFFD", u"\uFFFD"},
+      {"a\xFF"
+       "b",
+       "a\uFFFD"
+       "b",
+       u"a\uFFFDb"},
+      {"\xBE\xAF\x81", "警\uFFFD", u"警\uFFFD"},  // a lead byte at the end
+      {"\x81 b", "\uFFFD b", u"\uFFFD b"},        // a lead byte without a valid trail byte
+      {"\xFF\xFF\xBE\xAF", "\uFFFD\uFFFD警", u"\uFFFD\uFFFD警"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(platform::gbk_to_utf8(c.gbk), c.utf8);
+    EXPECT_EQ(platform::gbk_to_utf16(c.gbk), c.utf16);
+  }
+}
+
+TEST(Codepage, WhatGbkLacksBecomesOneQuestionMarkEach) {
+  struct Case {
+    std::string utf8;
+    std::string gbk;
+  };
+  const Case cases[] = {
+      {"한", "?"},     // Hangul is not in GBK
+      {"a😀b", "a?b"},  // nor is anything beyond the BMP
+      {"\xFF"
+       "x",
+       "?x"},                       // a malformed byte
+      {"\xC0\xAF", "??"},           // an overlong form
+      {"\xED\xA0\x80", "???"},      // an encoded surrogate
+      {"警\xE5\x91", "\xBE\xAF?"},  // cut off at the end
+      {"\xE5\x91"
+       "告",
+       "??\xB8\xE6"},  // cut off in the middle: each byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::utf8_to_gbk(c.utf8), c.gbk) << c.utf8;
+
+  struct Case16 {
+    std::u16string utf16;
+    std::string gbk;
+  };
+  const Case16 cases16[] = {
+      {u"a😀b", "a?b"},
+      {std::u16string{u'a', char16_t(0xD800), u'b'}, "a?b"},   // unpaired high surrogate
+      {std::u16string{char16_t(0xDC00), u'b'}, "?b"},          // unpaired low surrogate
+      {std::u16string{u'警', char16_t(0xD800)}, "\xBE\xAF?"},  // at the end
+  };
+  for (const auto& c : cases16) EXPECT_EQ(platform::utf16_to_gbk(c.utf16), c.gbk);
+}
+
+TEST(Codepage, OtherCharsets) {
+  EXPECT_EQ(platform::gbk_to_charset("ok \xBE\xAF\xB8\xE6", "ASCII"), "ok ??");
+  EXPECT_EQ(platform::gbk_to_charset("\xBE\xAF\xB8\xE6", "GB18030"), "\xBE\xAF\xB8\xE6");
+  EXPECT_EQ(platform::gbk_to_charset("\xBE\xAF\xB8\xE6", "no-such-charset"), "警告");
+}
+
+TEST(Codepage, LocaleCharsetOfAProgramThatChoseNoneFollowsTheEnvironment) {
+  {
+    testsupport::ScopedEnv all("LC_ALL", "C.UTF-8");
+    EXPECT_EQ(platform::locale_charset(), "UTF-8");
+    EXPECT_EQ(platform::gbk_to_locale("\xBE\xAF\xB8\xE6"), "警告");
+  }
+  {
+    testsupport::ScopedEnv all("LC_ALL", "C");
+    EXPECT_EQ(platform::locale_charset(), "UTF-8");
+  }
+}
+
+}  // namespace
