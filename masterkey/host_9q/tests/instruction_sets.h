@@ -6,6 +6,7 @@
 // skip is a trap instead, a goto to itself that would keep the run from ending, and a jump
 // that must not be taken would skip a statement that the result depends on.
 #pragma once
+#include <ostream>
 #include <vector>
 
 namespace host_9q_test {
@@ -14,6 +15,8 @@ struct InstructionSet {
   const char* what;
   const char* text;
 };
+
+inline void PrintTo(const InstructionSet& set, std::ostream* out) { *out << set.what << ": " << set.text; }
 
 inline const std::vector<InstructionSet>& instruction_sets() {
   static const std::vector<InstructionSet> sets = {
