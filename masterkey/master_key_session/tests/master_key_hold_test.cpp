@@ -128,6 +128,14 @@ TEST_F(MasterKeyHold, OnlyWholeHalvesThatBothBuffersHold) {
   EXPECT_EQ(key.encipher(1, 0, plain, short_out, HoldPer::kOperation).halves, 1u);
 }
 
+TEST_F(MasterKeyHold, EnciphersInPlace) {
+  auto bytes = counting(16);
+  EXPECT_EQ(key.encipher(1, 0, bytes, bytes, HoldPer::kHalf).halves, 2u);
+  auto expected = counting(16);
+  for (auto& byte : expected) ++byte;
+  EXPECT_EQ(bytes, expected);
+}
+
 TEST_F(MasterKeyHold, NoCallWhenTheLockCannotBeOpened) {
   testsupport::ScopedEnv missing("XDG_RUNTIME_DIR", runtime.file("no/such/folder"));
   std::int32_t id = -1, version = -1;

@@ -72,6 +72,7 @@ class MasterKey {
   // Enciphers plain in 8-byte halves (as many as both plain and out hold whole) under the
   // custom key (k1, k2), writing each half to the same place in out as soon as it is done.
   // The first failing half stops the work: it and the halves after it are not written.
+  // plain and out may be the same bytes (enciphering in place).
   EncipherResult encipher(std::int32_t k1, std::int32_t k2, std::span<const std::uint8_t> plain,
                           std::span<std::uint8_t> out, HoldPer holds) const;
 
