@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -76,8 +77,19 @@ TFormAddExp::TFormAddExp(CompilerControl& compiler, EditSetResults& results, QWi
   ValueListEditor1->verticalHeader()->setSectionsMovable(true);  // rows can be dragged
   ValueListEditor1->setItemDelegate(new GridDelegate(*this));
   ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // The row headers are only the handles by which rows are dragged: the key column numbers
+  // the lines already.
+  connect(ValueListEditor1->model(), &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            for (int r = first; r <= last; ++r) ValueListEditor1->setVerticalHeaderItem(r, new QTableWidgetItem);
+          });
+  ValueListEditor1->setVerticalHeaderItem(0, new QTableWidgetItem);
   ValueListEditor1->setItem(0, 0, KeyItem(1));
   ValueListEditor1->setItem(0, 1, new QTableWidgetItem(QString()));
+  // Wide enough for both columns beside the handles and a vertical scroll bar.
+  ValueListEditor1->setMinimumWidth(63 + 204 + 2 * ValueListEditor1->frameWidth() +
+                                    ValueListEditor1->verticalHeader()->sizeHint().width() +
+                                    style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   ValueListEditor1->installEventFilter(this);
   layout->addWidget(ValueListEditor1);
 
