@@ -1,6 +1,7 @@
 // keytool: the publisher's desktop program for custom keys, instruction-set projects and
 // user keys.
 #include <QApplication>
+#include <cstdlib>
 
 #include "com_controls.h"
 #include "data_module.h"
@@ -17,6 +18,9 @@
 int main(int argc, char** argv) {
   using namespace keytool;
   Randomize();
+  // keytool's texts are Simplified Chinese: unless told otherwise, fontconfig is to prefer
+  // the Simplified Chinese forms of Han characters whatever the locale.
+  ::setenv("FC_LANG", "zh-cn", /*overwrite=*/0);
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("加密锁应用工具"));
 
