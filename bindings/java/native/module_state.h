@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "keyaccess/runs/block_key.h"
 #include "keyaccess/user_key_commands.h"
 #include "platform/named_lock.h"
 
@@ -28,7 +29,7 @@ int hold_key(F&& f) {
 int last_error();
 void set_last_error(int code);
 
-using DecodeKey = std::array<std::uint8_t, 8>;
+using DecodeKey = keyaccess::runs::DecodeKey;
 
 // The decode key under which compiled sets are deciphered, and the registers after the
 // last run.
