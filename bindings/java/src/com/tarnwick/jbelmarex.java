@@ -64,7 +64,7 @@ public class jbelmarex {
      */
     public static native byte SetBuf(int pos, byte value);
 
-    /** Replaces the code buffer by one of size zero bytes; 0 when it was not replaced. */
+    /** Replaces the code buffer by a zero-filled one of size bytes; 0 when it was not replaced. */
     public static native int SetBufSize(int size);
 
     public static native byte get_A();
