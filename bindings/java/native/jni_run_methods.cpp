@@ -1,4 +1,5 @@
-// Native methods of com.tarnwick.jbelmarex: runs and the decode key.
+// Native methods of com.tarnwick.jbelmarex: runs, deciphering and the decode key.
+#include "buffer_decipher.h"
 #include "code_runs.h"
 #include "com_tarnwick_jbelmarex.h"
 #include "decode_key_methods.h"
@@ -36,4 +37,10 @@ JNIEXPORT jint JNICALL Java_com_tarnwick_jbelmarex_ReadStoredDecodeKey(JNIEnv* e
 JNIEXPORT void JNICALL Java_com_tarnwick_jbelmarex_SetDecodeKeyFromHex(JNIEnv* env, jclass,
                                                                        jstring hexKey1, jstring hexKey2) {
   set_decode_key_from_hex(gbk_from_java(env, hexKey1), gbk_from_java(env, hexKey2));
+}
+
+JNIEXPORT jint JNICALL Java_com_tarnwick_jbelmarex_E_1Dec_16(JNIEnv* env, jclass, jstring hexKey1,
+                                                             jstring hexKey2, jstring keyPath) {
+  return decipher_code_buffer(gbk_from_java(env, hexKey1), gbk_from_java(env, hexKey2),
+                              gbk_from_java(env, keyPath));
 }

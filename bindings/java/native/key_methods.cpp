@@ -1,6 +1,7 @@
 #include "key_methods.h"
 
 #include "jbelmarex/key_finder.h"
+#include "keyaccess/memory_strings.h"
 #include "module_state.h"
 
 namespace jbelmarex {
@@ -79,13 +80,11 @@ int write_string(const std::string& text, int start, const std::string& key_path
     set_last_error(kStringRangeTooLong);
     return kStringRangeTooLong;
   }
-  set_last_error(0);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int rc = write_one(std::uint8_t(text[i]), std::int64_t(start) + std::int64_t(i), key_path);
-    set_last_error(rc);
-    if (rc != 0) return rc;
-  }
-  return int(text.size());
+  const int rc = keyaccess::write_memory_string(
+      [&](std::int16_t address, std::uint8_t value) { return write_one(value, address, key_path); },
+      text.c_str(), address16(start));
+  set_last_error(rc < 0 ? rc : 0);
+  return rc;
 }
 
 }  // namespace jbelmarex
