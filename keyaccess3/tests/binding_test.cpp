@@ -1,0 +1,136 @@
+// Binding NT_KEYDRV3 at every key export: the codes when it or one of its entries is
+// missing, and that it is freed again on every path.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "drv3_keys.h"
+#include "keyaccess/exports/byte_exports.h"
+#include "keyaccess/exports/cipher_exports.h"
+#include "library_copy.h"
+#include "nt_keydrv3/entries.h"
+#include "qorv_ex3.h"
+#include "testsupport/param_name.h"
+
+namespace qorv_ex3_test {
+namespace {
+
+struct KeyExport {
+  const char* what;
+  std::function<int(const LibraryCopy&)> call;
+  int without_device;
+};
+
+#define CALL(name) QORV_EX3_CALL(copy, name)
+
+std::vector<KeyExport> key_exports() {
+  static unsigned char bytes[512];
+  static char text[512];
+  static std::int32_t i1, i2;
+  static unsigned char status;
+  return {
+      {"FindPort", [](const LibraryCopy& copy) { return CALL(FindPort)(0, text); }, -160},
+      {"GetIDVersionEx", [](const LibraryCopy& copy) { return CALL(GetIDVersionEx)(&i1, &i2, ""); }, -160},
+      {"GetIDVersion", [](const LibraryCopy& copy) { return CALL(GetIDVersion)(&i1, &i2); }, -160},
+      {"GetVersion_2", [](const LibraryCopy& copy) { return CALL(GetVersion_2)(&i1, ""); }, -160},
+      {"LOCKVersion", [](const LibraryCopy& copy) { return CALL(LOCKVersion)(1, 2); }, -160},
+      {"GetHidGuid", [](const LibraryCopy& copy) { return CALL(GetHidGuid)(bytes); }, 0},
+      {"DisableHook", [](const LibraryCopy& copy) { return CALL(DisableHook)(); }, -160},
+      {"EnableHook", [](const LibraryCopy& copy) { return CALL(EnableHook)(1); }, -160},
+      {"ReadStatus", [](const LibraryCopy& copy) { return CALL(ReadStatus)(&status, ""); }, -160},
+      {"WriteStatus", [](const LibraryCopy& copy) { return CALL(WriteStatus)(1, "1", "2", ""); }, -160},
+      {"OffLamb", [](const LibraryCopy& copy) { return CALL(OffLamb)("1", "2", ""); }, -160},
+      {"SetLamb_1", [](const LibraryCopy& copy) { return CALL(SetLamb_1)(1, "1", "2", ""); }, -160},
+      {"SetLamb_8", [](const LibraryCopy& copy) { return CALL(SetLamb_8)(0, "1", "2", ""); }, -160},
+      {"GetLamb_1", [](const LibraryCopy& copy) { return CALL(GetLamb_1)(""); }, 1},
+      {"GetLamb_8", [](const LibraryCopy& copy) { return CALL(GetLamb_8)(""); }, 1},
+      {"ChangeOffLambPwd", [](const LibraryCopy& copy) { return CALL(ChangeOffLambPwd)("1", "2", "3", "4", ""); }, -160},
+      {"ChangeReadPwd", [](const LibraryCopy& copy) { return CALL(ChangeReadPwd)("1", "2", "3", "4", ""); }, -160},
+      {"ChangeWritePwd", [](const LibraryCopy& copy) { return CALL(ChangeWritePwd)("1", "2", "3", "4", ""); }, -160},
+      {"BReadEx", [](const LibraryCopy& copy) { return CALL(BReadEx)(480, 6, bytes, "1", "2", ""); }, -160},
+      {"BWriteEx", [](const LibraryCopy& copy) { return CALL(BWriteEx)(bytes, 0, 6, "1", "2", ""); }, -160},
+      {"BRead", [](const LibraryCopy& copy) { return CALL(BRead)(bytes, 0, 0, "1", "2"); }, -160},
+      {"BWrite", [](const LibraryCopy& copy) { return CALL(BWrite)(bytes, 0, 1, "1", "2"); }, -160},
+      {"ReadString", [](const LibraryCopy& copy) { return CALL(ReadString)(text, 0, 5, "1", "2", ""); }, -82},
+      {"WriteString", [](const LibraryCopy& copy) { return CALL(WriteString)("AB", 0, "1", "2", ""); }, -82},
+      {"e_Ini", [](const LibraryCopy& copy) { return CALL(e_Ini)("1", "2", ""); }, -160},
+  };
+}
+
+TEST(WithoutDeviceLibrary, EveryKeyExportReportsIt) {
+  const LibraryCopy copy("");
+  for (const KeyExport& e : key_exports()) EXPECT_EQ(e.call(copy), e.without_device) << e.what;
+}
+
+TEST(WithoutDeviceLibrary, RangeChecksComeFirst) {
+  const LibraryCopy copy("");
+  unsigned char bytes[16] = {};
+  char text[16] = {};
+  EXPECT_EQ(CALL(BReadEx)(480, 7, bytes, "", "", ""), -47);
+  EXPECT_EQ(CALL(BWriteEx)(bytes, -1, 2, "", "", ""), -47);
+  EXPECT_EQ(CALL(ReadString)(text, 0, 487, "", "", ""), -47);
+  EXPECT_EQ(CALL(WriteString)("ABCDEFG", 480, "", "", ""), -47);
+}
+
+TEST(WithoutDeviceLibrary, SharedHelpersStillWork) {
+  const LibraryCopy copy("");
+  EXPECT_EQ(CALL(GetNeedLen)(5), 20);
+  EXPECT_EQ(CALL(b_xor)(0x0F, 0xFF), 0xF0);
+  unsigned char b[4] = {};
+  CALL(LongToByte)(0x01020304, &b[0], &b[1], &b[2], &b[3]);
+  EXPECT_EQ(CALL(ByteToLong)(b[0], b[1], b[2], b[3]), 0x01020304);
+}
+
+class MissingEntry : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MissingEntry, FailsTheBindingAndFreesTheLibrary) {
+  Drv3Keys keys;
+  keys.add("k");
+  const LibraryCopy copy(device_without(GetParam()));
+  for (const KeyExport& e : key_exports()) {
+    EXPECT_EQ(e.call(copy), e.without_device) << e.what;
+    EXPECT_FALSE(is_loaded(copy.device_file())) << e.what;
+  }
+  EXPECT_TRUE(keys.log("k").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEntry, MissingEntry, ::testing::ValuesIn(nt_keydrv3::kEntryNames),
+                         [](const auto& info) { return testsupport::param_name(info.param); });
+
+TEST(DeviceLibraryLoad, FreedAfterEveryExport) {
+  Drv3Keys keys;
+  keys.add("k");
+  const LibraryCopy copy(NT_KEYDRV3_LIBRARY);
+  for (const KeyExport& e : key_exports()) {
+    if (std::string(e.what) == "EnableHook") continue;
+    e.call(copy);
+    EXPECT_FALSE(is_loaded(copy.device_file())) << e.what;
+  }
+  keys.set_faults("k", {.fail_send = true});
+  for (const KeyExport& e : key_exports()) {
+    if (std::string(e.what) == "EnableHook") continue;
+    e.call(copy);
+    EXPECT_FALSE(is_loaded(copy.device_file())) << e.what;
+  }
+}
+
+TEST(DeviceLibraryLoad, EnableHookKeepsItLoadedAndDisableHookFreesOnlyItsOwnLoad) {
+  Drv3Keys keys;
+  keys.add("k");
+  const LibraryCopy copy(NT_KEYDRV3_LIBRARY);
+  EXPECT_EQ(CALL(EnableHook)(7), 0);
+  EXPECT_TRUE(is_loaded(copy.device_file()));
+  EXPECT_EQ(CALL(DisableHook)(), 0);
+  EXPECT_TRUE(is_loaded(copy.device_file()));
+}
+
+TEST(DeviceLibraryLoad, GetHidGuidGivesTheHidClass) {
+  const LibraryCopy copy(NT_KEYDRV3_LIBRARY);
+  unsigned char guid[16] = {};
+  EXPECT_EQ(CALL(GetHidGuid)(guid), 1);
+  EXPECT_EQ(guid[0], 0xB2);
+  EXPECT_EQ(guid[15], 0x30);
+}
+
+}  // namespace
+}  // namespace qorv_ex3_test
