@@ -80,6 +80,20 @@ QORV_EX3_API int WriteString(const char* text, int offset, const char* h1, const
 QORV_EX3_API int e_Ini(const char* h1, const char* h2, const char* KeyPath);
 QORV_EX3_API void SetAuth(const char* h1, const char* h2);
 
+/* Runs of compiled sets (deciphered under the decode key) and of plain blocks. Relative file
+ * names lie in the folder of the program. A, B, C, D: the four one-byte registers. */
+QORV_EX3_API int Cal(const char* fileName, int32_t offset, uint8_t* A, uint8_t* B, uint8_t* C, uint8_t* D);
+QORV_EX3_API int Cal_2(const char* fileName, int32_t offset, int32_t length, uint8_t* A, uint8_t* B, uint8_t* C,
+                       uint8_t* D, const char* KeyPath, int32_t maxBlocks);
+QORV_EX3_API int Calculate(const uint8_t* block, uint8_t* A, uint8_t* B, uint8_t* C, uint8_t* D);
+QORV_EX3_API int Calculate_2(const char* fileName, uint8_t* A, uint8_t* B, uint8_t* C, uint8_t* D);
+QORV_EX3_API int CalculateEx(const char* fileName, uint8_t* A, uint8_t* B, uint8_t* C, uint8_t* D,
+                             const char* KeyPath);
+QORV_EX3_API int CalculateEx_2(const uint8_t* buffer, uint8_t* A, uint8_t* B, uint8_t* C, uint8_t* D,
+                               const char* KeyPath, int32_t length, int32_t maxBlocks);
+QORV_EX3_API int CalculateEx_3(const char* fileName, int32_t offset, int32_t length, uint8_t* A, uint8_t* B,
+                               uint8_t* C, uint8_t* D, const char* KeyPath, int32_t maxBlocks);
+
 #ifdef __cplusplus
 }
 #endif

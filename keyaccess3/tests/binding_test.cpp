@@ -11,6 +11,7 @@
 #include "nt_keydrv3/entries.h"
 #include "qorv_ex3.h"
 #include "testsupport/param_name.h"
+#include "testsupport/scratch_dir.h"
 
 namespace qorv_ex3_test {
 namespace {
@@ -23,11 +24,25 @@ struct KeyExport {
 
 #define CALL(name) QORV_EX3_CALL(copy, name)
 
+// A file of 64 bytes that exists, and a name that does not.
+const std::string& existing_file() {
+  static testsupport::ScratchDir folder;
+  static const std::string name = [] {
+    folder.write_file("set.bin", std::string(64, '\x0C'));
+    return folder.file("set.bin");
+  }();
+  return name;
+}
+const std::string kMissingFile = "/nonexistent/set.bin";
+
 std::vector<KeyExport> key_exports() {
   static unsigned char bytes[512];
   static char text[512];
   static std::int32_t i1, i2;
   static unsigned char status;
+  static std::uint8_t a, b, c, d;
+  const char* existing = existing_file().c_str();
+  const char* missing = kMissingFile.c_str();
   return {
       {"FindPort", [](const LibraryCopy& copy) { return CALL(FindPort)(0, text); }, -160},
       {"GetIDVersionEx", [](const LibraryCopy& copy) { return CALL(GetIDVersionEx)(&i1, &i2, ""); }, -160},
@@ -54,6 +69,25 @@ std::vector<KeyExport> key_exports() {
       {"ReadString", [](const LibraryCopy& copy) { return CALL(ReadString)(text, 0, 5, "1", "2", ""); }, -82},
       {"WriteString", [](const LibraryCopy& copy) { return CALL(WriteString)("AB", 0, "1", "2", ""); }, -82},
       {"e_Ini", [](const LibraryCopy& copy) { return CALL(e_Ini)("1", "2", ""); }, -160},
+      // Runs: whether a missing file is found out before the binding.
+      {"Cal of a missing file", [=](const LibraryCopy& copy) { return CALL(Cal)(missing, 0, &a, &b, &c, &d); }, -160},
+      {"Cal", [=](const LibraryCopy& copy) { return CALL(Cal)(existing, 0, &a, &b, &c, &d); }, -160},
+      {"Cal_2 of a missing file",
+       [=](const LibraryCopy& copy) { return CALL(Cal_2)(missing, 0, 32, &a, &b, &c, &d, "", 0); }, -160},
+      {"Cal_2", [=](const LibraryCopy& copy) { return CALL(Cal_2)(existing, 0, 32, &a, &b, &c, &d, "", 0); }, -160},
+      {"Calculate", [](const LibraryCopy& copy) { return CALL(Calculate)(bytes, &a, &b, &c, &d); }, -160},
+      {"CalculateEx of a missing file",
+       [=](const LibraryCopy& copy) { return CALL(CalculateEx)(missing, &a, &b, &c, &d, ""); }, -201},
+      {"CalculateEx", [=](const LibraryCopy& copy) { return CALL(CalculateEx)(existing, &a, &b, &c, &d, ""); }, -160},
+      {"Calculate_2 of a missing file",
+       [=](const LibraryCopy& copy) { return CALL(Calculate_2)(missing, &a, &b, &c, &d); }, -201},
+      {"Calculate_2", [=](const LibraryCopy& copy) { return CALL(Calculate_2)(existing, &a, &b, &c, &d); }, -160},
+      {"CalculateEx_2", [](const LibraryCopy& copy) { return CALL(CalculateEx_2)(bytes, &a, &b, &c, &d, "", 32, 0); },
+       -160},
+      {"CalculateEx_3 of a missing file",
+       [=](const LibraryCopy& copy) { return CALL(CalculateEx_3)(missing, 0, 32, &a, &b, &c, &d, "", 0); }, -201},
+      {"CalculateEx_3",
+       [=](const LibraryCopy& copy) { return CALL(CalculateEx_3)(existing, 0, 32, &a, &b, &c, &d, "", 0); }, -160},
   };
 }
 

@@ -1,4 +1,4 @@
-#include "decode_key.h"
+#include "stored_decode_key.h"
 
 #include <mutex>
 
@@ -6,16 +6,16 @@ namespace qorv_ex3 {
 namespace {
 
 std::mutex key_mutex;
-DecodeKeyBytes key_bytes{};
+keyaccess::runs::DecodeKey key_bytes{};
 
 }  // namespace
 
-DecodeKeyBytes stored_decode_key() {
+keyaccess::runs::DecodeKey stored_decode_key() {
   std::lock_guard<std::mutex> lock(key_mutex);
   return key_bytes;
 }
 
-void set_stored_decode_key(const DecodeKeyBytes& key) {
+void set_stored_decode_key(const keyaccess::runs::DecodeKey& key) {
   std::lock_guard<std::mutex> lock(key_mutex);
   key_bytes = key;
 }
