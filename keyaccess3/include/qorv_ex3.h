@@ -94,6 +94,33 @@ QORV_EX3_API int CalculateEx_2(const uint8_t* buffer, uint8_t* A, uint8_t* B, ui
 QORV_EX3_API int CalculateEx_3(const char* fileName, int32_t offset, int32_t length, uint8_t* A, uint8_t* B,
                                uint8_t* C, uint8_t* D, const char* KeyPath, int32_t maxBlocks);
 
+/* Text runs on the first key found: the plain block at the head of the file once per character. */
+QORV_EX3_API int CalText(const char* fileName, char* text /* 260 bytes hold every result */);
+QORV_EX3_API int CalText_2(const char* text, const char* fileName, char* out /* 260 bytes */);
+
+/* In-key deciphering, 8 bytes at a time. E_Dec uses the first 8 bytes of its 16-byte key;
+ * h1, h2 of E_Dec_2 to E_Ex_3 are the cipher key; those of E_Ex_4 the data-area password,
+ * with which the key of the slot (data offsets 8 x slot to 8 x slot + 7) is read. Outputs are
+ * created anew, but an existing read-only output is not replaced (-206). */
+QORV_EX3_API int E_Dec(const unsigned char* key, const unsigned char* in /* 16 */, unsigned char* out /* 16 */);
+QORV_EX3_API int E_Dec_2(const char* h1, const char* h2, const unsigned char* in, unsigned char* out);
+QORV_EX3_API int E_Dec_6(const char* h1, const char* h2, const unsigned char* in, unsigned char* out,
+                         const char* KeyPath);
+QORV_EX3_API int E_Dec_7(const char* h1, const char* h2, const unsigned char* in, int len, unsigned char* out,
+                         const char* KeyPath);
+QORV_EX3_API int E_Ex_3(const char* h1, const char* h2, const char* inFile, const char* outFile, const char* KeyPath);
+QORV_EX3_API int E_Ex_4(int slot, const char* inFile, const char* outFile, const char* h1, const char* h2,
+                        const char* KeyPath);
+
+/* Key files (.9q, .9t, .9p) deciphered beside themselves into .qqq, .ttt, .ppp; a read-only
+ * output is not replaced (-201). h1, h2: the cipher key, or for E_Ex_2 and E_Dec_5 the
+ * data-area password of the slot. An empty folder name is the program's folder. */
+QORV_EX3_API int E_Dec_3(const char* h1, const char* h2, const char* list /* names separated by "/" */);
+QORV_EX3_API int E_Ex_1(const char* h1, const char* h2, const char* folder, const char* KeyPath);
+QORV_EX3_API int E_Dec_4(const char* h1, const char* h2, const char* folder);
+QORV_EX3_API int E_Ex_2(int slot, const char* folder, const char* h1, const char* h2, const char* KeyPath);
+QORV_EX3_API int E_Dec_5(int slot, const char* h1, const char* h2, const char* folder);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,7 +2,9 @@
 // missing, and that it is freed again on every path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "drv3_keys.h"
 #include "keyaccess/exports/byte_exports.h"
@@ -24,16 +26,23 @@ struct KeyExport {
 
 #define CALL(name) QORV_EX3_CALL(copy, name)
 
-// A file of 64 bytes that exists, and a name that does not.
-const std::string& existing_file() {
-  static testsupport::ScratchDir folder;
-  static const std::string name = [] {
+// A folder with a file of 64 bytes and one of 10, and names that do not exist.
+const testsupport::ScratchDir& existing_folder() {
+  static const testsupport::ScratchDir folder;
+  static const bool written = [] {
     folder.write_file("set.bin", std::string(64, '\x0C'));
-    return folder.file("set.bin");
+    folder.write_file("short.bin", std::string(10, '\x0C'));
+    return true;
   }();
+  (void)written;
+  return folder;
+}
+const std::string& existing_file() {
+  static const std::string name = existing_folder().file("set.bin");
   return name;
 }
 const std::string kMissingFile = "/nonexistent/set.bin";
+const std::string kMissingFolder = "/nonexistent";
 
 std::vector<KeyExport> key_exports() {
   static unsigned char bytes[512];
@@ -43,6 +52,12 @@ std::vector<KeyExport> key_exports() {
   static std::uint8_t a, b, c, d;
   const char* existing = existing_file().c_str();
   const char* missing = kMissingFile.c_str();
+  const char* folder = existing_folder().path().c_str();
+  const char* no_folder = kMissingFolder.c_str();
+  static const std::string short_file = existing_folder().file("short.bin");
+  static const std::string output = existing_folder().file("out.bin");
+  static const std::string long_text(257, 'a');
+  const char* out = output.c_str();
   return {
       {"FindPort", [](const LibraryCopy& copy) { return CALL(FindPort)(0, text); }, -160},
       {"GetIDVersionEx", [](const LibraryCopy& copy) { return CALL(GetIDVersionEx)(&i1, &i2, ""); }, -160},
@@ -88,12 +103,59 @@ std::vector<KeyExport> key_exports() {
        [=](const LibraryCopy& copy) { return CALL(CalculateEx_3)(missing, 0, 32, &a, &b, &c, &d, "", 0); }, -201},
       {"CalculateEx_3",
        [=](const LibraryCopy& copy) { return CALL(CalculateEx_3)(existing, 0, 32, &a, &b, &c, &d, "", 0); }, -160},
+      // Text runs: the file and its head are checked first.
+      {"CalText of a missing file", [=](const LibraryCopy& copy) { return CALL(CalText)(missing, text); }, -201},
+      {"CalText of a file without a tail",
+       [](const LibraryCopy& copy) { return CALL(CalText)(short_file.c_str(), text); }, -160},
+      {"CalText", [=](const LibraryCopy& copy) { return CALL(CalText)(existing, text); }, -160},
+      {"CalText_2 of a missing file", [=](const LibraryCopy& copy) { return CALL(CalText_2)("ab", missing, text); },
+       -201},
+      {"CalText_2 of a long text",
+       [=](const LibraryCopy& copy) { return CALL(CalText_2)(long_text.c_str(), existing, text); }, -213},
+      {"CalText_2 of the empty text", [=](const LibraryCopy& copy) { return CALL(CalText_2)("", existing, text); },
+       -160},
+      // Deciphering: only the slot check and the folder check come first.
+      {"E_Dec", [](const LibraryCopy& copy) { return CALL(E_Dec)(bytes, bytes, bytes); }, -160},
+      {"E_Dec_2", [](const LibraryCopy& copy) { return CALL(E_Dec_2)("1", "2", bytes, bytes); }, -160},
+      {"E_Dec_6", [](const LibraryCopy& copy) { return CALL(E_Dec_6)("1", "2", bytes, bytes, ""); }, -160},
+      {"E_Dec_7 without a piece", [](const LibraryCopy& copy) { return CALL(E_Dec_7)("1", "2", bytes, 7, bytes, ""); },
+       -160},
+      {"E_Ex_3 of a missing file", [=](const LibraryCopy& copy) { return CALL(E_Ex_3)("1", "2", missing, out, ""); },
+       -160},
+      {"E_Ex_4 of slot 64", [=](const LibraryCopy& copy) { return CALL(E_Ex_4)(64, existing, out, "1", "2", ""); },
+       -77},
+      {"E_Ex_4", [=](const LibraryCopy& copy) { return CALL(E_Ex_4)(2, existing, out, "1", "2", ""); }, -160},
+      {"E_Dec_3", [=](const LibraryCopy& copy) { return CALL(E_Dec_3)("1", "2", missing); }, -160},
+      {"E_Ex_1 of a missing folder", [=](const LibraryCopy& copy) { return CALL(E_Ex_1)("1", "2", no_folder, ""); },
+       -557},
+      {"E_Ex_1", [=](const LibraryCopy& copy) { return CALL(E_Ex_1)("1", "2", folder, ""); }, -160},
+      {"E_Dec_4 of a missing folder", [=](const LibraryCopy& copy) { return CALL(E_Dec_4)("1", "2", no_folder); },
+       -557},
+      {"E_Dec_4", [=](const LibraryCopy& copy) { return CALL(E_Dec_4)("1", "2", folder); }, -160},
+      {"E_Ex_2 of slot 64", [=](const LibraryCopy& copy) { return CALL(E_Ex_2)(64, no_folder, "1", "2", ""); }, -77},
+      {"E_Ex_2 of a missing folder",
+       [=](const LibraryCopy& copy) { return CALL(E_Ex_2)(0, no_folder, "1", "2", ""); }, -160},
+      {"E_Dec_5 of slot 64", [=](const LibraryCopy& copy) { return CALL(E_Dec_5)(64, "1", "2", folder); }, -77},
+      {"E_Dec_5", [=](const LibraryCopy& copy) { return CALL(E_Dec_5)(0, "1", "2", folder); }, -160},
   };
 }
 
 TEST(WithoutDeviceLibrary, EveryKeyExportReportsIt) {
   const LibraryCopy copy("");
   for (const KeyExport& e : key_exports()) EXPECT_EQ(e.call(copy), e.without_device) << e.what;
+}
+
+TEST(WithoutDeviceLibrary, NothingIsWrittenBeforeTheBinding) {
+  const LibraryCopy copy("");
+  std::uint8_t a = 1, b = 2, c = 3, d = 4;
+  EXPECT_EQ(CALL(Cal_2)(existing_file().c_str(), 0, 32, &a, &b, &c, &d, "", 0), -160);
+  EXPECT_EQ(std::vector<int>({a, b, c, d}), std::vector<int>({1, 2, 3, 4}));
+  char text[8] = "keep";
+  EXPECT_EQ(CALL(CalText)(existing_file().c_str(), text), -160);
+  EXPECT_STREQ(text, "keep");
+  const std::string out = existing_folder().file("never.bin");
+  EXPECT_EQ(CALL(E_Ex_3)("1", "2", existing_file().c_str(), out.c_str(), ""), -160);
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(WithoutDeviceLibrary, RangeChecksComeFirst) {
