@@ -185,7 +185,7 @@ TEST_P(MissingEntry, FailsTheBindingAndFreesTheLibrary) {
   const LibraryCopy copy(device_without(GetParam()));
   for (const KeyExport& e : key_exports()) {
     EXPECT_EQ(e.call(copy), e.without_device) << e.what;
-    EXPECT_FALSE(is_loaded(copy.device_file())) << e.what;
+    EXPECT_FALSE(testsupport::library_is_loaded(copy.device_file())) << e.what;
   }
   EXPECT_TRUE(keys.log("k").empty());
 }
@@ -200,13 +200,13 @@ TEST(DeviceLibraryLoad, FreedAfterEveryExport) {
   for (const KeyExport& e : key_exports()) {
     if (std::string(e.what) == "EnableHook") continue;
     e.call(copy);
-    EXPECT_FALSE(is_loaded(copy.device_file())) << e.what;
+    EXPECT_FALSE(testsupport::library_is_loaded(copy.device_file())) << e.what;
   }
   keys.set_faults("k", {.fail_send = true});
   for (const KeyExport& e : key_exports()) {
     if (std::string(e.what) == "EnableHook") continue;
     e.call(copy);
-    EXPECT_FALSE(is_loaded(copy.device_file())) << e.what;
+    EXPECT_FALSE(testsupport::library_is_loaded(copy.device_file())) << e.what;
   }
 }
 
@@ -215,9 +215,9 @@ TEST(DeviceLibraryLoad, EnableHookKeepsItLoadedAndDisableHookFreesOnlyItsOwnLoad
   keys.add("k");
   const LibraryCopy copy(NT_KEYDRV3_LIBRARY);
   EXPECT_EQ(CALL(EnableHook)(7), 0);
-  EXPECT_TRUE(is_loaded(copy.device_file()));
+  EXPECT_TRUE(testsupport::library_is_loaded(copy.device_file()));
   EXPECT_EQ(CALL(DisableHook)(), 0);
-  EXPECT_TRUE(is_loaded(copy.device_file()));
+  EXPECT_TRUE(testsupport::library_is_loaded(copy.device_file()));
 }
 
 TEST(DeviceLibraryLoad, GetHidGuidGivesTheHidClass) {

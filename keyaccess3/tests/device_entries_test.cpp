@@ -1,6 +1,5 @@
 // The stand-in NT_KEYDRV3: its memory map and passwords, the simulated keys' cipher and
 // block runs, key paths and fault injection.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +11,7 @@
 #include "nt_keydrv3/entries.h"
 #include "nt_keydrv3/memory_map.h"
 #include "nt_keydrv3/sim_device.h"
+#include "testsupport/loaded_library.h"
 
 namespace qorv_ex3_test {
 namespace {
@@ -24,17 +24,10 @@ constexpr Password kOther = {1, 2, 3, 4, 5, 6, 7, 8};
 
 class DeviceEntries : public ::testing::Test {
  protected:
-  void SetUp() override {
-    handle_ = ::dlopen(NT_KEYDRV3_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << ::dlerror();
-    path = keys.add("k", 0x11223344);
-  }
-  void TearDown() override {
-    if (handle_) ::dlclose(handle_);
-  }
+  void SetUp() override { path = keys.add("k", 0x11223344); }
   template <class F>
   F* entry(const char* name) {
-    return reinterpret_cast<F*>(::dlsym(handle_, name));
+    return device_.symbol<F*>(name);
   }
   int read(std::uint8_t* out, int address, int length, const Password& password) {
     return entry<nt_keydrv3::ReadEntry>("Read")(out, address, length, password.data(), path.c_str());
@@ -47,7 +40,7 @@ class DeviceEntries : public ::testing::Test {
   std::string path;
 
  private:
-  void* handle_ = nullptr;
+  testsupport::LoadedLibrary device_{NT_KEYDRV3_LIBRARY};
 };
 
 TEST_F(DeviceEntries, ExportsTheThirteenEntries) {

@@ -31,6 +31,8 @@ class Drv3Keys {
   std::vector<std::string> log(const std::string& name) const;
   void clear_log(const std::string& name);
   void set_device_list_fails(bool fails) { keys_.set_device_list_fails(fails); }
+  // A master key beside the NT_KEYDRV3 keys, for the compiler library.
+  void add_master_key(const std::string& name, std::uint32_t id) { keys_.add_master_key(name, id); }
 
  private:
   testsupport::SimKeys keys_;

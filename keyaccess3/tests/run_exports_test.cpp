@@ -1,7 +1,6 @@
 // Runs through NT_KEYDRV3: the shared runners reach the key through its entries, the decode
 // key comes from the data area, and compiled sets give the registers that the key-access
 // library and the software run give.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "masterkey/compiler/instruction_compiler.h"
 #include "nt_keydrv3/sim_device.h"
 #include "qorv_ex3.h"
+#include "testsupport/loaded_library.h"
 #include "testsupport/scratch_dir.h"
 
 namespace qorv_ex3_test {
@@ -162,14 +162,11 @@ class Ex3CompiledSets : public Ex3Runs {
     testsupport::SimKeys user_keys;
     user_keys.add_user_key("u", 7);
     user_keys.provision("u", kCode1, kCode2);
-    void* library = ::dlopen(QORV_EX_NEW_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    EXPECT_NE(library, nullptr) << ::dlerror();
-    if (!library) return r;
-    auto e_ini = reinterpret_cast<int (*)(const char*)>(::dlsym(library, "e_Ini"));
-    auto cal_2 = reinterpret_cast<decltype(&::Cal_2)>(::dlsym(library, "Cal_2"));
+    const testsupport::LoadedLibrary library(QORV_EX_NEW_LIBRARY);
+    const auto e_ini = library.symbol<int (*)(const char*)>("e_Ini");
+    const auto cal_2 = library.symbol<decltype(&::Cal_2)>("Cal_2");
     EXPECT_EQ(e_ini("sim:u"), 0);
     EXPECT_EQ(cal_2(file.c_str(), 0, length, &r.a, &r.b, &r.c, &r.d, "sim:u", 2000), 0);
-    ::dlclose(library);
     return r;
   }
 };
