@@ -7,7 +7,6 @@
 #include "device_frame.h"
 #include "keyaccess/decipher_codes.h"
 #include "keyaccess/key_files.h"
-#include "platform/paths.h"
 #include "qorv_ex3.h"
 #include "result_codes.h"
 #include "slot_key.h"
@@ -17,14 +16,6 @@ using namespace qorv_ex3;
 namespace {
 
 constexpr keyaccess::OutputPolicy kKeepAttributes{.clear_attributes = false};
-
-// The empty text is the program's folder; any other name is taken as it is.
-std::string key_folder(const char* folder) {
-  if (folder[0] != '\0') return platform::to_native_separators(folder);
-  std::string program = platform::program_folder();
-  if (program.size() > 1 && program.back() == '/') program.pop_back();
-  return program;
-}
 
 int decipher_folder(const char* h1, const char* h2, const std::string& folder, const char* key_path) {
   if (!keyaccess::key_folder_found(folder)) return keyaccess::kFolderNotFound;
@@ -55,14 +46,14 @@ int E_Dec_3(const char* h1, const char* h2, const char* list) {
 
 int E_Ex_1(const char* h1, const char* h2, const char* folder, const char* KeyPath) {
   if (!folder) return kBadRange;
-  return decipher_folder(h1, h2, key_folder(folder), KeyPath);
+  return decipher_folder(h1, h2, keyaccess::resolve_key_folder(folder), KeyPath);
 }
 
 int E_Dec_4(const char* h1, const char* h2, const char* folder) { return E_Ex_1(h1, h2, folder, ""); }
 
 int E_Ex_2(int slot, const char* folder, const char* h1, const char* h2, const char* KeyPath) {
   if (!folder) return kBadRange;
-  const std::string resolved = key_folder(folder);
+  const std::string resolved = keyaccess::resolve_key_folder(folder);
   SlotKeyTexts texts;
   if (const int rc = read_slot_key(slot, h1, h2, KeyPath, texts); rc != 0) return rc;
   return decipher_folder(texts.h1, texts.h2, resolved, KeyPath);
