@@ -8,15 +8,15 @@
 #include "keyaccess/runs/compiled_file_runs.h"
 #include "keyaccess/runs/key_holds.h"
 #include "keyaccess/runs/plain_file_runs.h"
+#include "keyaccess/runs/register_args.h"
 #include "keyaccess/runs/run_codes.h"
-#include "library/register_args.h"
 #include "qorv_ex3.h"
 #include "result_codes.h"
 #include "stored_decode_key.h"
 
 using namespace qorv_ex3;
 using keyaccess::KeyRegisters;
-using qorv_ex::RegisterArgs;
+using keyaccess::runs::RegisterArgs;
 namespace runs = keyaccess::runs;
 
 namespace {
