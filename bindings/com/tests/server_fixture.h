@@ -21,6 +21,8 @@ inline constexpr std::uint32_t kCode1 = 0xA1B2C3D4;
 inline constexpr std::uint32_t kCode2 = 0x0F1E2D3C;
 inline constexpr char16_t kCode1Text[] = u"a1b2c3d4";
 inline constexpr char16_t kCode2Text[] = u"0F1E2D3C";
+inline constexpr char kCode1Hex[] = "a1b2c3d4";
+inline constexpr char kCode2Hex[] = "0F1E2D3C";
 
 class ServerFixture : public testing::Test {
  protected:
