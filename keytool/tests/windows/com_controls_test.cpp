@@ -1,12 +1,12 @@
 // The two controls created by class identifier through the COM runtime, as the program
 // creates them: registered by the library list at start, refused when not registered.
 #include <QtTest>
-#include <filesystem>
 
 #include "com_controls.h"
 #include "keytool/app_dir.h"
 #include "keytool/compiler_control.h"
 #include "keytool/dll_list.h"
+#include "server_library_list.h"
 #include "testsupport/scratch_dir.h"
 
 class ComControlsTest : public QObject {
@@ -23,11 +23,8 @@ class ComControlsTest : public QObject {
   void theLibraryListRegistersTheServer() {
     testsupport::ScratchDir dir;
     testsupport::ScopedEnv registry("QORV_REGISTRY_DIR", dir.path());
-    const std::string library = std::filesystem::canonical(BELMAR_2_LIBRARY).string();
     const std::string app = dir.path() + "/";
-    dir.write_file("ToolConfig.ini", "[Install]\nSystemFolder=" +
-                                         std::filesystem::path(library).parent_path().string() +
-                                         "\n[RegisterDllList]\n" + library + "=16\n");
+    keytool::testing::WriteServerLibraryList(app, BELMAR_2_LIBRARY);
     keytool::SystemLibraryInstaller installer;
     QCOMPARE(keytool::InstallRegisterDllList(app, installer), 0);
 

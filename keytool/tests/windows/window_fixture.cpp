@@ -26,7 +26,7 @@ TFormMain& WindowFixture::Create(bool show) {
   data->DataModuleCreate([](const std::string&) { return false; });
   KeytoolServices services;
   services.prompt = &prompt;
-  services.controls = &controls;
+  services.controls = control_factory;
   services.keys = &keys;
   services.installer = &installer;
   services.run_dialog = [this](QDialog& dialog) {

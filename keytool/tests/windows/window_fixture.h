@@ -33,6 +33,8 @@ class WindowFixture {
   testsupport::ScopedEnv registry;
   ScriptedPrompt prompt;
   FakeControlFactory controls;
+  // The controls the window creates: the fakes unless a test plugs in others.
+  ControlFactory* control_factory = &controls;
   FakeKeys keys;
   SystemLibraryInstaller installer;
   // Each modal dialog takes the next script; without one it is cancelled.
