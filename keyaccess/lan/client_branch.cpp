@@ -6,7 +6,7 @@
 
 namespace qorv_ex::lan {
 
-Outcome exchange(Code code, std::initializer_list<In> in, std::initializer_list<Out> out) {
+Outcome exchange(Code code, std::initializer_list<In> in, std::span<const Out> out) {
   const auto request = encode_request(code, std::span<const In>(in.begin(), in.size()));
   if (!request) return {kRequestNotHandled, 0};
   const CodeLayout& layout = layout_of(code);
@@ -15,10 +15,10 @@ Outcome exchange(Code code, std::initializer_list<In> in, std::initializer_list<
   std::vector<std::uint8_t> reply(*size, 0);
   const int rc = ClientRequest(request->data(), int(request->size()), reply.data(), int(reply.size()));
   if (rc != 0) return {rc, 0};
-  return {0, decode_reply(layout, *request, reply, std::span<const Out>(out.begin(), out.size()))};
+  return {0, decode_reply(layout, *request, reply, out)};
 }
 
-int forward(Code code, std::initializer_list<In> in, std::initializer_list<Out> out) {
+int forward(Code code, std::initializer_list<In> in, std::span<const Out> out) {
   const Outcome outcome = exchange(code, in, out);
   return outcome.exchange != 0 ? outcome.exchange : outcome.result;
 }

@@ -5,10 +5,13 @@
 //
 // The arguments follow the request's fields and the outputs the reply's fields (protocol.h).
 #pragma once
+#include <array>
 #include <initializer_list>
+#include <span>
 
 #include "lan/lan_codes.h"
 #include "lan/lan_state.h"
+#include "keyaccess/user_key_commands.h"
 #include "lan/protocol.h"
 
 namespace qorv_ex::lan {
@@ -21,9 +24,20 @@ struct Outcome {
 // The exchange of one request. When it succeeds every output is written from the reply;
 // when it fails the outputs stay as they were. Arguments that cannot be sent (a text too
 // long for its field, a negative length) give kRequestNotHandled and send nothing.
-Outcome exchange(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {});
+Outcome exchange(Code code, std::initializer_list<In> in, std::span<const Out> out);
+inline Outcome exchange(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {}) {
+  return exchange(code, in, std::span<const Out>(out.begin(), out.size()));
+}
 
 // The export's result: the failed exchange's code, else the reply's result.
-int forward(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {});
+int forward(Code code, std::initializer_list<In> in, std::span<const Out> out);
+inline int forward(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {}) {
+  return forward(code, in, std::span<const Out>(out.begin(), out.size()));
+}
+
+// The four registers of a run reply, A to D.
+inline std::array<Out, 4> register_outputs(keyaccess::KeyRegisters& r) {
+  return {Out::byte(&r.a), Out::byte(&r.b), Out::byte(&r.c), Out::byte(&r.d)};
+}
 
 }  // namespace qorv_ex::lan

@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "platform/file_io.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-namespace platform::detail {
+namespace platform::files {
 namespace {
 
 class Fd {
@@ -30,18 +30,6 @@ class Fd {
  private:
   int fd_;
 };
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 std::string base_of(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -68,6 +56,18 @@ void sync_folder(const std::string& folder) {
 
 }  // namespace
 
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 std::string folder_of(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -75,15 +75,16 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
-FileContent read_whole_file(const std::string& path) {
+FileContent read_whole_file(const std::string& path, std::size_t max_size, Links links) {
   FileContent result;
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0)));
   if (fd.get() < 0) {
     result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     return result;
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return result;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > max_size)
+    return result;
   char chunk[16384];
   for (;;) {
     const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -94,12 +95,17 @@ FileContent read_whole_file(const std::string& path) {
     }
     if (n == 0) break;
     result.bytes.append(chunk, static_cast<std::size_t>(n));
+    if (result.bytes.size() > max_size) {
+      result.bytes.clear();
+      return result;
+    }
   }
   result.status = ReadStatus::Ok;
   return result;
 }
 
-bool replace_file(const std::string& path, std::string_view content, std::optional<mode_t> mode) {
+bool replace_file(const std::string& path, std::string_view content, std::optional<mode_t> mode,
+                  Durability durability) {
   if (!mode) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
@@ -108,12 +114,13 @@ bool replace_file(const std::string& path, std::string_view content, std::option
   Fd fd(create_temporary(path, temporary));
   if (fd.get() < 0) return false;
   const bool written = (!mode || ::fchmod(fd.get(), *mode) == 0) && write_all(fd.get(), content) &&
-                       ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
+                       (durability == Durability::Atomic || ::fsync(fd.get()) == 0) &&
+                       ::close(fd.release()) == 0;
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
-  sync_folder(folder_of(path));
+  if (durability == Durability::Flushed) sync_folder(folder_of(path));
   return true;
 }
 
@@ -156,4 +163,4 @@ bool make_dirs(const std::string& path, mode_t mode) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace platform::detail
+}  // namespace platform::files

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_io.h"
+#include "platform/file_io.h"
 #include "name_compare.h"
 #include "profile_lines.h"
 
@@ -26,8 +26,8 @@ std::mutex write_mutex;
 
 std::string read_profile(const std::string& file) {
   if (file.empty()) return {};
-  auto content = platform::detail::read_whole_file(file);
-  return content.status == platform::detail::ReadStatus::Ok ? std::move(content.bytes)
+  auto content = platform::files::read_whole_file(file);
+  return content.status == platform::files::ReadStatus::Ok ? std::move(content.bytes)
                                                             : std::string();
 }
 
@@ -224,10 +224,10 @@ bool writable_names(const char* section, const char* key, const char* value) {
 bool write_locked(const char* section, const char* key, const char* value,
                   const std::string& file) {
   const bool removing = !key || !value;
-  platform::detail::FileLock lock(file, O_RDWR | (removing ? 0 : O_CREAT), 0666);
+  platform::files::FileLock lock(file, O_RDWR | (removing ? 0 : O_CREAT), 0666);
   if (!lock.held()) return removing && lock.error() == ENOENT;  // nothing to remove
-  const auto content = platform::detail::read_whole_file(file);
-  if (content.status != platform::detail::ReadStatus::Ok) return false;
+  const auto content = platform::files::read_whole_file(file);
+  if (content.status != platform::files::ReadStatus::Ok) return false;
   const auto lines = split_lines(content.bytes);
   const std::string_view section_name = trim_blanks(section);
   std::optional<std::string> updated;
@@ -237,7 +237,7 @@ bool write_locked(const char* section, const char* key, const char* value,
     updated = without_entry(lines, section_name, trim_blanks(key));
   else
     updated = with_entry(content.bytes, lines, section_name, trim_blanks(key), value);
-  return !updated || platform::detail::replace_file(file, *updated);
+  return !updated || platform::files::replace_file(file, *updated);
 }
 
 }  // namespace

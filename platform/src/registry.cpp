@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "file_io.h"
+#include "platform/file_io.h"
 #include "registry_hive.h"
 
 namespace platform::registry {
 namespace {
 
 using detail::Node;
-using platform::detail::ReadStatus;
+using platform::files::ReadStatus;
 
 // Serialises the changes of this process; the lock file serialises processes.
 std::mutex change_mutex;
@@ -57,7 +57,7 @@ std::string hive_path(Hive hive) {
 
 std::optional<Node> load(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  auto content = platform::detail::read_whole_file(path);
+  auto content = platform::files::read_whole_file(path);
   if (content.status == ReadStatus::Missing) return Node{};
   if (content.status != ReadStatus::Ok) return std::nullopt;
   return detail::parse(content.bytes);
@@ -85,15 +85,15 @@ Node& find_or_create(Node& root, const std::vector<std::string>& levels) {
 template <class Change>
 bool modify(Hive hive, Change change) {
   const std::string path = hive_path(hive);
-  if (path.empty() || !platform::detail::make_dirs(store_dir(), 0700)) return false;
+  if (path.empty() || !platform::files::make_dirs(store_dir(), 0700)) return false;
   std::lock_guard guard(change_mutex);
-  platform::detail::FileLock lock(path + ".lock", O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+  platform::files::FileLock lock(path + ".lock", O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   if (!lock.held()) return false;
   auto root = load(path);
   if (!root) return false;
   bool changed = false;
   const bool result = change(*root, changed);
-  if (changed && !platform::detail::replace_file(path, detail::serialize(*root), 0600))
+  if (changed && !platform::files::replace_file(path, detail::serialize(*root), 0600))
     return false;
   return result;
 }

@@ -1,13 +1,15 @@
-// Whole-file reads and atomic whole-file replacement, shared by the stores that keep
-// their state in files (registry hives, profile files).
+// Whole-file reads, atomic whole-file replacement and file locks, shared by everything
+// that keeps its state in files (registry hives, profile files, simulated keys).
 #pragma once
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace platform::detail {
+namespace platform::files {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
@@ -16,14 +18,26 @@ struct FileContent {
   std::string bytes;
 };
 
-FileContent read_whole_file(const std::string& path);
+enum class Links { Follow, Refuse };
+// Files larger than max_size fail instead of being read; with Links::Refuse a path that
+// names a symbolic link fails too.
+FileContent read_whole_file(const std::string& path, std::size_t max_size = SIZE_MAX,
+                            Links links = Links::Follow);
+
+// Writes all of data, going on after short writes and interruptions.
+bool write_all(int fd, std::string_view data);
+
+enum class Durability { Flushed, Atomic };  // Atomic: renamed into place, not synced to disk
 
 // Replaces the file at `path` with `content`: a temporary file beside it, flushed to disk,
 // then renamed over it, so readers see the old or the new content, never a mixture.
+// With Durability::Atomic the flush is left out, for state that changes often and
+// may lose its last change in a crash of the whole machine.
 // With `mode` the file gets exactly that mode; without, an existing file keeps its mode
 // and a new one gets 0666 less the umask.
 bool replace_file(const std::string& path, std::string_view content,
-                  std::optional<mode_t> mode = std::nullopt);
+                  std::optional<mode_t> mode = std::nullopt,
+                  Durability durability = Durability::Flushed);
 
 // Holds an exclusive flock on the file at `path`, opened with open(path, flags, mode).
 // When the file is replaced (renamed over) while we wait, the lock moves to the new file,
@@ -49,4 +63,4 @@ bool make_dirs(const std::string& path, mode_t mode);
 // Folder part of a file name ("." when it has none).
 std::string folder_of(const std::string& path);
 
-}  // namespace platform::detail
+}  // namespace platform::files
