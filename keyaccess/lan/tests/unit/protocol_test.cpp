@@ -179,7 +179,9 @@ class Malformed : public ::testing::TestWithParam<MalformedCase> {};
 TEST_P(Malformed, AnswersTheCodesReplySizeOrCloses) {
   DecodedRequest decoded;
   EXPECT_EQ(decode_request(GetParam().request, decoded), GetParam().verdict);
-  if (GetParam().verdict != Verdict::Unsizable) EXPECT_EQ(decoded.reply_size, GetParam().reply_size);
+  if (GetParam().verdict != Verdict::Unsizable) {
+    EXPECT_EQ(decoded.reply_size, GetParam().reply_size);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
