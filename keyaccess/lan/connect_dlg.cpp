@@ -1,13 +1,13 @@
 // ConnectDlg: connect with the settings of Setting.ini, after showing them in the connect
 // dialog unless the user has turned it off.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <string>
 
+#include "keyaccess/key_files_io.h"
 #include "lan/client_connection.h"
 #include "lan/connect_dialog.h"
 #include "lan/lan_texts.h"
@@ -48,12 +48,6 @@ int connect_and_report(const std::string& server, const std::string& port) {
   return rc;
 }
 
-// A read-only settings file can still be rewritten.
-void clear_file_attributes(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
-}
-
 bool save_settings(const ConnectFields& fields) {
   const std::string& file = setting_path();
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -68,7 +62,7 @@ bool save_settings(const ConnectFields& fields) {
 
 // The dialog's OK: save what it shows, then connect with it.
 int confirm_dialog(const ConnectFields& fields) {
-  clear_file_attributes(setting_path());
+  keyaccess::files::clear_file_attributes(setting_path());  // a read-only file can still be rewritten
   if (!save_settings(fields)) {
     platform::show_message({texts::kWarningCaption, texts::kSettingsWriteFailed, platform::MessageKind::Warning,
                             platform::Answer::Ok});

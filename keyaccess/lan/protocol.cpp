@@ -150,12 +150,12 @@ std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<con
       case FieldKind::Int16:
       case FieldKind::Length:
         if (v.kind() != In::Kind::Number) return std::nullopt;
+        // A length is never cut to 16 bits: that would send part of the data as if whole.
+        if (f.kind == FieldKind::Length && (v.number() < 0 || std::size_t(v.number()) > kMaxRequestLength))
+          return std::nullopt;
         out.resize(at + 2);
         put16(&out[at], v.number());
-        if (f.kind == FieldKind::Length) {
-          length = std::int16_t(v.number());
-          if (length < 0) return std::nullopt;
-        }
+        if (f.kind == FieldKind::Length) length = v.number();
         break;
       case FieldKind::Int32:
         if (v.kind() != In::Kind::Number) return std::nullopt;

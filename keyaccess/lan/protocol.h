@@ -133,9 +133,10 @@ class Out {
 };
 
 // The request bytes, or nullopt when the arguments cannot be sent as they are: a text
-// that does not fit its field, a negative length, a request beyond kMaxRequestLength,
-// a null pointer, or arguments that do not match the layout. Hex texts keep their last
-// 19 characters, which are the ones that count.
+// that does not fit its field, a length outside 0 to 32767, a request beyond
+// kMaxRequestLength, a null pointer for bytes that are sent, or arguments that do not
+// match the layout. Other numbers travel as their low 16 bits (or 8 for a byte); hex texts
+// keep their last 19 characters, which are the ones that count.
 std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<const In> in);
 
 // Size of the reply to a request (result included); nullopt when the request does not

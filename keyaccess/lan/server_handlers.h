@@ -42,9 +42,11 @@ std::optional<std::vector<std::uint8_t>> serve_request(std::span<const std::uint
                                                        const ServeContext& context, const HandlerTable& handlers);
 
 // Handlers of the requests that are answered by the server itself (hello, counts, text,
-// time) and by the key exports; each family registers its codes.
+// time), by the key exports, and by the exports that name files; each family registers
+// its codes.
 void add_server_handlers(HandlerTable& table);
 void add_key_handlers(HandlerTable& table);
+void add_file_handlers(HandlerTable& table);
 
 // Info window of request 41: an opaque handle of the host and the function that puts a
 // text into it (non-zero when the window took the text).

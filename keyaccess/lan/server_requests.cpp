@@ -63,6 +63,7 @@ const HandlerTable& served_handlers() {
     HandlerTable t;
     add_server_handlers(t);
     add_key_handlers(t);
+    add_file_handlers(t);
     return t;
   }();
   return table;

@@ -10,7 +10,8 @@ using namespace qorv_ex;
 
 QORV_EXPORT int FindPort(int index, char* path) {
   if (!path) return keyaccess::kNoKey;
-  if (lan::client_active()) return lan::forward(lan::Code::FindPort, {index}, {lan::Out::text(path, keyaccess::kKeyPathSize)});
+  if (lan::client_active())
+    return lan::forward(lan::Code::FindPort, {index}, {lan::Out::text(path, keyaccess::kKeyPathSize)});
   return hold_key([&] { return keyaccess::find_key_by_index(keyaccess::user_key_identifiers(), index, path); });
 }
 

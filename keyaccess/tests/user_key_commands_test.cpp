@@ -7,26 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include "tests/scripted_transport.h"
+
 namespace keyaccess {
 namespace {
-
-class ScriptedTransport : public KeyTransport {
- public:
-  int exchange(const char*, const std::uint8_t* command, std::size_t n, std::uint8_t* reply,
-               std::size_t m) override {
-    ++calls;
-    sent.assign(command + 1, command + 1 + n);
-    asked = m;
-    if (result != 0) return result;
-    for (std::size_t i = 0; i < m; ++i) reply[i] = i < answer.size() ? answer[i] : 0;
-    return 0;
-  }
-  int calls = 0;
-  int result = 0;
-  std::vector<std::uint8_t> sent;
-  std::size_t asked = 0;
-  std::vector<std::uint8_t> answer;
-};
 
 const std::uint8_t kBlock[16] = {0x0A, 1, 0x4A, 2, 0x8A, 3, 0xCA, 4, 0x0B, 0, 0x0C, 0, 0x0C, 0, 0x0C, 0};
 const std::uint8_t kKey[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
 #include "hid_backends.h"
 #include "hid_report_descriptor.h"
@@ -15,11 +14,19 @@ namespace platform::hid {
 
 namespace {
 
+// hidapi keeps its last error text until hid_exit. A library that carries this code and is
+// loaded and freed per operation (the master-key library) would lose that text each time,
+// so the session ends when the module's statics go.
+struct HidapiSession {
+  bool ok = hid_init() == 0;
+  ~HidapiSession() {
+    if (ok) hid_exit();
+  }
+};
+
 bool init_hidapi() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] { ok = hid_init() == 0; });
-  return ok;
+  static HidapiSession session;
+  return session.ok;
 }
 
 struct Attributes {

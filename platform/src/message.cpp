@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "name_compare.h"
+#include "platform/file_io.h"
+#include "text_escape.h"
 #include "platform/codepage.h"
 
 namespace platform {
@@ -61,52 +63,22 @@ std::optional<Answer> scripted_answer() {
   return parse_answer(rest.substr(0, rest.find(',')));
 }
 
-void write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-void append_escaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
 void log_message(const Message& message) {
   const char* path = std::getenv("QORV_MESSAGE_LOG");
   if (!path || !*path) return;
   std::string line;
-  append_escaped(line, gbk_to_utf8(message.caption));
+  detail::append_escaped(line, gbk_to_utf8(message.caption));
   line += '\t';
-  append_escaped(line, gbk_to_utf8(message.text));
+  detail::append_escaped(line, gbk_to_utf8(message.text));
   line += '\n';
   const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  write_all(fd, line);  // one write per line, so lines of several processes do not mix
+  platform::files::write_all(fd, line);  // one write per line, so lines of several processes do not mix
   ::close(fd);
 }
 
 Answer default_handler(const Message& message) {
-  write_all(STDERR_FILENO, gbk_to_locale(message.caption + ": " + message.text + "\n"));
+  platform::files::write_all(STDERR_FILENO, gbk_to_locale(message.caption + ": " + message.text + "\n"));
   log_message(message);
   return scripted_answer().value_or(message.default_answer);
 }

@@ -1,5 +1,7 @@
 #include "registry_hive.h"
 
+#include "text_escape.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -8,83 +10,15 @@
 namespace platform::registry::detail {
 namespace {
 
+using platform::detail::append_escaped;
+using platform::detail::unescape;
+using platform::detail::hex_digit;
+using platform::detail::kHexDigits;
+
 using platform::detail::names_equal;
 
 constexpr std::string_view kHeader = "qorv-registry 1";
-constexpr char kHex[] = "0123456789abcdef";
 
-void append_escaped(std::string& out, std::string_view text) {
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\x";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += ch;
-        }
-    }
-  }
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> unescape(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') {
-      out += field[i];
-      continue;
-    }
-    if (++i == field.size()) return std::nullopt;
-    switch (field[i]) {
-      case '\\':
-        out += '\\';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 'x': {
-        if (i + 2 >= field.size()) return std::nullopt;
-        const int hi = hex_digit(field[i + 1]);
-        const int lo = hex_digit(field[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        break;
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -112,8 +46,8 @@ void append_value(std::string& out, const std::string& name, const Value& data) 
     append_escaped(out, name);
     out += '\t';
     for (const std::uint8_t byte : std::get<Binary>(data)) {
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 15];
     }
   }
   out += '\n';

@@ -120,6 +120,24 @@ int UserKeyCommands::read_protected(std::uint8_t* data, std::int16_t address, st
   return 0;
 }
 
+int UserKeyCommands::write_protected(const std::uint8_t* data, std::int16_t address,
+                                     std::int16_t count, const std::uint8_t* password,
+                                     const char* key_path) {
+  if (address < 0 || count <= 0 || address + count > kProtectedAreaSize) return kAddressOutOfRange;
+  if (count > kProtectedWritePiece) return kProtectedCountTooLarge;
+  Command c{0, 0x11, 0x01, 0xF4};
+  std::memcpy(&c[4], password, kPasswordSize);
+  c[12] = std::uint8_t(address);
+  c[13] = std::uint8_t(count);
+  std::memcpy(&c[14], data, std::size_t(count));
+  Reply r{};
+  if (int rc = transport_.exchange(key_path, c.data(), 19, r.data(), 1)) return rc;
+  if (r[0] == 0xFF) return kProtectedWriteRefused;
+  // A key without the protected area answers with some other status.
+  if (r[0] != 0x55) return kWriteNotAcknowledged;
+  return 0;
+}
+
 int UserKeyCommands::read_last_result(KeyRegisters& registers, const char* key_path) {
   Command c{};
   Reply r{};

@@ -12,10 +12,19 @@ inline constexpr int kWriteNotAcknowledged = -82;
 inline constexpr int kReadRefused = -83;
 inline constexpr int kProtectedCountTooLarge = -87;
 inline constexpr int kProtectedReadRefused = -32;
+// The key refused a protected write (status 0xFF): wrong password, or a piece outside the
+// region that password covers.
+inline constexpr int kProtectedWriteRefused = -32;
 
 inline constexpr int kMemorySize = 512;
 inline constexpr int kProtectedDataSize = 28;
 inline constexpr int kProtectedReadPiece = 16;
+inline constexpr int kProtectedWritePiece = 6;
+// The protected area: data 0-27, write password 28-35, read password 36-43.
+inline constexpr int kProtectedAreaSize = 44;
+inline constexpr int kWritePasswordAddress = 28;
+inline constexpr int kReadPasswordAddress = 36;
+inline constexpr int kPasswordSize = 8;
 
 struct KeyRegisters {
   std::uint8_t a = 0, b = 0, c = 0, d = 0;
@@ -45,6 +54,10 @@ class UserKeyCommands {
   int read_protected(std::uint8_t* data, std::int16_t address, std::int16_t count,
                      const std::uint8_t* password, const char* key_path);
   int read_last_result(KeyRegisters& registers, const char* key_path);
+  // Writes count (1-6) bytes of data at address in the protected area (data or a password
+  // half), authorised by password. Clock keys only; other keys answer neither 0x55 nor 0xFF.
+  int write_protected(const std::uint8_t* data, std::int16_t address, std::int16_t count,
+                      const std::uint8_t* password, const char* key_path);
 
   KeyTransport& transport() { return transport_; }
 

@@ -119,6 +119,8 @@ TEST(Protocol, ArgumentsThatCannotBeSentAreRefused) {
   EXPECT_FALSE(encode_request(Code::CalText, std::vector<In>{name_too_long.c_str()}));
   EXPECT_TRUE(encode_request(Code::CalText, std::vector<In>{name_too_long.substr(1).c_str()}));
   EXPECT_FALSE(encode_request(Code::ReadString, std::vector<In>{0, -1}));
+  EXPECT_FALSE(encode_request(Code::ReadString, std::vector<In>{0, 65536 + 4}));  // never cut to 4
+  EXPECT_TRUE(encode_request(Code::ReadString, std::vector<In>{65536 + 4, 32767}));  // addresses are
   EXPECT_FALSE(encode_request(Code::WriteString, std::vector<In>{0, tail_too_long.c_str()}));
   EXPECT_TRUE(encode_request(Code::WriteString, std::vector<In>{0, tail_too_long.substr(1).c_str()}));
   EXPECT_FALSE(encode_request(Code::SendString, std::vector<In>{static_cast<const char*>(nullptr)}));

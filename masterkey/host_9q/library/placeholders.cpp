@@ -1,0 +1,17 @@
+// Exports that programs built against the library may still name; nothing uses them.
+#include "platform/export.h"
+
+class QORV_EXPORT_CLASS CHost_9q {
+ public:
+  CHost_9q();
+  CHost_9q& operator=(const CHost_9q&);
+};
+
+CHost_9q::CHost_9q() = default;
+CHost_9q& CHost_9q::operator=(const CHost_9q&) { return *this; }
+
+QORV_EXPORT int fnHost_9q() { return 42; }
+
+extern "C" {
+__attribute__((visibility("default"))) int nHost_9q = 0;
+}

@@ -1,0 +1,69 @@
+// Instruction sets compiled and enciphered by host_9q on a simulated master key, appended to a
+// compiled file, then deciphered and run by the key-access library on a simulated user key
+// provisioned for the same custom key (e_Ini, then Cal_2 as a test run makes it): the
+// registers they end with are those of the compiler's evaluation.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host_9q_library.h"
+#include "instruction_sets.h"
+#include "masterkey/compiler/instruction_compiler.h"
+#include "qorv_ex.h"
+#include "testsupport/param_name.h"
+#include "testsupport/sim_keys.h"
+
+namespace host_9q_test {
+namespace {
+
+// The block limit a test run passes, so that a looping set ends.
+constexpr std::int32_t kBlockLimit = 2000;
+
+class EndToEndKey : public ::testing::TestWithParam<InstructionSet> {
+ protected:
+  // Compiles and enciphers text and appends it to the compiled file; gives its offset.
+  std::int32_t append_set(const char* text, std::int32_t& length) {
+    std::vector<std::uint8_t> compiled(std::size_t(host.mycount(text)));
+    std::int32_t line = 0;
+    const int rc = host.Enc_UseCodeEx(text, kCode1, kCode2, compiled.data(), std::int32_t(compiled.size()), &line);
+    EXPECT_EQ(rc, 0) << text << ": statement " << line;
+    std::ofstream file(compiled_file, std::ios::binary | std::ios::app);
+    const auto offset = std::int32_t(file.tellp());
+    file.write(reinterpret_cast<const char*>(compiled.data()), std::streamsize(compiled.size()));
+    length = std::int32_t(compiled.size());
+    return offset;
+  }
+
+  testsupport::SimKeys keys;
+  testsupport::ScratchDir runtime;
+  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir files;
+  const std::string compiled_file = files.file("sets.Exp");
+  Host9q host;
+};
+
+TEST_P(EndToEndKey, TheUserKeysRunGivesTheCompilersRegisters) {
+  keys.add_master_key("master", 1);
+  const std::string user = keys.add_user_key("user", 0x5EED);
+  keys.provision("user", std::uint32_t(kCode1), std::uint32_t(kCode2));
+
+  std::int32_t length = 0;
+  append_set("d=1,c=2", length);  // another set before this one, as in a compiled file
+  const std::int32_t offset = append_set(GetParam().text, length);
+
+  ASSERT_EQ(e_Ini(user.c_str()), 0);
+  std::uint8_t a = 0, b = 0, c = 0, d = 0;
+  ASSERT_EQ(Cal_2(compiled_file.c_str(), offset, length, &a, &b, &c, &d, user.c_str(), kBlockLimit), 0);
+
+  masterkey::compiler::InstructionCompiler evaluation;
+  ASSERT_EQ(evaluation.check(GetParam().text).code, 0);
+  EXPECT_EQ((masterkey::compiler::SimulatedRegisters{a, b, c, d}), evaluation.registers());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, EndToEndKey, ::testing::ValuesIn(instruction_sets()),
+                         testsupport::NameFromWhat{});
+
+}  // namespace
+}  // namespace host_9q_test
