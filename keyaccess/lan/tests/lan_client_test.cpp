@@ -1,6 +1,5 @@
-// Every request code end to end: this test process is the client and calls the library's
-// exports; a host process serves a simulated key on 127.0.0.1. The client's own key
-// folder is empty, so whatever a call finds came from the server.
+// Every request code end to end, for discovery, identity, the server's own requests and
+// the runs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +9,7 @@
 #include <vector>
 
 #include "block_builder.h"
-#include "lan_hosts.h"
+#include "lan_client_fixture.h"
 #include "qorv_ex.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
@@ -23,7 +22,6 @@ using blocks::B;
 using blocks::C;
 using blocks::D;
 using blocks::add;
-using blocks::end;
 using blocks::load;
 using blocks::rotate_left;
 using blocks::set_of;
@@ -32,45 +30,16 @@ using blocks::xor_reg;
 using blocks::encipher_with_master_key;
 using blocks::run_in_software;
 
-constexpr std::uint32_t kServedId = 0x13572468;
-constexpr std::uint32_t kCode1 = 0x1A2B3C4D;
-constexpr std::uint32_t kCode2 = 0x5E6F7081;
+using lantest::kCode1;
+using lantest::kCode2;
+using lantest::kServedId;
+using lantest::LanClient;
 const KeyRegisters kStart{9, 8, 7, 6};
 
 const std::vector<std::uint8_t> kSet = set_of({
     {load(A, 5), add(B, A, 3), xor_reg(C, B, D), rotate_left(D, C)},
     {sub(A, A, 1), add(D, D, 0x40), xor_reg(B, B, C)},
 });
-
-class LanClient : public ::testing::Test {
- protected:
-  void SetUp() override {
-    keys_.add_user_key("served", kServedId);
-    keys_.provision("served", kCode1, kCode2);
-    server_.emplace();
-    ASSERT_EQ(server_->start_result(), 0);
-  }
-  void TearDown() override {
-    DisconnectServer();
-    client_keys_env_.reset();
-    server_.reset();
-  }
-
-  // From here on the client's own key folder is empty.
-  void connect() {
-    client_keys_env_.emplace("KEYSIM_DIR", client_keys_.path());
-    ASSERT_EQ(ConnectServer("127.0.0.1", server_->port()), 0);
-  }
-  std::string server_file(const std::string& name) const { return server_->folder().file(name); }
-  void write_server_file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    server_->folder().write_file(name, std::string(bytes.begin(), bytes.end()));
-  }
-
-  testsupport::SimKeys keys_;
-  testsupport::ScratchDir client_keys_;
-  std::optional<lantest::LanServer> server_;
-  std::optional<testsupport::ScopedEnv> client_keys_env_;
-};
 
 TEST_F(LanClient, IdentityAndDiscoveryComeFromTheServedKey) {
   connect();
