@@ -20,7 +20,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 }
 
-ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                           const std::string& error_file) {
   int to_child[2], from_child[2];
   if (::pipe2(to_child, O_CLOEXEC) != 0) return;
   if (::pipe2(from_child, O_CLOEXEC) != 0) {
@@ -38,6 +39,10 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
   if (pid_ == 0) {
     ::dup2(to_child[0], 0);
     ::dup2(from_child[1], 1);
+    if (!error_file.empty()) {
+      const int err = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      if (err < 0 || ::dup2(err, 2) < 0) _exit(125);
+    }
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(126);
     ::execv(program.c_str(), argv.data());
     _exit(127);

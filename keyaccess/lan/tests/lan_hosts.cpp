@@ -14,8 +14,11 @@ HostProgram::HostProgram(const std::string& setting_ini) {
   const std::string program = folder_.file("lan_test_host");
   testsupport::copy_file(LAN_TEST_HOST, program);
   if (!setting_ini.empty()) folder_.write_file("Setting.ini", setting_ini);
-  program_ = std::make_unique<testsupport::ChildProgram>(program, std::vector<std::string>{}, folder_.path());
+  program_ = std::make_unique<testsupport::ChildProgram>(program, std::vector<std::string>{}, folder_.path(),
+                                                         folder_.file("stderr.txt"));
 }
+
+std::string HostProgram::error_output() const { return folder_.read_file("stderr.txt"); }
 
 int HostProgram::ask_number(const std::string& command) {
   const std::string answer = ask(command);

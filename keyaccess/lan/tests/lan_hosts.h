@@ -15,8 +15,10 @@ std::string loopback_settings(const std::string& more = "");
 
 class HostProgram {
  public:
-  // Writes setting_ini (when not empty) as the host's Setting.ini and starts it.
+  // Writes setting_ini (when not empty) as the host's Setting.ini and starts it; its
+  // standard error goes to the file "stderr.txt" in its folder.
   explicit HostProgram(const std::string& setting_ini = "");
+  std::string error_output() const;
 
   const testsupport::ScratchDir& folder() const { return folder_; }
   testsupport::ChildProgram& program() { return *program_; }

@@ -14,8 +14,9 @@ namespace testsupport {
 class ChildProgram {
  public:
   // Starts program with args in folder cwd (the current folder when empty); standard error
-  // stays the test's.
-  ChildProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd = "");
+  // goes to error_file, or stays the test's when that is empty.
+  ChildProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd = "",
+               const std::string& error_file = "");
   ~ChildProgram();  // closes the input, waits a little, then kills what is left
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
