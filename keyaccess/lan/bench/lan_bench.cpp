@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "lan_hosts.h"
@@ -58,6 +60,9 @@ BENCHMARK(Served<run_block>)->Name("RunBlock/served")->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The simulated key lives in a file that every exchange rewrites; on a memory file
+  // system that costs no disk flush, so what is measured is the call and the server.
+  if (std::filesystem::is_directory("/dev/shm")) ::setenv("TMPDIR", "/dev/shm", 0);
   Setup s;
   setup = &s;
   s.keys.add_user_key("served", 0x0BE7C4);
