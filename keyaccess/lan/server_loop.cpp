@@ -91,6 +91,7 @@ bool ServerLoop::running() const { return state_ && state_->thread.joinable(); }
 void ServerLoop::State::run() {
   std::vector<pollfd> fds;
   std::vector<std::list<Connection>::iterator> owners;
+  bool poll_failing = false;
   while (!stopping.load()) {
     fds.assign({{wake_fd, POLLIN, 0}, {listen_fd, POLLIN, 0}});
     owners.clear();
@@ -102,7 +103,14 @@ void ServerLoop::State::run() {
       owners.push_back(it);
     }
     const int ready = ::poll(fds.data(), fds.size(), poll_timeout());
-    if (ready < 0 && errno != EINTR) break;
+    if (ready < 0 && errno != EINTR) {
+      // Reported once in a row; the loop waits a little and tries again.
+      if (!poll_failing) report_net_error(texts::kSelectFailed);
+      poll_failing = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    poll_failing = false;
     if (stopping.load()) break;
     if (ready > 0 && (fds[1].revents & POLLIN)) accept_one();
 

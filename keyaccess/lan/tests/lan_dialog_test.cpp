@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "lan_hosts.h"
@@ -109,6 +111,19 @@ TEST_F(ConnectDialog, TheEndOfTheInputTakesWhatIsShown) {
   host.program().close_input();
   EXPECT_EQ(host.program().read_line(), "0");
   EXPECT_EQ(setting(host, "ShowDlg", "IsShow"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Programs that never show the dialog never load Qt: this test program has not.
+TEST(ConnectDialogPluginLoading, OnlyWhenTheDialogIsShown) {
+  std::ifstream maps("/proc/self/maps");
+  const std::string loaded((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  EXPECT_NE(loaded.find("libqorv_Ex_new"), std::string::npos);
+  EXPECT_EQ(loaded.find("libQt6"), std::string::npos);
+  EXPECT_EQ(loaded.find("qorv_connect_dialog"), std::string::npos);
 }
 
 }  // namespace
