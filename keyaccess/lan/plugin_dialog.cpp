@@ -31,7 +31,8 @@ bool display_available() {
 
 bool run_plugin_dialog(ConnectFields& fields, DialogEnd& end) {
   // The library stays loaded once it has shown a dialog: Qt cannot be unloaded safely.
-  static void* plugin = platform::load_library(QORV_CONNECT_DIALOG_PLUGIN, reinterpret_cast<const void*>(&run_plugin_dialog));
+  static void* plugin =
+      platform::load_library(QORV_CONNECT_DIALOG_PLUGIN, reinterpret_cast<const void*>(&run_plugin_dialog));
   if (!plugin) return false;
   auto run = reinterpret_cast<QorvConnectDialogRun>(platform::library_symbol(plugin, QORV_CONNECT_DIALOG_ENTRY));
   if (!run) return false;

@@ -53,7 +53,8 @@ std::optional<std::string> confined_list(std::string_view list, const ServeConte
     const auto slash = list.find('/');
     std::string_view entry = list.substr(0, slash);
     const auto first = entry.find_first_not_of(' ');
-    entry = first == std::string_view::npos ? std::string_view() : entry.substr(first, entry.find_last_not_of(' ') - first + 1);
+    entry = first == std::string_view::npos ? std::string_view()
+                                            : entry.substr(first, entry.find_last_not_of(' ') - first + 1);
     if (!entry.empty()) {
       auto name = confine_peer_name(entry, context.root);
       if (!name) return std::nullopt;
@@ -75,7 +76,8 @@ void e_dec_3(const DecodedRequest& request, ReplyBuilder& reply, const ServeCont
 void e_ex_1(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const auto folder = peer_name(request, 2, context);
   if (!folder) return refuse(reply);
-  reply.set_result(E_Ex_1(text_of(request, 0).c_str(), text_of(request, 1).c_str(), folder->c_str(), key_path(context)));
+  reply.set_result(
+      E_Ex_1(text_of(request, 0).c_str(), text_of(request, 1).c_str(), folder->c_str(), key_path(context)));
 }
 
 void e_ex_2(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {

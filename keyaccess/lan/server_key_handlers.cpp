@@ -63,7 +63,9 @@ void cal(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext&
   const auto file = peer_name(request, 0, context);
   if (!file) return refuse(reply);
   run_on_registers(request, 2, reply,
-                   [&](auto a, auto b, auto c, auto d) { return Cal(file->c_str(), number_of(request, 1), a, b, c, d); });
+                   [&](auto a, auto b, auto c, auto d) {
+                     return Cal(file->c_str(), number_of(request, 1), a, b, c, d);
+                   });
 }
 
 void calculate(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext&) {
@@ -112,7 +114,8 @@ void write_string(const DecodedRequest& request, ReplyBuilder& reply, const Serv
 }
 
 void is_share(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
-  run_on_registers(request, 0, reply, [&](auto a, auto b, auto c, auto d) { return IsShare(a, b, c, d, key_path(context)); });
+  run_on_registers(request, 0, reply,
+                   [&](auto a, auto b, auto c, auto d) { return IsShare(a, b, c, d, key_path(context)); });
 }
 
 // ---- Protected area ----------------------------------------------------------------

@@ -112,7 +112,9 @@ TEST_F(SameAsLocal, Memory) {
 TEST_F(SameAsLocalOnAClockKey, ProtectedArea) {
   const std::uint8_t data[6] = {1, 2, 3, 4, 5, 6};
   expect_same({
-      {"NT_BWriteEx", [&](const std::string&) { return std::to_string(NT_BWriteEx(data, 2, 6, "12345678", "9abcdef0", "")); }},
+      {"NT_BWriteEx", [&](const std::string&) {
+         return std::to_string(NT_BWriteEx(data, 2, 6, "12345678", "9abcdef0", ""));
+       }},
       {"NT_BWriteEx wrong password", [&](const std::string&) {
          return std::to_string(NT_BWriteEx(data, 2, 6, "1", "2", ""));
        }},
@@ -185,7 +187,8 @@ TEST_F(SameAsLocal, DecipheringFiles) {
   expect_same(
       {
           {"E_Ex_3", [](const std::string& f) {
-             return std::to_string(E_Ex_3("a1b2c3d4", "e5f60718", (f + "in.bin").c_str(), (f + "out3.bin").c_str(), ""));
+             return std::to_string(
+                 E_Ex_3("a1b2c3d4", "e5f60718", (f + "in.bin").c_str(), (f + "out3.bin").c_str(), ""));
            }},
           {"E_Ex_4", [](const std::string& f) {
              return std::to_string(E_Ex_4(2, (f + "in.bin").c_str(), (f + "out4.bin").c_str(), ""));
@@ -218,9 +221,14 @@ TEST_F(SameAsLocal, KeyFilesAndFolders) {
   };
   expect_same(
       {
-          {"E_Dec_3", [&](const std::string& f) { return std::to_string(E_Dec_3("a1b2c3d4", "e5f60718", listed(f).c_str())); }},
-          {"E_Ex_1", [](const std::string& f) { return std::to_string(E_Ex_1("a1b2c3d4", "e5f60718", (f + "keys").c_str(), "")); }},
-          {"E_Dec_5 missing folder", [](const std::string& f) { return std::to_string(E_Dec_5(1, (f + "none").c_str())); }},
+          {"E_Dec_3", [&](const std::string& f) {
+             return std::to_string(E_Dec_3("a1b2c3d4", "e5f60718", listed(f).c_str()));
+           }},
+          {"E_Ex_1", [](const std::string& f) {
+             return std::to_string(E_Ex_1("a1b2c3d4", "e5f60718", (f + "keys").c_str(), ""));
+           }},
+          {"E_Dec_5 missing folder",
+           [](const std::string& f) { return std::to_string(E_Dec_5(1, (f + "none").c_str())); }},
           {"E_Ex_2", [](const std::string& f) { return std::to_string(E_Ex_2(3, (f + "keys\\sub").c_str(), "")); }},
       },
       {"a.qqq", "sub_b.ttt", "keys/c.qqq", "keys/sub/d.ttt"});

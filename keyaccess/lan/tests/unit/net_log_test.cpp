@@ -44,7 +44,8 @@ TEST_F(NetLog, ARecordIsTheTimeAndTextThenAZeroAndCrLf) {
   report_socket_error("listen");
   const std::string text = log();
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(text, m, std::regex("([0-9]+)--([0-9]+)--([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([\\s\\S]*)")))
+  const std::regex record("([0-9]+)--([0-9]+)--([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([\\s\\S]*)");
+  ASSERT_TRUE(std::regex_match(text, m, record))
       << text;
   for (int i = 2; i <= 6; ++i) EXPECT_TRUE(m[i].str() == "0" || m[i].str()[0] != '0') << "leading zero in " << m[i];
   EXPECT_EQ(m[7].str(), std::string("listen") + texts::kJoinSocket + "Address already in use" + '\0' + "\r\n");

@@ -148,7 +148,8 @@ TEST(Protocol, RepliesFillTheOutputsAndCapTheirTexts) {
   const auto read_request = encode(Code::ReadString, {0, 4});
   const std::vector<std::uint8_t> read_reply{0, 0, 'w', 'x', 'y', 'z'};
   char text[5] = {1, 1, 1, 1, 1};
-  EXPECT_EQ(decode_reply(layout_of(Code::ReadString), read_request, read_reply, std::vector<Out>{Out::text(text, 5)}), 0);
+  EXPECT_EQ(decode_reply(layout_of(Code::ReadString), read_request, read_reply, std::vector<Out>{Out::text(text, 5)}),
+            0);
   EXPECT_STREQ(text, "wxyz");
 
   // Identity: the id as int32, the version as a signed int16 widened.
