@@ -120,7 +120,9 @@ void ServerLoop::State::run() {
       const short revents = fds[i + 2].revents;
       bool keep = !(revents & (POLLERR | POLLNVAL));
       if (keep && (revents & (POLLIN | POLLHUP))) keep = read_from(c);
-      if (keep && (revents & POLLOUT)) keep = write_to(c);
+      // What a read has just queued (an echo, a reply) goes out at once; the socket's
+      // buffer nearly always takes it, and poll waits for the rest.
+      if (keep && !c.session.output().empty()) keep = write_to(c);
       if (keep && c.session.ended()) keep = false;
       if (keep && c.deadline && now >= *c.deadline) keep = false;  // too slow to finish its message
       if (!keep) close_connection(owners[i]);
