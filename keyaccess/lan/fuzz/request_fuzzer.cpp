@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "lan/peer_paths.h"
@@ -36,11 +37,25 @@ const HandlerTable& fuzz_handlers() {
   return table;
 }
 
+std::string& work_folder() {
+  static std::string folder;
+  return folder;
+}
+
+void remove_work_folder() {
+  std::error_code ignored;
+  if (!work_folder().empty()) std::filesystem::remove_all(work_folder(), ignored);
+}
+
 ServeContext fuzz_context() {
   static const ServeContext context = [] {
     char folder[] = "/tmp/lan_request_fuzzer.XXXXXX";
     ServeContext c;
     c.root = ::mkdtemp(folder) ? folder : "/nonexistent";
+    if (c.root != "/nonexistent") {
+      work_folder() = c.root;
+      std::atexit(remove_work_folder);
+    }
     // Only simulated keys, and none of them present.
     ::setenv("KEYSIM_DIR", c.root.c_str(), 1);
     c.served_key_path = "sim:fuzz";
