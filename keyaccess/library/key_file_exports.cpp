@@ -8,20 +8,11 @@
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
-#include "platform/paths.h"
 #include "user_key_decipherer.h"
 
 using namespace qorv_ex;
 
 namespace {
-
-// The empty text is the program's folder; any other name is taken as it is.
-std::string key_folder(const char* folder) {
-  if (folder[0] != '\0') return platform::to_native_separators(folder);
-  std::string program = platform::program_folder();
-  if (program.size() > 1 && program.back() == '/') program.pop_back();
-  return program;
-}
 
 int decipher_folder(const keyaccess::CipherKey& key, const std::string& folder, const char* key_path) {
   UserKeyDecipherer decipherer(key_path);
@@ -45,7 +36,7 @@ QORV_EXPORT int E_Dec_3(const char* h1, const char* h2, const char* list) {
 QORV_EXPORT int E_Ex_1(const char* h1, const char* h2, const char* folder, const char* KeyPath) {
   if (any_null(h1, h2, folder)) return kMissingArgument;
   if (lan::client_active()) return lan::forward(lan::Code::EEx1, {h1, h2, folder});
-  return decipher_folder(key_of(h1, h2), key_folder(folder), KeyPath);
+  return decipher_folder(key_of(h1, h2), keyaccess::resolve_key_folder(folder), KeyPath);
 }
 
 QORV_EXPORT int E_Dec_4(const char* h1, const char* h2, const char* folder) {
@@ -55,7 +46,7 @@ QORV_EXPORT int E_Dec_4(const char* h1, const char* h2, const char* folder) {
 QORV_EXPORT int E_Ex_2(int slot, const char* folder, const char* KeyPath) {
   if (any_null(folder)) return kMissingArgument;
   if (lan::client_active()) return lan::forward(lan::Code::EEx2, {slot, folder});
-  const std::string resolved = key_folder(folder);
+  const std::string resolved = keyaccess::resolve_key_folder(folder);
   keyaccess::SlotKey key;
   if (int rc = read_slot_key(slot, KeyPath, key)) return rc;
   return decipher_folder(key, resolved, KeyPath);

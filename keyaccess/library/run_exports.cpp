@@ -6,16 +6,17 @@
 #include "keyaccess/runs/compiled_file_runs.h"
 #include "keyaccess/runs/key_holds.h"
 #include "keyaccess/runs/plain_file_runs.h"
+#include "keyaccess/runs/register_args.h"
 #include "keyaccess/runs/run_codes.h"
 #include "keyaccess/runs/user_key_block_key.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
-#include "register_args.h"
 #include "stored_decode_key.h"
 
 using namespace qorv_ex;
 using keyaccess::KeyRegisters;
+using keyaccess::runs::RegisterArgs;
 namespace runs = keyaccess::runs;
 
 namespace {

@@ -84,6 +84,19 @@ TEST_F(FileDecipher, ReplacesAReadOnlyOutput) {
   EXPECT_TRUE((fs::status(dir_.file("out")).permissions() & fs::perms::owner_write) != fs::perms::none);
 }
 
+TEST_F(FileDecipher, KeepingAttributesLeavesAReadOnlyOutputAlone) {
+  dir_.write_file("in", bytes_of(8));
+  dir_.write_file("out", "old");
+  fs::permissions(dir_.file("out"), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(decipher_file(decipherer_, kKey, dir_.file("in"), dir_.file("out"), OutputPolicy{.clear_attributes = false}),
+            kOutputNotCreated);
+  EXPECT_EQ(dir_.read_file("out"), "old");
+  EXPECT_TRUE(decipherer_.pieces.empty());
+  // A writable output is replaced as usual.
+  EXPECT_EQ(decipher_file(decipherer_, kKey, dir_.file("in"), dir_.file("new"), OutputPolicy{.clear_attributes = false}),
+            0);
+}
+
 TEST_F(FileDecipher, FailureKeepsTheOutputWrittenSoFar) {
   dir_.write_file("in", bytes_of(32));
   decipherer_.fail_call = 3;

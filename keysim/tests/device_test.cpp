@@ -61,6 +61,21 @@ TEST_F(Device, DevicePathsMapToFilesInsideTheFolder) {
   EXPECT_EQ(state_file("", "sim:k1"), "");
 }
 
+TEST_F(Device, OtherFamiliesKeepTheirOwnFiles) {
+  constexpr DeviceFamily other{"other:", ".other"};
+  keys.add_user_key("k1", 1);
+  ASSERT_TRUE(write_key(state_file(keys.dir(), "other:k2", other), make_user_key(2)));
+  EXPECT_EQ(state_file(keys.dir(), "other:k2", other), keys.dir() + "/k2.other");
+  EXPECT_EQ(state_file(keys.dir(), "sim:k2", other), "");
+  EXPECT_EQ(list_paths(keys.dir(), other), (std::vector<std::string>{"other:k2"}));
+  EXPECT_EQ(list_paths(keys.dir()), (std::vector<std::string>{"sim:k1"}));
+  append_exchange_log(state_file(keys.dir(), "other:k2", other), "entry 1 2");
+  std::ifstream log(exchange_log_file(keys.dir() + "/k2.other"));
+  std::string line;
+  ASSERT_TRUE(std::getline(log, line));
+  EXPECT_EQ(line, "entry 1 2");
+}
+
 TEST_F(Device, AttributesAndOpen) {
   keys.add_user_key("user", 1);
   keys.add_master_key("master", 2);

@@ -1,34 +1,18 @@
 // belmar_2 as its clients reach it: created by class identifier through the runtime.
-// The compiler and the master key are not built in yet, so the members that need them
-// report -99 (no compiler) and -92 (no master key).
 #include <gtest/gtest.h>
 
-#include "belmar_2/identifiers.h"
-#include "belmar_2/interfaces.h"
-#include "client_test_support.h"
+#include <filesystem>
+
+#include "server_fixture.h"
+#include "testsupport/loaded_library.h"
 
 namespace {
 
 using namespace client;
 using namespace belmar_2;
 
-class ServerClientTest : public testing::Test {
+class ServerClientTest : public ServerFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.loaded());
-    ASSERT_EQ(server.register_server(), S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_soft_enc_2, nullptr, CLSCTX_INPROC_SERVER, IID_Isoft_enc_2,
-                               enc2.out()),
-              S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_soft_enc_21, nullptr, CLSCTX_INPROC_SERVER, IID_Isoft_enc_21,
-                               enc21.out()),
-              S_OK);
-  }
-
-  ScratchRegistry store;
-  ServerLibrary server{BELMAR_2_LIBRARY};
-  ComPtr<Isoft_enc_2> enc2;
-  ComPtr<Isoft_enc_21> enc21;
   UniqueBstr text{u"a=1"};
   UniqueBstr key{u"1234ABCD"};
   UniqueBstr empty;
@@ -48,7 +32,8 @@ TEST_F(ServerClientTest, InterfacesOfEachClass) {
   EXPECT_EQ(enc21->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 }
 
-TEST_F(ServerClientTest, MasterKeyMembersReportNoMasterKey) {
+TEST_F(ServerClientTest, WithoutAMasterKeyTheMasterKeyMembersReportIt) {
+  keys.add_user_key("user", 5);  // not taken for a master key
   LONG id = 0;
   SHORT version = 0;
   SHORT result = 0;
@@ -56,36 +41,40 @@ TEST_F(ServerClientTest, MasterKeyMembersReportNoMasterKey) {
   EXPECT_EQ(id, -92);
   EXPECT_EQ(enc2->get_Version(&version), S_OK);
   EXPECT_EQ(version, -92);
-  LONG word = 1;
-  EXPECT_EQ(enc2->get_H_DecData(&word), S_OK);
-  EXPECT_EQ(word, 0);
-  EXPECT_EQ(enc2->Enc_UseCode(text.get(), 1, 2, &result), S_OK);
-  EXPECT_EQ(result, -99);
-}
 
-TEST_F(ServerClientTest, CompilerMembersReportNoCompiler) {
-  SHORT result = 0;
-  EXPECT_EQ(enc21->mycount(text.get(), &result), S_OK);
-  EXPECT_EQ(result, -99);
-  EXPECT_EQ(enc21->CheckExpress(text.get(), &result), S_OK);
-  EXPECT_EQ(result, -99);
+  const auto before = dec_data();
+  EXPECT_EQ(enc2->Enc_UseCode(text.get(), 1, 2, &result), S_OK);
+  EXPECT_EQ(result, -92);
+  EXPECT_EQ(dec_data(), before);
+
   EXPECT_EQ(enc21->Enc_UseCode_2(text.get(), key.get(), key.get(), 16, &result), S_OK);
-  EXPECT_EQ(result, -99);
-  EXPECT_EQ(enc21->get_ErrorLine(&result), S_OK);
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(enc21->GetData(0, &result), S_OK);
-  EXPECT_EQ(result, -47);
-  UniqueBstr file(u"/nonexistent/set");
+  EXPECT_EQ(result, -92);
+  // The buffer holds zeros where nothing was enciphered, never stale or uninitialised bytes.
+  EXPECT_EQ(get_data(enc21.get()), std::vector<std::uint8_t>(16, 0));
+
+  const testsupport::ScratchDir folder;
+  UniqueBstr file = bstr(folder.file("set"));
   EXPECT_EQ(enc2->Enc_UseCode_2(text.get(), file.get(), key.get(), key.get(), &result), S_OK);
-  EXPECT_EQ(result, -99);
+  EXPECT_EQ(result, -92);
   EXPECT_EQ(enc2->Enc_UseCode_3(text.get(), text.get(), text.get(), file.get(), key.get(),
                                 key.get(), &result),
             S_OK);
-  EXPECT_EQ(result, -99);
+  EXPECT_EQ(result, -92);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  // Loaded for each operation and freed again.
+  EXPECT_FALSE(testsupport::library_is_loaded(NT_KEYLINK_FILE));
+}
+
+TEST_F(ServerClientTest, CompilerMembersNeedNoMasterKey) {
+  SHORT result = 0;
+  EXPECT_EQ(enc21->mycount(text.get(), &result), S_OK);
+  EXPECT_EQ(result, 16);
+  EXPECT_EQ(enc21->CheckExpress(text.get(), &result), S_OK);
+  EXPECT_EQ(result, 0);
   SHORT code = -11;
   UniqueBstr message;
   EXPECT_EQ(enc21->GetErrorMessage(&code, message.out()), S_OK);
-  EXPECT_NE(message.get(), nullptr);
+  EXPECT_EQ(message.view(), u"不存在合法的寄存器符号");
 }
 
 TEST_F(ServerClientTest, EmptyArgumentsNeedNeitherCompilerNorMasterKey) {
@@ -125,25 +114,25 @@ TEST_F(ServerClientTest, LateBoundCallsReachTheSameMembers) {
 }
 
 TEST_F(ServerClientTest, LiveObjectsAndLocksKeepTheLibrary) {
-  EXPECT_EQ(server.can_unload_now(), S_FALSE);
+  EXPECT_EQ(server->can_unload_now(), S_FALSE);
   enc2.reset();
-  EXPECT_EQ(server.can_unload_now(), S_FALSE);
+  EXPECT_EQ(server->can_unload_now(), S_FALSE);
   enc21.reset();
-  EXPECT_EQ(server.can_unload_now(), S_OK);
+  EXPECT_EQ(server->can_unload_now(), S_OK);
 
   ComPtr<IClassFactory> factory;
-  ASSERT_EQ(server.get_class_object(CLSID_soft_enc_21, IID_IClassFactory, factory.out()), S_OK);
+  ASSERT_EQ(server->get_class_object(CLSID_soft_enc_21, IID_IClassFactory, factory.out()), S_OK);
   EXPECT_EQ(factory->LockServer(TRUE), S_OK);
-  EXPECT_EQ(server.can_unload_now(), S_FALSE);
+  EXPECT_EQ(server->can_unload_now(), S_FALSE);
   EXPECT_EQ(factory->LockServer(FALSE), S_OK);
-  EXPECT_EQ(server.can_unload_now(), S_OK);
+  EXPECT_EQ(server->can_unload_now(), S_OK);
 }
 
 TEST_F(ServerClientTest, ClassObjects) {
   ComPtr<IClassFactory> factory;
-  EXPECT_EQ(server.get_class_object(IID_Isoft_enc_2, IID_IClassFactory, factory.out()),
+  EXPECT_EQ(server->get_class_object(IID_Isoft_enc_2, IID_IClassFactory, factory.out()),
             CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(server.get_class_object(CLSID_soft_enc_2, IID_IDispatch, factory.out()), E_NOINTERFACE);
+  EXPECT_EQ(server->get_class_object(CLSID_soft_enc_2, IID_IDispatch, factory.out()), E_NOINTERFACE);
   ASSERT_EQ(CoGetClassObject(CLSID_soft_enc_2, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                              factory.out()),
             S_OK);

@@ -8,6 +8,7 @@
 
 #include "keyaccess/decipher_codes.h"
 #include "keyaccess/key_files.h"
+#include "platform/paths.h"
 
 namespace keyaccess {
 
@@ -68,6 +69,13 @@ int decipher_key_folder(PieceDecipherer& decipherer, const CipherKey& key,
     if (rc != 0) return rc;
   }
   return 0;
+}
+
+std::string resolve_key_folder(std::string_view folder) {
+  if (!folder.empty()) return platform::to_native_separators(folder);
+  std::string program = platform::program_folder();
+  if (program.size() > 1 && program.back() == '/') program.pop_back();
+  return program;
 }
 
 bool key_folder_found(const std::string& folder) {

@@ -63,6 +63,7 @@ bool InputFile::seek(std::uint64_t offset) {
 std::optional<OutputFile> OutputFile::create(const std::string& path, const Options& options) {
   if (options.input && identity_of(path) == *options.input) return std::nullopt;
   if (options.clear_attributes) clear_file_attributes(path);
+  else if (is_read_only(path)) return std::nullopt;
   // Opened without truncating first: the file is emptied only once it is known not to be
   // the input (a link may have appeared in its place since the check above).
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
@@ -86,6 +87,11 @@ void clear_file_attributes(const std::string& path) {
   // Only the file itself: a symbolic link's target is left as it is.
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if ((st.st_mode & S_IWUSR) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+bool is_read_only(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
 std::optional<FileIdentity> identity_of(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keysim/key_state.h"
@@ -15,13 +16,24 @@ namespace keysim {
 
 inline constexpr const char* kPathPrefix = "sim:";
 
+// Simulated devices of one kind that keep their state files in the same folder: device
+// paths "<path_prefix><name>", state files "<name><file_suffix>". The user and master keys
+// that the HID layer sees are kKeyFamily; a stand-in for another device library brings its
+// own family, so its devices never show up as HID keys.
+struct DeviceFamily {
+  std::string_view path_prefix;
+  std::string_view file_suffix;
+};
+inline constexpr DeviceFamily kKeyFamily{"sim:", ".key"};
+
 // $KEYSIM_DIR, or empty when simulated keys are off.
 std::string store_dir();
 
 // Device paths ("sim:<name>") of the keys in the folder, sorted by name.
-std::vector<std::string> list_paths(const std::string& dir);
+std::vector<std::string> list_paths(const std::string& dir, const DeviceFamily& family = kKeyFamily);
 // File of a device path; empty when the path is not a simulated key's.
-std::string state_file(const std::string& dir, const std::string& device_path);
+std::string state_file(const std::string& dir, const std::string& device_path,
+                       const DeviceFamily& family = kKeyFamily);
 
 // Whole-bus fault: the device list cannot be built (set with `keysim bus`).
 bool device_list_fails(const std::string& dir);
@@ -36,6 +48,8 @@ bool update_key(const std::string& file, const std::function<bool(KeyState&)>& c
 bool remove_key(const std::string& file);
 // Exchange log beside the state file (lines "send <hex>" and "recv <hex>", whole reports).
 std::string exchange_log_file(const std::string& file);
+// Appends one line to that log; devices of other families log their own lines.
+void append_exchange_log(const std::string& file, std::string_view line);
 
 // Device side, as the HID simulator backend calls it. report[0] is the report id.
 // set_feature needs the write report id 2 and hands the key the bytes after it (up to the

@@ -1,13 +1,12 @@
 // host_9q loaded from a file, as its users load it, with its exports bound.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "keysim/des_block.h"
 #include "testsupport/loaded_library.h"
+#include "testsupport/master_key_cipher.h"
 
 namespace host_9q_test {
 
@@ -36,22 +35,9 @@ inline constexpr std::int32_t kCode2 = 0x0F1E2D3C;
 // Deciphers what a (simulated) master key enciphered under (k1, k2), half by half.
 inline std::vector<std::uint8_t> decipher(std::span<const std::uint8_t> enciphered, std::int32_t k1 = kCode1,
                                           std::int32_t k2 = kCode2) {
-  std::array<std::uint8_t, 8> key{};
-  for (int i = 0; i < 4; ++i) {
-    key[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(k1) >> (24 - 8 * i));
-    key[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(k2) >> (24 - 8 * i));
-  }
-  std::vector<std::uint8_t> plain(enciphered.begin(), enciphered.end());
-  for (std::size_t h = 0; h + 8 <= plain.size(); h += 8) {
-    const auto half = keysim::des_decrypt_block(key, std::span<const std::uint8_t, 8>(&plain[h], 8));
-    std::copy(half.begin(), half.end(), plain.begin() + static_cast<std::ptrdiff_t>(h));
-  }
-  return plain;
+  return testsupport::master_key_decipher(enciphered, static_cast<std::uint32_t>(k1), static_cast<std::uint32_t>(k2));
 }
 
-// A filler code: operation 0xC with both register fields alike.
-inline bool is_filler(std::uint8_t operation) {
-  return (operation & 0x0F) == 0x0C && (operation >> 6) == ((operation >> 4) & 3);
-}
+inline bool is_filler(std::uint8_t operation) { return testsupport::is_filler_code(operation); }
 
 }  // namespace host_9q_test

@@ -7,7 +7,8 @@
 namespace keyaccess {
 
 struct OutputPolicy {
-  // Make an existing read-only output writable before it is created anew.
+  // Make an existing read-only output writable before it is created anew; without it a
+  // read-only output is not replaced.
   bool clear_attributes = true;
 };
 

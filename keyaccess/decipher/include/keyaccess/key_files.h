@@ -45,6 +45,10 @@ int decipher_key_folder(PieceDecipherer& decipherer, const CipherKey& key,
                         const std::string& folder, std::string_view suffix,
                         const OutputPolicy& policy);
 
+// The folder argument of the folder exports: the empty text is the folder of the program,
+// any other name is taken as it is ("\" separating its folders).
+std::string resolve_key_folder(std::string_view folder);
+
 // Whether the folder exports find the folder: it exists (a file will do) and its name does
 // not end with a separator.
 bool key_folder_found(const std::string& folder);

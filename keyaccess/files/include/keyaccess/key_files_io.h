@@ -56,7 +56,8 @@ class InputFile {
 class OutputFile {
  public:
   struct Options {
-    // Make an existing read-only file writable first, so that it can be replaced.
+    // Make an existing read-only file writable first, so that it can be replaced. Without
+    // it a read-only file is never replaced, even by a process that could write it.
     bool clear_attributes = true;
     // The input being read: an output that names the same file is refused untouched.
     const FileIdentity* input = nullptr;
@@ -76,6 +77,9 @@ class OutputFile {
 // Makes an existing regular file writable by its owner, so that it can be created anew;
 // nothing happens when there is no such file, and nothing is reported.
 void clear_file_attributes(const std::string& path);
+
+// Whether path names an existing regular file without its owner's write permission.
+bool is_read_only(const std::string& path);
 
 // The identity of what path names now (symbolic links not followed), if it exists.
 std::optional<FileIdentity> identity_of(const std::string& path);

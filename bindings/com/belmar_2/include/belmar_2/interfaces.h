@@ -1,6 +1,8 @@
 // The dual interfaces of belmar_2's two classes, members in vtable order after IDispatch.
 // Every member returns S_OK (E_POINTER for a null pointer argument); the outcome is the
-// [out, retval] value.
+// [out, retval] value. Besides the master key's own codes (-92 to -95), the master-key
+// members give -160 when NT_KEYLINK cannot be loaded from belmar_2's folder or lacks an
+// entry, and -161 when the master-key lock cannot be opened (nothing is sent then).
 #pragma once
 #include "com/bstr.h"
 #include "com/dispatch.h"

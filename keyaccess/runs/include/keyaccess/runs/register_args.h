@@ -1,10 +1,11 @@
-// The four register pointers that run exports take: read before the call, written after it.
+// The four register pointers that the run exports of the key libraries take: read before
+// the call, written after it.
 #pragma once
 #include <cstdint>
 
 #include "keyaccess/user_key_commands.h"
 
-namespace qorv_ex {
+namespace keyaccess::runs {
 
 struct RegisterArgs {
   std::uint8_t* a;
@@ -22,4 +23,4 @@ struct RegisterArgs {
   }
 };
 
-}  // namespace qorv_ex
+}  // namespace keyaccess::runs

@@ -1,0 +1,45 @@
+#include "code_runs.h"
+
+#include "code_buffer.h"
+#include "keyaccess/runs/block_runner.h"
+#include "keyaccess/runs/compiled_file_runs.h"
+#include "keyaccess/runs/run_codes.h"
+#include "module_state.h"
+#include "watched_block_key.h"
+
+namespace jbelmarex {
+
+namespace runs = keyaccess::runs;
+
+runs::UserKeyBlockKey block_key(const std::string& key_path) {
+  return runs::UserKeyBlockKey(user_key(), key_lock(), key_path.c_str());
+}
+
+int run_compiled_file(const std::string& code_file, std::int16_t offset, std::int16_t length,
+                      keyaccess::KeyRegisters registers, const std::string& key_path,
+                      std::int32_t max_blocks) {
+  if (length < 0) return runs::kFileReadFailed;  // refused before anything is allocated
+  auto key = block_key(key_path);
+  WatchedBlockKey watched(key);
+  const int rc = runs::run_compiled_set(watched, key_register_block().decode_key(),
+                                        runs::InputFile::open_in_program_folder(code_file.c_str()),
+                                        offset, length, registers, max_blocks, runs::JumpMode::Off);
+  // A set that failed before its run leaves the registers of the last run standing.
+  if (rc == 0 || rc == runs::kBlockLimitExceeded || watched.ran_a_block())
+    key_register_block().set_registers(registers);
+  return rc;
+}
+
+int run_code_buffer(keyaccess::KeyRegisters registers, const std::string& key_path,
+                    std::int32_t max_blocks) {
+  auto key = block_key(key_path);
+  const int rc = code_buffer().with_bytes([&](std::span<std::uint8_t> bytes) {
+    runs::BufferBlocks blocks(bytes);
+    return runs::run_blocks(key, blocks, registers, std::int32_t(bytes.size()), max_blocks,
+                            runs::JumpMode::Off);
+  });
+  if (rc == 0) key_register_block().set_registers(registers);
+  return rc;
+}
+
+}  // namespace jbelmarex

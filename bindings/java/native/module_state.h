@@ -1,0 +1,51 @@
+// Module-wide state of the Java binding, shared by every Java thread and object of the
+// process. Each part has its own guard, so that threads calling at once see whole values.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+#include "keyaccess/runs/block_key.h"
+#include "keyaccess/user_key_commands.h"
+#include "platform/named_lock.h"
+
+namespace jbelmarex {
+
+// The user-key lock, shared with the key-access library in every process.
+inline constexpr const char* kKeyLockName = "osmer_qorv";
+
+platform::NamedLock& key_lock();
+// The user key's commands over the binding's own HID transport.
+keyaccess::UserKeyCommands& user_key();
+
+// Runs f with the key lock held and returns its code.
+template <class F>
+int hold_key(F&& f) {
+  platform::NamedLockHold hold(key_lock());
+  return f();
+}
+
+// The code of the last method that reports through get_LastError.
+int last_error();
+void set_last_error(int code);
+
+using DecodeKey = keyaccess::runs::DecodeKey;
+
+// The decode key under which compiled sets are deciphered, and the registers after the
+// last run.
+class KeyRegisterBlock {
+ public:
+  DecodeKey decode_key() const;
+  void set_decode_key(const DecodeKey& key);
+  keyaccess::KeyRegisters registers() const;
+  void set_registers(const keyaccess::KeyRegisters& registers);
+
+ private:
+  mutable std::mutex mutex_;
+  DecodeKey decode_key_{};
+  keyaccess::KeyRegisters registers_;
+};
+
+KeyRegisterBlock& key_register_block();
+
+}  // namespace jbelmarex

@@ -1,0 +1,129 @@
+package com.tarnwick.tests;
+
+import static com.tarnwick.tests.InstructionSets.A;
+import static com.tarnwick.tests.InstructionSets.B;
+import static com.tarnwick.tests.InstructionSets.C;
+import static com.tarnwick.tests.InstructionSets.D;
+import static com.tarnwick.tests.InstructionSets.add;
+import static com.tarnwick.tests.InstructionSets.block;
+import static com.tarnwick.tests.InstructionSets.concat;
+import static com.tarnwick.tests.InstructionSets.load;
+import static com.tarnwick.tests.InstructionSets.xor;
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import com.tarnwick.jbelmarex;
+import java.nio.file.Path;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+/** Compiled sets read from a file, deciphered in the key and run block by block. */
+class CompiledRunTest {
+    private static final String CODE1 = "11223344", CODE2 = "55667788";
+    private static final byte[] KEY = InstructionSets.keyOf(CODE1, CODE2);
+    // A = A + 5, B = 0x42; then C = A ^ 0xFF, D = D + 1.
+    private static final byte[] SET = concat(block(add(A, A, 5), load(B, 0x42)),
+                                             block(xor(C, A, 0xFF), add(D, D, 1)));
+    private static final byte[] COUNT_BLOCK = block(add(A, A, 1));
+
+    @TempDir Path folder;
+    private String key;
+
+    @BeforeEach
+    void provisionedKey() {
+        SimKeys.clear();
+        key = SimKeys.addProvisionedKey("k", 1, CODE1, CODE2);
+        jbelmarex.SetDecodeKeyFromHex(CODE1, CODE2);
+    }
+
+    private String compiledFile(byte[] head, byte[] plainSet) {
+        return InstructionSets.write(folder.resolve("set.Exp"),
+                                     concat(head, InstructionSets.encipher(plainSet, KEY))).toString();
+    }
+
+    private static byte[] registers() {
+        return new byte[] {jbelmarex.get_A(), jbelmarex.get_B(), jbelmarex.get_C(), jbelmarex.get_D()};
+    }
+
+    private static byte[] bytes(int... values) {
+        byte[] bytes = new byte[values.length];
+        for (int i = 0; i < values.length; ++i) bytes[i] = (byte) values[i];
+        return bytes;
+    }
+
+    @Test
+    void runsTheSetAtItsOffsetInTheFile() {
+        String file = compiledFile(new byte[8], SET);
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 8, (short) 32, 0x101, 2, 3, 4, key, 0));
+        assertArrayEquals(bytes(6, 0x42, 6 ^ 0xFF, 5), registers());
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 8, (short) 32, 1, 2, 3, 4, "", 0));
+    }
+
+    @ParameterizedTest
+    @CsvSource({"2, -1161, 12", "3, 0, 13", "0, 0, 13", "-1, -1161, 10"})
+    void theBlockLimitStopsTheRunAndKeepsWhatRan(int maxBlocks, int code, int a) {
+        String file = compiledFile(new byte[0], concat(COUNT_BLOCK, COUNT_BLOCK, COUNT_BLOCK));
+        assertEquals(code, jbelmarex.Cal_2(file, (short) 0, (short) 48, 10, 0, 0, 0, key, maxBlocks));
+        assertEquals((byte) a, jbelmarex.get_A());
+    }
+
+    @Test
+    void aSetShorterThanABlockRunsNothingAndTakesTheRegistersGiven() {
+        String file = compiledFile(new byte[0], SET);
+        for (short length = 0; length < 16; ++length) {
+            assertEquals(0, jbelmarex.Cal_2(file, (short) 0, length, 9, 8, 7, length, key, 0));
+            assertArrayEquals(bytes(9, 8, 7, length), registers());
+        }
+    }
+
+    @Test
+    void failuresBeforeTheRunLeaveTheRegistersOfTheLastRun() {
+        String file = compiledFile(new byte[0], SET);
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 0, (short) 32, 1, 2, 3, 4, key, 0));
+        byte[] last = registers();
+
+        assertEquals(-201, jbelmarex.Cal_2(folder.resolve("none.Exp").toString(), (short) 0, (short) 32,
+                                          0, 0, 0, 0, key, 0));
+        assertEquals(-204, jbelmarex.Cal_2(file, (short) 8, (short) 32, 0, 0, 0, 0, key, 0));  // too short
+        assertEquals(-204, jbelmarex.Cal_2(file, (short) 0, (short) -16, 0, 0, 0, 0, key, 0));
+        assertEquals(-204, jbelmarex.Cal_2(file, (short) 0, Short.MIN_VALUE, 0, 0, 0, 0, key, 0));
+        SimKeys.fault("k", "--fail-send", "on");
+        assertEquals(-93, jbelmarex.Cal_2(file, (short) 0, (short) 32, 0, 0, 0, 0, key, 0));
+        assertArrayEquals(last, registers());
+    }
+
+    @Test
+    void theDecodeKeyFromMemoryEqualsTheOneFromHexadecimalTexts() {
+        // Any eight memory bytes: the key takes them as bytes 3, 2, 1, 0, 7, 6, 5, 4.
+        SimKeys.setMemory("k", 0, bytes(0x01, 0x02, 0x03, 0xA4, 0xB5, 0x06, 0x07, 0x08));
+        byte[] memoryKey = InstructionSets.keyOf("a4030201", "080706b5");
+        String file = InstructionSets.write(folder.resolve("m.Exp"),
+                                            InstructionSets.encipher(SET, memoryKey)).toString();
+
+        assertEquals(0, jbelmarex.ReadStoredDecodeKey(key));
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 0, (short) 32, 1, 2, 3, 4, key, 0));
+        byte[] fromMemory = registers();
+        assertArrayEquals(bytes(6, 0x42, 6 ^ 0xFF, 5), fromMemory);
+
+        jbelmarex.SetDecodeKeyFromHex("0", "0");
+        jbelmarex.Cal_2(file, (short) 0, (short) 32, 1, 2, 3, 4, key, 0);
+        assertEquals(false, java.util.Arrays.equals(fromMemory, registers()));
+
+        jbelmarex.SetDecodeKeyFromHex("A4030201", "80706B5");  // either case, no leading zero
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 0, (short) 32, 1, 2, 3, 4, key, 0));
+        assertArrayEquals(fromMemory, registers());
+    }
+
+    @Test
+    void aFailedLoadOfTheDecodeKeyKeepsTheKeyItHad() {
+        String file = compiledFile(new byte[0], SET);
+        SimKeys.fault("k", "--fail-receive", "on");
+        assertEquals(-94, jbelmarex.ReadStoredDecodeKey(key));
+        SimKeys.fault("k", "--fail-receive", "off");
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 0, (short) 32, 1, 2, 3, 4, key, 0));
+        assertArrayEquals(bytes(6, 0x42, 6 ^ 0xFF, 5), registers());
+    }
+}

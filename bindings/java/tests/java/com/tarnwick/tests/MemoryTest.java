@@ -1,0 +1,116 @@
+package com.tarnwick.tests;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import com.tarnwick.jbelmarex;
+import java.nio.charset.Charset;
+import java.util.Arrays;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.ValueSource;
+
+class MemoryTest {
+    private static final Charset GBK = Charset.forName("GBK");
+    private String key;
+
+    @BeforeEach
+    void oneKey() {
+        SimKeys.clear();
+        key = SimKeys.addUserKey("k", 1);
+    }
+
+    @ParameterizedTest
+    @ValueSource(ints = {0, 255, 256, 511})
+    void writesAndReadsEveryPage(int address) {
+        assertEquals(0, jbelmarex.BWriteEx(0x1A5, address, key));  // only the low 8 bits count
+        assertEquals(0, jbelmarex.get_LastError());
+        assertEquals((byte) 0xA5, SimKeys.memory("k")[address]);
+        assertEquals((byte) 0xA5, jbelmarex.BReadEx(address, key));
+        assertEquals(0, jbelmarex.get_LastError());
+    }
+
+    @ParameterizedTest
+    @ValueSource(ints = {-1, 512})
+    void addressesOutsideTheMemoryAreRefused(int address) {
+        assertEquals((byte) -81, jbelmarex.BReadEx(address, key));
+        assertEquals(-81, jbelmarex.get_LastError());
+        assertEquals(-81, jbelmarex.BWriteEx(1, address, key));
+        assertEquals(-81, jbelmarex.get_LastError());
+    }
+
+    @Test
+    void readsAnsweredWithAnotherStatusFailAndWritesNeedOnlyTheirAcknowledgement() {
+        SimKeys.fault("k", "--force-status", "7");
+        assertEquals((byte) -83, jbelmarex.BReadEx(3, key));
+        assertEquals(-83, jbelmarex.get_LastError());
+        assertEquals(0, jbelmarex.BWriteEx(9, 3, key));
+        assertEquals(9, SimKeys.memory("k")[3]);
+    }
+
+    @Test
+    void readStringReachesByte494AndLeavesZeroBytesOut() {
+        SimKeys.setMemory("k", 490, "ABCDEF".getBytes(GBK));
+        assertEquals("ABCDE", jbelmarex.BReadString(490, 5, key));
+        assertEquals(0, jbelmarex.get_LastError());
+        assertEquals("", jbelmarex.BReadString(490, 6, key));
+        assertEquals(-47, jbelmarex.get_LastError());
+
+        SimKeys.setMemory("k", 20, new byte[] {0x41, 0x00, 0x42});
+        assertEquals("AB", jbelmarex.BReadString(20, 3, key));
+    }
+
+    @Test
+    void readStringOfNothingOrFailingGivesTheEmptyText() {
+        assertEquals("", jbelmarex.BReadString(0, -5, key));
+        assertEquals(0, jbelmarex.get_LastError());
+        assertEquals("", jbelmarex.BReadString(Integer.MAX_VALUE, 10, key));  // no overflow
+        assertEquals(-47, jbelmarex.get_LastError());
+        assertEquals("", jbelmarex.BReadString(-1, 3, key));
+        assertEquals(-81, jbelmarex.get_LastError());
+    }
+
+    @Test
+    void writeStringReachesByte494AndReturnsWhatItWrote() {
+        assertEquals(5, jbelmarex.BWriteString("HELLO", 490, key));
+        assertEquals(0, jbelmarex.get_LastError());
+        assertArrayEquals("HELLO".getBytes(GBK), Arrays.copyOfRange(SimKeys.memory("k"), 490, 495));
+
+        assertEquals(-47, jbelmarex.BWriteString("WORLD!", 490, key));
+        assertEquals(-47, jbelmarex.get_LastError());
+        assertArrayEquals("HELLO".getBytes(GBK), Arrays.copyOfRange(SimKeys.memory("k"), 490, 495));
+        assertEquals(-47, jbelmarex.BWriteString("A", Integer.MAX_VALUE, key));  // no overflow
+    }
+
+    @Test
+    void writeStringReturnsTheFailureInsteadOfTheLength() {
+        assertEquals(-81, jbelmarex.BWriteString("AB", -1, key));
+        assertEquals(-81, jbelmarex.get_LastError());
+        SimKeys.fault("k", "--fail-send", "on");
+        assertEquals(-93, jbelmarex.BWriteString("AB", 0, key));
+        assertEquals(-93, jbelmarex.get_LastError());
+        assertEquals(0, jbelmarex.BWriteString("", 0, key));
+        assertEquals(0, jbelmarex.BWriteString(null, 0, key));
+    }
+
+    @Test
+    void stringsTravelInGbk() {
+        String text = "中文密钥";
+        byte[] gbk = text.getBytes(GBK);
+        assertEquals(gbk.length, jbelmarex.BWriteString(text, 100, key));
+        assertArrayEquals(gbk, Arrays.copyOfRange(SimKeys.memory("k"), 100, 100 + gbk.length));
+        assertEquals(text, jbelmarex.BReadString(100, gbk.length, key));
+
+        // A character that GBK lacks becomes one '?'.
+        assertEquals(3, jbelmarex.BWriteString("a\uD83D\uDE00b", 200, key));
+        assertEquals("a?b", jbelmarex.BReadString(200, 3, key));
+    }
+
+    @Test
+    void longTextsNeverOverrunTheConversion() {
+        String text = "密".repeat(20000);  // 40000 GBK bytes
+        assertEquals(-47, jbelmarex.BWriteString(text, 0, key));
+        assertEquals(-92, jbelmarex.GetIDEx(text));
+    }
+}

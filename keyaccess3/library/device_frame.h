@@ -1,0 +1,36 @@
+// The frame of every key export: bind NT_KEYDRV3, hold osmer_qorv_ex across the export's
+// entry calls, release the lock and free the library on every return.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "device_library.h"
+#include "platform/named_lock.h"
+
+namespace qorv_ex3 {
+
+inline constexpr const char* kDeviceLockName = "osmer_qorv_ex";
+platform::NamedLock& device_lock();
+
+// A password or cipher key made of two hexadecimal texts.
+using KeyPassword = std::array<std::uint8_t, 8>;
+KeyPassword key_password(const char* h1, const char* h2);
+
+// Runs f(entries) in one hold; `unbound` when the binding fails.
+template <class F>
+int with_device(int unbound, F&& f) {
+  DeviceLibrary device;
+  if (!device.bound()) return unbound;
+  platform::NamedLockHold hold(device_lock());
+  return f(device.entries());
+}
+
+// Runs f(entries) without taking the lock.
+template <class F>
+int with_device_unlocked(int unbound, F&& f) {
+  DeviceLibrary device;
+  if (!device.bound()) return unbound;
+  return f(device.entries());
+}
+
+}  // namespace qorv_ex3

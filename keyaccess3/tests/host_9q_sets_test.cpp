@@ -1,0 +1,77 @@
+// Instruction sets compiled and enciphered by host_9q on a simulated master key, appended to
+// a compiled file, then run by qorv_Ex3 through NT_KEYDRV3 on a key whose data area holds
+// the decode key of the same custom key (e_Ini, then Cal_2): the registers they end with are
+// those of the compiler's evaluation.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "drv3_keys.h"
+#include "host_9q_library.h"
+#include "instruction_sets.h"
+#include "masterkey/compiler/instruction_compiler.h"
+#include "qorv_ex3.h"
+#include "testsupport/param_name.h"
+
+namespace qorv_ex3_test {
+namespace {
+
+using host_9q_test::InstructionSet;
+
+constexpr std::int32_t kBlockLimit = 2000;
+
+// The decode key of (code1, code2) as a key keeps it: each code least significant byte first.
+std::vector<std::uint8_t> decode_key_source(std::int32_t code1, std::int32_t code2) {
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t code : {std::uint32_t(code1), std::uint32_t(code2)})
+    for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(code >> (8 * i)));
+  return bytes;
+}
+
+class Ex3Host9qSets : public ::testing::TestWithParam<InstructionSet> {
+ protected:
+  // Compiles and enciphers text and appends it to the compiled file; gives its offset.
+  std::int32_t append_set(const char* text, std::int32_t& length) {
+    std::vector<std::uint8_t> compiled(std::size_t(host.mycount(text)));
+    std::int32_t line = 0;
+    const int rc = host.Enc_UseCodeEx(text, host_9q_test::kCode1, host_9q_test::kCode2, compiled.data(),
+                                      std::int32_t(compiled.size()), &line);
+    EXPECT_EQ(rc, 0) << text << ": statement " << line;
+    std::ofstream file(compiled_file, std::ios::binary | std::ios::app);
+    const auto offset = std::int32_t(file.tellp());
+    file.write(reinterpret_cast<const char*>(compiled.data()), std::streamsize(compiled.size()));
+    length = std::int32_t(compiled.size());
+    return offset;
+  }
+
+  Drv3Keys keys;
+  testsupport::ScratchDir files;
+  const std::string compiled_file = files.file("sets.Exp");
+  host_9q_test::Host9q host;
+};
+
+TEST_P(Ex3Host9qSets, RunThroughNtKeydrv3ToTheCompilersRegisters) {
+  keys.add_master_key("master", 1);
+  const std::string key = keys.add("user", 0x5EED);
+  keys.put_data("user", 0, decode_key_source(host_9q_test::kCode1, host_9q_test::kCode2));
+
+  std::int32_t length = 0;
+  append_set("d=1,c=2", length);  // another set before this one, as in a compiled file
+  const std::int32_t offset = append_set(GetParam().text, length);
+
+  ASSERT_EQ(e_Ini(kFactory1, kFactory2, key.c_str()), 0);
+  std::uint8_t a = 0, b = 0, c = 0, d = 0;
+  ASSERT_EQ(Cal_2(compiled_file.c_str(), offset, length, &a, &b, &c, &d, key.c_str(), kBlockLimit), 0);
+
+  masterkey::compiler::InstructionCompiler evaluation;
+  ASSERT_EQ(evaluation.check(GetParam().text).code, 0);
+  EXPECT_EQ((masterkey::compiler::SimulatedRegisters{a, b, c, d}), evaluation.registers());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, Ex3Host9qSets, ::testing::ValuesIn(host_9q_test::instruction_sets()),
+                         testsupport::NameFromWhat{});
+
+}  // namespace
+}  // namespace qorv_ex3_test

@@ -1,0 +1,16 @@
+// The standard string-to-integer conversion of the original tool chain: optional blanks and
+// sign, decimal digits, or hexadecimal digits after "0x"/"0X" (also "$"); 32-bit signed
+// range for decimals, hexadecimal values wrap into it.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace keytool {
+
+std::optional<std::int32_t> StrToInt(std::string_view text);
+std::int32_t StrToIntDef(std::string_view text, std::int32_t def);
+// True when text is one or more decimal digits and nothing else.
+bool IsDecimalDigits(std::string_view text);
+
+}  // namespace keytool

@@ -1,0 +1,80 @@
+#include "keytool/compile_driver.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "keytool/compiler_control.h"
+#include "keytool/file_ops.h"
+
+namespace keytool {
+namespace {
+
+CompileOutcome WriteFailed(const std::string& path) {
+  CompileOutcome outcome;
+  outcome.status = CompileOutcome::Status::WriteFailed;
+  outcome.failed_path = path;
+  return outcome;
+}
+
+}  // namespace
+
+CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, CompilerControl& compiler,
+                              const std::string& d_HKey, const std::string& d_LKey,
+                              const std::string& project_path) {
+  std::vector<InstructionSetRecord> compiled = records;
+  std::string bytes;
+  for (std::size_t i = 0; i < compiled.size(); ++i) {
+    InstructionSetRecord& set = compiled[i];
+    const int len = compiler.mycount(set.expressions);
+    const int code = len < 0 ? len : compiler.Enc_UseCode_2(set.expressions, d_HKey, d_LKey, len);
+    if (code != 0) {
+      CompileOutcome outcome;
+      outcome.status = CompileOutcome::Status::SetFailed;
+      outcome.failed_set = i;
+      outcome.compiler_message = compiler.GetErrorMessage(static_cast<std::int16_t>(code));
+      return outcome;
+    }
+    set.position = std::to_string(bytes.size());
+    for (int j = 0; j < len; ++j) bytes += static_cast<char>(compiler.GetData(j) & 0xFF);
+    set.length = std::to_string(len);
+    set.flag = "t";
+  }
+
+  std::string project_bytes;
+  for (const auto& set : compiled) {
+    const auto record = EncodeRecord(set);
+    project_bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+  }
+  if (FileExists(project_path) && !ClearFileAttributes(project_path))
+    return WriteFailed(project_path);
+
+  const std::string compiled_path = CompiledFilePath(project_path);
+  std::optional<std::string> old_compiled;
+  if (FileExists(compiled_path)) {
+    old_compiled.emplace();
+    if (!ReadWholeFile(compiled_path, *old_compiled)) return WriteFailed(compiled_path);
+  }
+  if (!WriteFileAtomically(compiled_path, bytes, FileMode::KeepOrDefault))
+    return WriteFailed(compiled_path);
+  if (!WriteFileAtomically(project_path, project_bytes, FileMode::KeepOrDefault)) {
+    // Put the old compiled file back so that it still matches the old project file.
+    if (old_compiled)
+      WriteFileAtomically(compiled_path, *old_compiled, FileMode::KeepOrDefault);
+    else
+      ::unlink(compiled_path.c_str());
+    return WriteFailed(project_path);
+  }
+  records = std::move(compiled);
+  return {};
+}
+
+std::string CompileFailureText(std::size_t index, const std::string& compiler_message) {
+  return "第" + std::to_string(index + 1) + "行不能通过编译，原因：" + compiler_message;
+}
+
+std::string SaveFailureText(const std::string& path) {
+  return "操作文件出错，不能保存到文件：" + path;
+}
+
+}  // namespace keytool

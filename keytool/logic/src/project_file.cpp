@@ -1,0 +1,106 @@
+#include "keytool/project_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "keytool/file_ops.h"
+#include "keytool/gbk.h"
+
+namespace keytool {
+namespace {
+
+struct Field {
+  std::string InstructionSetRecord::*member;
+  std::size_t offset;  // of the length byte
+  std::size_t room;
+};
+
+constexpr Field kFields[] = {
+    {&InstructionSetRecord::name, 0, 255},       {&InstructionSetRecord::expressions, 256, 255},
+    {&InstructionSetRecord::position, 512, 10},  {&InstructionSetRecord::length, 523, 10},
+    {&InstructionSetRecord::remark, 534, 255},   {&InstructionSetRecord::flag, 790, 1},
+};
+
+bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<long>(suffix.size()),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kRecordSize> EncodeRecord(const InstructionSetRecord& record) {
+  std::array<std::uint8_t, kRecordSize> bytes{};
+  for (const Field& field : kFields) {
+    const std::string_view text = CutGbk(record.*field.member, field.room);
+    bytes[field.offset] = static_cast<std::uint8_t>(text.size());
+    std::memcpy(bytes.data() + field.offset + 1, text.data(), text.size());
+  }
+  return bytes;
+}
+
+InstructionSetRecord DecodeRecord(const std::uint8_t* bytes) {
+  InstructionSetRecord record;
+  for (const Field& field : kFields) {
+    const std::size_t length = std::min<std::size_t>(bytes[field.offset], field.room);
+    record.*field.member =
+        std::string(reinterpret_cast<const char*>(bytes + field.offset + 1), length);
+  }
+  return record;
+}
+
+std::optional<std::vector<InstructionSetRecord>> ReadProjectFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  std::vector<InstructionSetRecord> records;
+  for (std::size_t at = 0; at + kRecordSize <= content.size(); at += kRecordSize)
+    records.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(content.data() + at)));
+  return records;
+}
+
+bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetRecord>& records) {
+  std::string content;
+  content.reserve(records.size() * kRecordSize);
+  for (const auto& record : records) {
+    const auto bytes = EncodeRecord(record);
+    content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  return WriteFileAtomically(path, content, FileMode::KeepOrDefault);
+}
+
+bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& record) {
+  std::string content;
+  if (FileExists(path)) {
+    if (!ClearFileAttributes(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    content.resize(content.size() / kRecordSize * kRecordSize);
+  }
+  const auto bytes = EncodeRecord(record);
+  content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return WriteFileAtomically(path, content, FileMode::KeepOrDefault);
+}
+
+std::string WithProjectExtension(const std::string& path) {
+  return EndsWithNoCase(path, ".zpr") ? path : path + ".zpr";
+}
+
+std::string CompiledFilePath(const std::string& project_path) {
+  const std::size_t slash = project_path.find_last_of('/');
+  const std::size_t dot = project_path.find_last_of('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (has_extension ? project_path.substr(0, dot) : project_path) + ".Exp";
+}
+
+bool CreateProjectFiles(const std::string& project_path) {
+  return TruncateFile(project_path) && TruncateFile(CompiledFilePath(project_path));
+}
+
+}  // namespace keytool

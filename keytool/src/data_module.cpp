@@ -1,0 +1,33 @@
+#include "data_module.h"
+
+#include <QCoreApplication>
+
+#include "keytool/app_dir.h"
+#include "keytool/key_database.h"
+#include "keytool/prompt.h"
+
+namespace keytool {
+
+void TDataModule1::ShowDatabaseError(const std::string& text) {
+  prompt_.Ask({QCoreApplication::applicationName().toStdString(), text, PromptIcon::Error,
+               PromptButtons::Ok, PromptAnswer::Ok});
+}
+
+void TDataModule1::DataModuleCreate(const CdRomTest& is_cd_rom) {
+  StartupError = CheckStartup(AppDir(), prompt_, is_cd_rom);
+  if (StartupError != 0) return;
+  if (!ADOConnectSN.Open(AppDir() + kKeyTimerDbName)) ShowDatabaseError(ADOConnectSN.LastError());
+  if (!ADOTCurrentKey.Open(AppDir() + kCustomKeyDbName)) ShowDatabaseError(ADOTCurrentKey.LastError());
+  if (ADOConnectSN.IsOpen()) {
+    ADOTKeyTimerActive = ADOConnectSN.TableExists("SetKeyTimer_tb");
+    if (!ADOTKeyTimerActive) ShowDatabaseError("no table SetKeyTimer_tb in " + AppDir() + kKeyTimerDbName);
+  }
+}
+
+void TDataModule1::DataModuleDestroy() {
+  ADOTCurrentKey.Close();
+  ADOTKeyTimerActive = false;
+  ADOConnectSN.Close();
+}
+
+}  // namespace keytool

@@ -1,0 +1,53 @@
+// keytool: the publisher's desktop program for custom keys, instruction-set projects and
+// user keys.
+#include <QApplication>
+
+#include "com_controls.h"
+#include "data_module.h"
+#include "form_main.h"
+#include "form_start_face.h"
+#include "keytool/app_dir.h"
+#include "keytool/clock_random.h"
+#include "keytool/dll_list.h"
+#include "keytool/file_ops.h"
+#include "qorv_key_access.h"
+#include "qt_prompt.h"
+#include "services.h"
+
+int main(int argc, char** argv) {
+  using namespace keytool;
+  Randomize();
+  QApplication application(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("加密锁应用工具"));
+
+  int result = 0;
+  {
+    auto splash = std::make_unique<TFormStartFace>();
+    splash->FormCreate();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    QtPrompt prompt;
+    TDataModule1 data(prompt);
+    data.DataModuleCreate(IsCdRomPath);
+    if (data.StartupError != 0) return 1;
+
+    ComControlFactory controls;
+    QorvKeyAccess keys;
+    SystemLibraryInstaller installer;
+    KeytoolServices services = DesktopServices(prompt);
+    services.controls = &controls;
+    services.keys = &keys;
+    services.installer = &installer;
+
+    TFormMain main_window(data, services);
+    const bool created = main_window.FormCreate();
+    splash.reset();
+    if (!created) return 1;
+    main_window.show();
+    result = application.exec();
+  }
+  ClearProgramFolders();
+  return result;
+}

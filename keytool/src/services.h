@@ -1,0 +1,40 @@
+// Everything the windows reach outside themselves, so that the program wires the real
+// things and the window tests wire fakes.
+#pragma once
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace keytool {
+
+class ControlFactory;
+class KeyAccess;
+class LibraryInstaller;
+class UserPrompt;
+
+struct FileDialogRequest {
+  QString title;
+  QString filter;  // Qt form: "name(*.ext);;name(*.*)"
+};
+
+struct KeytoolServices {
+  UserPrompt* prompt = nullptr;
+  ControlFactory* controls = nullptr;
+  KeyAccess* keys = nullptr;
+  LibraryInstaller* installer = nullptr;
+  // Runs a modal dialog and returns its result.
+  std::function<int(QDialog&)> run_dialog;
+  // Save and open dialogs; an empty text means cancelled.
+  std::function<QString(QWidget*, const FileDialogRequest&)> save_file_name;
+  std::function<QString(QWidget*, const FileDialogRequest&)> open_file_name;
+  // Opens a help page in the desktop's browser; false when it cannot be shown.
+  std::function<bool(const QString& page)> open_help;
+};
+
+// The program's own services over Qt: message boxes, file dialogs, modal dialogs, the
+// browser. Controls, keys and the installer are set by the caller.
+KeytoolServices DesktopServices(UserPrompt& prompt);
+
+}  // namespace keytool

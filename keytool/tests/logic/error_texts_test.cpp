@@ -1,0 +1,76 @@
+#include "keytool/error_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "fake_controls.h"
+#include "keytool/prompt.h"
+
+namespace keytool {
+namespace {
+
+struct TextCase {
+  std::int32_t code;
+  std::string text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.code; }
+
+class ErrorTextTable : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ErrorTextTable, GivesTheFixedText) {
+  EXPECT_EQ(ErrorText(GetParam().code), GetParam().text);
+}
+
+const std::string kDefault = "程序运行时发生错误！如有疑问请与软件开发商联系。返回码：";
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ErrorTextTable,
+    ::testing::Values(
+        TextCase{-1, "控制码错误！返回码：-1"},
+        TextCase{-82, "加密锁储存器失效，该锁可能不带存储器，或读写密码不正确！返回码：-82"},
+        TextCase{-83, "加密锁储存器失效，该锁可能不带存储器，或读写密码不正确！返回码：-83"},
+        TextCase{-92, "计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"},
+        TextCase{-102, "运算表达式中缺少“+-^~|&<>”运算符号，请修正。返回码：-102"},
+        TextCase{-257, "在Windows NT下不能打开端口，错误原因可能是未安装驱动程序，或安装驱动程序失败。返回码：-257"},
+        TextCase{-10006, "当前时钟锁并未曾在本系统设置过，现在尝试使用初始密码“5A3C9E17-5A3C9E17”进行下面的操作！返回码：-10006"},
+        TextCase{-10007, "获取密码失败！"},
+        TextCase{-10018, "当前程序不能在光盘中运行，请将该程序目录下的所有文件拷贝到硬盘，并去除只读属性后，在硬盘中运行该程序！返回码：-10018"},
+        TextCase{-10092, "计算机中没有发现QV加密锁！返回码：-10092"},
+        TextCase{-10192, "计算机中没有发现主锁，无法完成下面操作！返回码：-10192"},
+        TextCase{-10292, "计算机中没有发现加密锁！返回码：-10292"},
+        TextCase{0, kDefault + "0"},
+        TextCase{5, kDefault + "5"},
+        TextCase{-1092, kDefault + "-1092"},
+        TextCase{-2147483647 - 1, kDefault + "-2147483648"}));
+
+TEST(ErrorTexts, EveryTableCodeHasItsOwnTextEndingInItsCode) {
+  const std::int32_t codes[] = {
+      -1, -2, -11, -20, -32, -46, -47, -55, -77, -81, -82, -83, -87, -88, -89, -92, -93,
+      -94, -95, -101, -102, -103, -104, -128, -160, -174, -175, -192, -193, -196, -197, -198,
+      -199, -201, -203, -204, -205, -206, -213, -257, -555, -557, -1001, -1046, -1102, -1103,
+      -1104, -1105, -1161, -10001, -10002, -10004, -10005, -10006, -10009, -10010, -10012,
+      -10013, -10014, -10018, -10022, -10023, -10025, -10026, -10027, -10092, -10192, -10292};
+  EXPECT_EQ(std::size(codes) + 1, 69u);  // with -10007
+  for (std::int32_t code : codes) {
+    const std::string text = ErrorText(code);
+    const std::string ending = "返回码：" + std::to_string(code);
+    EXPECT_EQ(text.rfind(kDefault, 0), std::string::npos) << code;
+    ASSERT_GE(text.size(), ending.size()) << code;
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << code;
+  }
+}
+
+TEST(ErrorTexts, ShowErrorUsesAWarningBox) {
+  testing::ScriptedPrompt prompt;
+  ShowError(prompt, -10009);
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].caption, "警告");
+  EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompt.shown[0].buttons, PromptButtons::Ok);
+  EXPECT_EQ(prompt.shown[0].text, "密匙错误，密匙码长度不正确！返回码：-10009");
+}
+
+}  // namespace
+}  // namespace keytool

@@ -1,0 +1,172 @@
+// Adding, replacing, deleting and backing up custom keys in the main window.
+#include <sys/stat.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "form_add_cus_key.h"
+#include "keytool/custom_key_store.h"
+#include "keytool/key_database.h"
+#include "window_fixture.h"
+
+using keytool::PromptAnswer;
+using keytool::TFormAddCusKey;
+
+namespace {
+
+// Fills the add dialog and presses "添加"; the dialog's result tells whether it closed.
+std::function<int(QDialog&)> AddDialog(QString name, QString code1, QString code2) {
+  return [=](QDialog& dialog) {
+    auto& add = dynamic_cast<TFormAddCusKey&>(dialog);
+    add.FormShow();
+    add.Edit1->setText(name);
+    add.Edit2->setText(code1);
+    add.Edit3->setText(code2);
+    add.BitBtn1Click();
+    return add.result();
+  };
+}
+
+QStringList Items(QComboBox* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+  return items;
+}
+
+}  // namespace
+
+class CustomKeysTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { f = std::make_unique<keytool::testing::WindowFixture>(); }
+  void cleanup() { f.reset(); }
+
+  void listsStartWithThePlaceholder() {
+    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+    auto& w = f->Create();
+    QCOMPARE(Items(w.ComboBox1), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(Items(w.ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(w.ComboBox3->currentText(), QString("<未选择密匙名称>"));
+    QVERIFY(!w.BitBtn7->isEnabled());
+    QVERIFY(!w.BitBtn22->isEnabled());
+  }
+
+  void addsAKeyTrimmedAndInUpperCase() {
+    auto& w = f->Create();
+    f->dialogs.push_back(AddDialog("  alpha  ", "0123abcd", "89abcdef"));
+    w.BitBtn2Click();
+    QCOMPARE(Items(w.ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(f->prompt.shown.back().caption, std::string("信息"));
+    const auto key = f->data->ADOTCurrentKey.Find("alpha");
+    QVERIFY(key.has_value());
+    QCOMPARE(key->code1, std::string("0123ABCD"));
+    QCOMPARE(key->code2, std::string("89ABCDEF"));
+  }
+
+  void refusesBadCodesAndKeepsTheDialogOpen() {
+    auto& w = f->Create();
+    f->dialogs.push_back([](QDialog& dialog) {
+      auto& add = dynamic_cast<TFormAddCusKey&>(dialog);
+      add.Edit1->setText("alpha");
+      add.Edit2->setText("1234567");
+      add.Edit3->setText("89ABCDEF");
+      add.BitBtn1Click();
+      const int first = add.result();
+      add.Edit2->setText("1234567G");
+      add.BitBtn1Click();
+      add.Edit1->setText("<未选择密匙名称>");
+      add.BitBtn1Click();
+      return first == QDialog::Accepted || add.result() == QDialog::Accepted ? 1 : 0;
+    });
+    w.BitBtn2Click();
+    QCOMPARE(f->Texts(), QStringList({"密匙错误，密匙码长度不正确！返回码：-10009",
+                                      "密匙错误，密匙码必需为十六进制字符串！返回码：-10010",
+                                      "请输入密匙的名称！"}));
+    QVERIFY(!f->data->ADOTCurrentKey.Find("alpha").has_value());
+  }
+
+  void replacingAsksTwiceAndIsOneChange() {
+    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+    f->AddKey("beta", "11111111", "22222222");
+    auto& w = f->Create();
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
+    f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
+    w.BitBtn2Click();
+    QCOMPARE(f->data->ADOTCurrentKey.Find("alpha")->code1, std::string("0123ABCD"));
+    QCOMPARE(f->prompt.shown.size(), std::size_t{2});
+    QCOMPARE(f->prompt.shown[0].text, std::string("此密匙名称已存在，要替代它吗？"));
+    QCOMPARE(f->prompt.shown[0].default_answer, PromptAnswer::No);
+    QVERIFY(QString::fromStdString(f->prompt.shown[1].text).startsWith("警告！！！"));
+    QVERIFY(QString::fromStdString(f->prompt.shown[1].text)
+                .endsWith("建议你为现在的密匙另命名一名称。真的要替代此密匙吗？"));
+
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+    f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
+    w.BitBtn2Click();
+    QCOMPARE(f->data->ADOTCurrentKey.Find("alpha")->code1, std::string("AAAAAAAA"));
+    QCOMPARE(Items(w.ComboBox1), QStringList({"<未选择密匙名称>", "beta", "alpha"}));
+  }
+
+  void choosingAKeyShowsItsCodesAndEnablesCompile() {
+    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+    auto& w = f->Create();
+    w.ComboBox3->setCurrentIndex(1);
+    QCOMPARE(w.Edit11->text(), QString("0123ABCD"));
+    QCOMPARE(w.Edit12->text(), QString("89ABCDEF"));
+    QVERIFY(w.BitBtn7->isEnabled());
+    QVERIFY(w.BitBtn22->isEnabled());
+    w.ComboBox3->setEditText("alp");  // not a stored name: back to the placeholder
+    QCOMPARE(w.ComboBox3->currentText(), QString("<未选择密匙名称>"));
+    QVERIFY(w.Edit11->text().isEmpty());
+    QVERIFY(!w.BitBtn22->isEnabled());
+  }
+
+  void deletingAsksTwice() {
+    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+    auto& w = f->Create();
+    w.ComboBox3->setCurrentIndex(1);
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
+    w.BitBtn7Click();
+    QVERIFY(f->data->ADOTCurrentKey.Find("alpha").has_value());
+    QCOMPARE(f->prompt.shown[0].text, std::string("确实要删除这密匙吗？"));
+    QVERIFY(QString::fromStdString(f->prompt.shown[1].text).endsWith("真的要删除此密匙吗？"));
+
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+    w.BitBtn7Click();
+    QVERIFY(!f->data->ADOTCurrentKey.Find("alpha").has_value());
+    QCOMPARE(Items(w.ComboBox3), QStringList({"<未选择密匙名称>"}));
+    QVERIFY(!w.BitBtn7->isEnabled());
+    QVERIFY(!w.BitBtn22->isEnabled());
+  }
+
+  void backupIsAnOwnerOnlyCopy() {
+    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+    auto& w = f->Create();
+    f->save_names << QString::fromStdString(f->File("copy"));
+    w.BitBtn8Click();
+    const std::string copy = f->File("copy.mdb");
+    QCOMPARE(f->Texts().last(),
+             QString::fromStdString("已成功将密匙文件“Key_DB2.mdb”备份到“" + copy + "”文件中！"));
+    struct stat info {};
+    QCOMPARE(::stat(copy.c_str(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0600u);
+    keytool::CustomKeyStore store;
+    QVERIFY(store.Open(copy));
+    QVERIFY(store.Find("alpha").has_value());
+
+    f->save_names << QString::fromStdString(f->File("other.MDB"));
+    w.BitBtn8Click();
+    QVERIFY(QFile::exists(QString::fromStdString(f->File("other.MDB"))));
+    f->save_names << QString::fromStdString(f->File("missing/x"));
+    w.BitBtn8Click();
+    QCOMPARE(f->prompt.shown.back().caption, std::string("警告"));
+  }
+
+ private:
+  std::unique_ptr<keytool::testing::WindowFixture> f;
+};
+
+QTEST_MAIN(CustomKeysTest)
+#include "custom_keys_test.moc"

@@ -1,0 +1,337 @@
+// Editing sets in the grid, and new, save and compile of a project on the main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+
+#include "form_add_exp.h"
+#include "form_warning_hint.h"
+#include "keytool/hint_flag.h"
+#include "keytool/project_file.h"
+#include "window_fixture.h"
+
+using keytool::PromptAnswer;
+using keytool::TFormAddExp;
+
+namespace {
+
+void SetCell(TFormAddExp& editor, int row, const QString& text) {
+  editor.ValueListEditor1->setCurrentCell(row, 1);
+  editor.ValueListEditor1->item(row, 1)->setText(text);
+}
+
+// Types the statements one line after the other (Enter between them) and presses OK.
+std::function<int(QDialog&)> EditorTyping(QString name, QStringList statements) {
+  return [=](QDialog& dialog) {
+    auto& editor = dynamic_cast<TFormAddExp&>(dialog);
+    editor.show();
+    editor.LabeledEdit1->setText(name);
+    for (int i = 0; i < statements.size(); ++i) {
+      if (i > 0) editor.ValueListEditor1KeyPress(Qt::Key_Return);
+      SetCell(editor, editor.ValueListEditor1->currentRow(), statements[i]);
+    }
+    editor.BitBtn3Click();
+    editor.hide();
+    return editor.result();
+  };
+}
+
+QString Statements(int n) {
+  QStringList list;
+  for (int i = 0; i < n; ++i) list << QString("a=b+%1").arg(i);
+  return list.join(',');
+}
+
+}  // namespace
+
+class ProjectTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    f = std::make_unique<keytool::testing::WindowFixture>();
+    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+  }
+  void cleanup() { f.reset(); }
+
+  void editorJoinsCheckedLinesInLowerCase() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.show();
+    QVERIFY(!editor.BitBtn3->isEnabled());
+    editor.LabeledEdit1->setText("sum");
+    QVERIFY(editor.BitBtn3->isEnabled());
+    SetCell(editor, 0, "A = B + C");
+    editor.ValueListEditor1KeyPress(Qt::Key_Return);
+    SetCell(editor, 1, "d=5");
+    QCOMPARE(editor.ValueListEditor1->rowCount(), 2);
+    QCOMPARE(editor.ValueListEditor1->item(1, 0)->text(), QString("2"));
+    editor.BitBtn3Click();
+    QVERIFY(results.FEditSetAccepted);
+    QCOMPARE(results.FEditSetName, QString("sum"));
+    QCOMPARE(results.FEditSetExpressions, QString("a=b+c,d=5"));
+  }
+
+  void editorListsEveryFailingLineAndStaysOpen() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.SetLines({"a=b", "a=256", "a=1+2"});
+    editor.show();
+    editor.LabeledEdit1->setText("x");
+    SetCell(editor, 0, "a=c");
+    QVERIFY(!editor.Memo1->isVisible());
+    editor.BitBtn3Click();
+    QVERIFY(!results.FEditSetAccepted);
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.Memo1->toPlainText(),
+             QString("第2行语法错误,原因：数值不在0-255之间\n第3行语法错误,原因：表达式左边不能均为常量"));
+    QCOMPARE(editor.ValueListEditor1->height(), TFormAddExp::kGridShort);
+    QVERIFY(editor.Memo1->isVisible());
+  }
+
+  void editorKeysInsertAndDeleteLines() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.SetLines({"a=1", "a=2", "a=3"});
+    editor.show();
+    editor.ValueListEditor1->setCurrentCell(1, 1);
+    editor.ValueListEditor1KeyPress(Qt::Key_Return);
+    QCOMPARE(editor.Lines(), QStringList({"a=1", "a=2", "", "a=3"}));
+    QCOMPARE(editor.ValueListEditor1->item(3, 0)->text(), QString("4"));
+    QCOMPARE(editor.ValueListEditor1->currentRow(), 2);
+    QVERIFY(editor.ValueListEditor1KeyPress(Qt::Key_Backspace));
+    QCOMPARE(editor.Lines(), QStringList({"a=1", "a=2", "a=3"}));
+    QCOMPARE(editor.ValueListEditor1->currentRow(), 1);
+    QVERIFY(!editor.ValueListEditor1KeyPress(Qt::Key_Backspace));  // not empty
+
+    editor.SetLines({""});
+    editor.ValueListEditor1->setCurrentCell(0, 1);
+    QVERIFY(!editor.ValueListEditor1KeyPress(Qt::Key_Backspace));  // the only line
+  }
+
+  void editorWithoutChangesAcceptsNothing() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.LabeledEdit1->setText("kept");
+    editor.SetLines({"a=b"});
+    editor.show();
+    editor.BitBtn3Click();
+    QVERIFY(!results.FEditSetAccepted);
+    QVERIFY(!editor.isVisible());
+  }
+
+  void editorTidyStripsBlanksAndCommas() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.SetLines({" A = B ,+ C", " , "});
+    editor.show();
+    editor.BitBtn1Click();
+    QCOMPARE(editor.Lines(), QStringList({"A=B+C", ""}));
+    QCOMPARE(editor.ValueListEditor1->height(), TFormAddExp::kGridTall);
+  }
+
+  void addModifyAndDeleteSets() {
+    auto& w = f->Create();
+    f->save_names << QString::fromStdString(f->File("demo"));
+    w.BitBtn17Click();
+    QCOMPARE(w.Edit14->text(), QString::fromStdString(f->File("demo.zpr")));
+    QVERIFY(QFile::exists(QString::fromStdString(f->File("demo.Exp"))));
+    QVERIFY(w.BitBtn21->isEnabled());
+    QVERIFY(!w.BitBtn23->isEnabled());
+
+    f->dialogs.push_back(EditorTyping("first", {"a=b+c", "d=5"}));
+    w.BitBtn21Click();
+    QCOMPARE(w.ListView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = w.ListView1->topLevelItem(0);
+    QCOMPARE(item->text(0), QString("first"));
+    QCOMPARE(item->text(4), QString("a=b+c,d=5"));
+    QCOMPARE(item->text(5), QString("f"));
+    QVERIFY(w.FModified);
+    QVERIFY(w.BitBtn23->isEnabled());
+    QCOMPARE(w.Memo1->toPlainText(), QString("a=b+c,d=5"));
+
+    f->dialogs.push_back([](QDialog& dialog) {
+      auto& editor = dynamic_cast<TFormAddExp&>(dialog);
+      editor.show();
+      if (editor.windowTitle() != "修改指令集" || editor.Lines() != QStringList({"a=b+c", "d=5"})) return 0;
+      SetCell(editor, 1, "d=6");
+      editor.BitBtn3Click();
+      return editor.result();
+    });
+    w.BitBtn19Click();
+    QCOMPARE(w.ListView1->topLevelItem(0)->text(4), QString("a=b+c,d=6"));
+
+    QVERIFY(w.BitBtn23Click());
+    QVERIFY(!w.BitBtn23->isEnabled());
+    const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
+    QVERIFY(records.has_value());
+    QCOMPARE(records->size(), std::size_t{1});
+    QCOMPARE((*records)[0].expressions, std::string("a=b+c,d=6"));
+
+    f->prompt.answers = {PromptAnswer::Yes};
+    w.N2Click();
+    QCOMPARE(w.ListView1->topLevelItemCount(), 0);
+    QVERIFY(w.BitBtn23->isEnabled());
+  }
+
+  void renamingASetMarksTheProjectButKeepsItsCheckBox() {
+    keytool::WriteProjectFile(f->File("old.zpr"), {{"a", "a=b", "0", "16", "", "t"}});
+    auto& w = f->Create();
+    f->open_names << QString::fromStdString(f->File("old.zpr"));
+    w.BitBtn14Click();
+    QTreeWidgetItem* item = w.ListView1->topLevelItem(0);
+    item->setCheckState(0, Qt::Checked);
+    w.ListView1->setCurrentItem(item);
+    QVERIFY(w.N1->isEnabled());
+    w.N1Click();
+    auto* editor = w.ListView1->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText("renamed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view commits the edit queued
+    QCOMPARE(item->text(0), QString("renamed"));
+    QVERIFY(w.BitBtn23->isEnabled());
+    QCOMPARE(item->checkState(0), Qt::Checked);
+  }
+
+  void compileWritesTheCompiledFileByteForByte() {
+    auto& w = f->Create();
+    f->save_names << QString::fromStdString(f->File("demo"));
+    w.BitBtn17Click();
+    const QString sets[] = {Statements(3), Statements(9), Statements(16)};
+    for (const QString& set : sets) {
+      f->dialogs.push_back([set](QDialog& dialog) {
+        auto& editor = dynamic_cast<TFormAddExp&>(dialog);
+        editor.show();
+        editor.LabeledEdit1->setText("set");
+        editor.SetLines(set.split(','));
+        editor.ValueListEditor1StringsChange();
+        editor.BitBtn3Click();
+        return editor.result();
+      });
+      w.BitBtn21Click();
+    }
+    QCOMPARE(w.ListView1->topLevelItemCount(), 3);
+    w.ComboBox3->setCurrentIndex(1);
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, right key
+    w.BitBtn22Click();
+
+    std::string expected;
+    for (const QString& set : sets)
+      expected += keytool::testing::FakeCompiledSet(set.toStdString(), "0123ABCD", "89ABCDEF");
+    QCOMPARE(expected.size(), std::size_t{80});
+    QCOMPARE(f->dir.read_file("demo.Exp"), expected);
+    QCOMPARE(f->Texts().last(), QString("已完成编译操作！"));
+    const QString positions[] = {"0", "16", "48"};
+    const QString lengths[] = {"16", "32", "32"};
+    for (int i = 0; i < 3; ++i) {
+      QTreeWidgetItem* item = w.ListView1->topLevelItem(i);
+      QCOMPARE(item->text(1), positions[i]);
+      QCOMPARE(item->text(2), lengths[i]);
+      QCOMPARE(item->text(5), QString("t"));
+      QCOMPARE(item->checkState(0), Qt::Checked);
+    }
+    const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
+    QCOMPARE(records->at(2).position, std::string("48"));
+    QCOMPARE(records->at(2).flag, std::string("t"));
+    QVERIFY(!w.BitBtn23->isEnabled());
+  }
+
+  void aFailingSetLeavesBothFilesAsTheyWere() {
+    auto& w = f->Create();
+    f->save_names << QString::fromStdString(f->File("demo"));
+    w.BitBtn17Click();
+    f->dialogs.push_back(EditorTyping("good", {"a=b"}));
+    w.BitBtn21Click();
+    w.ComboBox3->setCurrentIndex(1);
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.BitBtn22Click();
+    const std::string compiled = f->dir.read_file("demo.Exp");
+    QCOMPARE(compiled.size(), std::size_t{16});
+
+    f->dialogs.push_back(EditorTyping("bad", {"a=b", "c=d"}));
+    w.BitBtn21Click();
+    w.ListView1->topLevelItem(1)->setText(4, "a=b,fail=1");
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.BitBtn22Click();
+    QCOMPARE(f->Texts().last(), QString("第2行不能通过编译，原因：其它错误。"));
+    QCOMPARE(f->dir.read_file("demo.Exp"), compiled);
+    QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), std::size_t{2});
+    QCOMPARE(w.ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QCOMPARE(w.ListView1->topLevelItem(0)->text(5), QString("t"));
+    QCOMPARE(w.ListView1->topLevelItem(1)->text(5), QString("f"));
+  }
+
+  void compilingNeedsAMasterKeyAndAProject() {
+    f->controls.master_key_present = false;
+    auto& w = f->Create();
+    w.ComboBox3->setCurrentIndex(1);
+    w.BitBtn22Click();
+    QCOMPARE(f->Texts().last(), QString("计算机中没有发现主锁，无法完成下面操作！返回码：-10192"));
+    f->controls.master_key_present = true;
+    w.BitBtn22Click();
+    QCOMPARE(f->Texts().last(), QString("请新建或打开一工程文件，再进行操作!"));
+    QCOMPARE(f->prompt.shown.size(), std::size_t{2});
+  }
+
+  void aFailedSaveKeepsTheModifiedMarkAndSaysSo() {
+    auto& w = f->Create();
+    f->save_names << QString::fromStdString(f->File("demo"));
+    w.BitBtn17Click();
+    f->dialogs.push_back(EditorTyping("one", {"a=b"}));
+    w.BitBtn21Click();
+    std::filesystem::remove(f->File("demo.zpr"));
+    std::filesystem::create_directory(f->File("demo.zpr"));
+    QVERIFY(!w.BitBtn23Click());
+    QVERIFY(w.FModified);
+    QVERIFY(w.BitBtn23->isEnabled());
+    QCOMPARE(f->Texts().last(),
+             QString::fromStdString("操作文件出错，不能保存到文件：" + f->File("demo.zpr")));
+
+    w.ComboBox3->setCurrentIndex(1);
+    f->prompt.answers = {PromptAnswer::Yes};
+    const auto shown = f->prompt.shown.size();
+    w.BitBtn22Click();  // the save before compiling fails: no compile
+    QCOMPARE(f->prompt.shown.size(), shown + 2);
+    QVERIFY(!f->Texts().contains("已完成编译操作！"));
+  }
+
+  void openingAProjectShowsTheWarningOnce() {
+    keytool::StoreHintChoice(true);
+    keytool::WriteProjectFile(f->File("old.zpr"), {{"a", "a=b", "0", "16", "", "t"}});
+    auto& w = f->Create();
+    f->open_names << QString::fromStdString(f->File("old.zpr"));
+    QString hint;
+    f->dialogs.push_back([&hint](QDialog& dialog) {
+      auto& warning = dynamic_cast<keytool::TFormWarningHint&>(dialog);
+      hint = warning.Memo1->toPlainText();
+      warning.CheckBox1->setChecked(true);
+      warning.BitBtn1Click();
+      return warning.result();
+    });
+    w.BitBtn14Click();
+    QVERIFY(hint.startsWith(QString::fromStdString("打开的工程文件：“" + f->File("old.zpr") + "”")));
+    QCOMPARE(w.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(w.ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QVERIFY(!keytool::HintEnabled("F"));
+
+    f->open_names << QString::fromStdString(f->File("none.zpr"));
+    w.BitBtn14Click();
+    QCOMPARE(f->Texts().last(), QString("选择的工程文件名不存在，请重新选择！"));
+  }
+
+ private:
+  std::unique_ptr<keytool::testing::WindowFixture> f;
+};
+
+QTEST_MAIN(ProjectTest)
+#include "project_test.moc"

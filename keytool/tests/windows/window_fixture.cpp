@@ -1,0 +1,65 @@
+#include "window_fixture.h"
+
+#include "keytool/app_dir.h"
+#include "keytool/custom_key_store.h"
+#include "keytool/hint_flag.h"
+#include "keytool/key_database.h"
+
+namespace keytool::testing {
+
+WindowFixture::WindowFixture() : registry("QORV_REGISTRY_DIR", dir.path()) {
+  SetAppDir(dir.path());
+  std::string error;
+  PrepareCustomKeyDatabase(dir.file(kCustomKeyDbName), error);
+  PrepareKeyTimerDatabase(dir.file(kKeyTimerDbName), error);
+  StoreHintChoice(false);
+}
+
+WindowFixture::~WindowFixture() {
+  main.reset();
+  data.reset();
+  ClearProgramFolders();
+}
+
+TFormMain& WindowFixture::Create(bool show) {
+  data = std::make_unique<TDataModule1>(prompt);
+  data->DataModuleCreate([](const std::string&) { return false; });
+  KeytoolServices services;
+  services.prompt = &prompt;
+  services.controls = &controls;
+  services.keys = &keys;
+  services.installer = &installer;
+  services.run_dialog = [this](QDialog& dialog) {
+    if (dialogs.empty()) return static_cast<int>(QDialog::Rejected);
+    auto script = std::move(dialogs.front());
+    dialogs.pop_front();
+    return script(dialog);
+  };
+  services.save_file_name = [this](QWidget*, const FileDialogRequest&) {
+    return save_names.isEmpty() ? QString() : save_names.takeFirst();
+  };
+  services.open_file_name = [this](QWidget*, const FileDialogRequest&) {
+    return open_names.isEmpty() ? QString() : open_names.takeFirst();
+  };
+  services.open_help = [this](const QString& page) {
+    help_pages << page;
+    return help_opens;
+  };
+  main = std::make_unique<TFormMain>(*data, services);
+  if (main->FormCreate() && show) main->show();
+  return *main;
+}
+
+void WindowFixture::AddKey(const std::string& name, const std::string& code1, const std::string& code2) {
+  CustomKeyStore store;
+  store.Open(dir.file(kCustomKeyDbName));
+  store.Append({name, code1, code2});
+}
+
+QStringList WindowFixture::Texts() const {
+  QStringList texts;
+  for (const Prompt& shown : prompt.shown) texts << QString::fromStdString(shown.text);
+  return texts;
+}
+
+}  // namespace keytool::testing

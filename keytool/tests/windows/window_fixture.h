@@ -1,0 +1,48 @@
+// A main window over fakes: scratch program folder with fresh databases, scripted message
+// boxes and dialogs, fake controls and keys.
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "data_module.h"
+#include "fake_controls.h"
+#include "form_main.h"
+#include "keytool/dll_list.h"
+#include "services.h"
+#include "testsupport/scratch_dir.h"
+
+namespace keytool::testing {
+
+class WindowFixture {
+ public:
+  WindowFixture();
+  ~WindowFixture();
+
+  // Creates the data module and the main window (FormCreate); shows it when asked.
+  TFormMain& Create(bool show = true);
+  // Stores a custom key directly.
+  void AddKey(const std::string& name, const std::string& code1, const std::string& code2);
+  // The texts of the message boxes shown so far.
+  QStringList Texts() const;
+  std::string File(const std::string& name) const { return dir.file(name); }
+
+  testsupport::ScratchDir dir;
+  testsupport::ScopedEnv registry;
+  ScriptedPrompt prompt;
+  FakeControlFactory controls;
+  FakeKeys keys;
+  SystemLibraryInstaller installer;
+  // Each modal dialog takes the next script; without one it is cancelled.
+  std::deque<std::function<int(QDialog&)>> dialogs;
+  QStringList save_names;
+  QStringList open_names;
+  QStringList help_pages;
+  bool help_opens = true;
+  std::unique_ptr<TDataModule1> data;
+  std::unique_ptr<TFormMain> main;
+};
+
+}  // namespace keytool::testing
