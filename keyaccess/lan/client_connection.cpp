@@ -62,7 +62,8 @@ int SendHello() {
 
 int connect_server(const char* host, int port) {
   std::lock_guard role(role_lock());
-  if (client_active()) return 0;
+  if (client_active() && socket_slot() != kNoSocket) return 0;
+  set_client_active(false);  // a connection dropped after a failed exchange is made anew
   if (serving()) return kNotConnected;  // one socket: a server cannot be a client too
   close_client_socket();                // nothing stale survives a new attempt
   port = ReadPortOverride(port);

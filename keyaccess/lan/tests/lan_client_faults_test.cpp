@@ -79,14 +79,29 @@ TEST_F(ClientFaults, AServerThatClosesInTheMiddleOfAReply) {
     c.send(Bytes{0, 0, 'p'});  // 3 of 262 bytes
   });
   ASSERT_EQ(ConnectServer("127.0.0.1", server.port()), 0);
-  server.join();
   char path[260] = "unchanged";
   EXPECT_EQ(FindPort(0, path), -1088);
+  server.join();
   EXPECT_STREQ(path, "unchanged");
   char text[250];
   EXPECT_EQ(GetConnectLastError(text), ECONNRESET);
   EXPECT_STRNE(text, "");
   EXPECT_EQ(FindPort(0, path), -1088);
+
+  // Connecting again replaces the dropped connection.
+  FakeServer next([](RawConnection& c) {
+    if (!answer_hello(c)) return;
+    const auto length = c.receive(2);
+    if (!length || !c.send(*length) || !c.receive(3)) return;
+    Bytes reply(262, 0);
+    reply[2] = 'k';
+    c.send(reply);
+    c.closed_by_peer();
+  });
+  ASSERT_EQ(ConnectServer("127.0.0.1", next.port()), 0);
+  EXPECT_EQ(FindPort(0, path), 0);
+  EXPECT_STREQ(path, "k");
+  DisconnectServer();
 }
 
 TEST_F(ClientFaults, AFailedHelloLeavesNoConnectionBehind) {
