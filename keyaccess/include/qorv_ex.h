@@ -110,6 +110,31 @@ int E_Dec_5(int slot, const char* folder);
 int CalText(const char* file, char* out);
 int CalText_2(const char* text, const char* file, char* out);
 
+/* LAN key sharing. A process is either a client, whose key calls go to the server, or a
+ * server, which runs its clients' key calls on one of its keys. */
+int SetPortByReg(int enable); /* the port override ("_SetPortByReg@4" elsewhere) */
+int StartServer(int a1, int port, int keyIndex, int a4, int a5);
+int StopServer(void);
+int GetClientCount(void);
+int GetMachineCount(void);
+int GetIP(int n, char* ipOut);
+int GetNetBoisID(int n, char* adapterOut, int* socketOut);
+int GetConnectComputerInfo(int n, char* ipOut, char* nameOut, char* adapterOut, int all);
+void* SetInfoHwnd(void* window);
+void* GetInfoHwnd(void);
+/* Puts a client's text (SendString) into the info window; runs on the server thread and
+ * returns non-zero when the window took the text. */
+typedef int (*QorvInfoTextCallback)(void* window, const char* text);
+void SetInfoTextCallback(QorvInfoTextCallback callback);
+int ConnectServer(const char* host, int port);
+int DisconnectServer(void);
+int ConnectDlg(void);
+int SendString(const char* text);
+int GetSystemDateTime(char* out); /* out holds at least 48 bytes */
+int SetInfoMode(int mode);
+int GetInfoMode(void);
+int GetConnectLastError(char* out); /* out holds at least 250 bytes */
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,16 +1,43 @@
-// The client branch of the key exports: when this process is a LAN client, each export
-// sends its request to the server instead of touching a key.
+// The client branch of the key exports: while this process is a LAN client, each export
+// sends the request of its code to the server instead of touching a key, in one line:
+//
+//   if (lan::client_active()) return lan::forward(lan::Code::BRead, {addr}, {lan::Out::byte(value)});
+//
+// The arguments follow the request's fields and the outputs the reply's fields (protocol.h).
 #pragma once
-#include <cstdint>
+#include <array>
+#include <initializer_list>
+#include <span>
+
+#include "lan/lan_codes.h"
+#include "lan/lan_state.h"
+#include "keyaccess/user_key_commands.h"
+#include "lan/protocol.h"
 
 namespace qorv_ex::lan {
 
-inline constexpr int kNotConnected = -1095;
+struct Outcome {
+  int exchange = 0;  // 0, or the failed exchange's code
+  int result = 0;    // the reply's result when the exchange succeeded
+};
 
-bool client_active();
+// The exchange of one request. When it succeeds every output is written from the reply;
+// when it fails the outputs stay as they were. Arguments that cannot be sent (a text too
+// long for its field, a negative length) give kRequestNotHandled and send nothing.
+Outcome exchange(Code code, std::initializer_list<In> in, std::span<const Out> out);
+inline Outcome exchange(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {}) {
+  return exchange(code, in, std::span<const Out>(out.begin(), out.size()));
+}
 
-int forward_find_port(int index, char* path);
-int forward_get_id_version(std::int32_t* id, std::int32_t* version);
-int forward_get_version_2(std::int32_t* type);
+// The export's result: the failed exchange's code, else the reply's result.
+int forward(Code code, std::initializer_list<In> in, std::span<const Out> out);
+inline int forward(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {}) {
+  return forward(code, in, std::span<const Out>(out.begin(), out.size()));
+}
+
+// The four registers of a run reply, A to D.
+inline std::array<Out, 4> register_outputs(keyaccess::KeyRegisters& r) {
+  return {Out::byte(&r.a), Out::byte(&r.b), Out::byte(&r.c), Out::byte(&r.d)};
+}
 
 }  // namespace qorv_ex::lan

@@ -2,7 +2,6 @@
 #include "keyaccess/hex_forms.h"
 #include "keyaccess/runs/decode_key.h"
 #include "lan/client_branch.h"
-#include "lan/client_branch_runs.h"
 #include "library_state.h"
 #include "platform/export.h"
 #include "stored_decode_key.h"
@@ -10,7 +9,7 @@
 using namespace qorv_ex;
 
 QORV_EXPORT int e_Ini(const char* KeyPath) {
-  if (lan::client_active()) return lan::forward_e_ini();
+  if (lan::client_active()) return lan::forward(lan::Code::EIni, {});
   // Each byte has its own hold. The key is read into a copy and kept only when all eight
   // bytes arrived, so a failure part-way leaves the stored key as it was.
   keyaccess::runs::DecodeKey key{};
@@ -26,7 +25,7 @@ QORV_EXPORT int e_Ini(const char* KeyPath) {
 QORV_EXPORT void SetAuth(const char* h1, const char* h2) {
   if (!h1) h1 = "";
   if (!h2) h2 = "";
-  if (lan::client_active()) lan::forward_set_auth(h1, h2);  // the server's reply is not examined
+  if (lan::client_active()) lan::forward(lan::Code::SetAuth, {h1, h2});  // the server's reply is not examined
   keyaccess::runs::DecodeKey key{};
   keyaccess::hex_pair_to_bytes(h1, h2, key.data());
   set_stored_decode_key(key);

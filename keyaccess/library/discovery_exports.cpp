@@ -10,7 +10,8 @@ using namespace qorv_ex;
 
 QORV_EXPORT int FindPort(int index, char* path) {
   if (!path) return keyaccess::kNoKey;
-  if (lan::client_active()) return lan::forward_find_port(index, path);
+  if (lan::client_active())
+    return lan::forward(lan::Code::FindPort, {index}, {lan::Out::text(path, keyaccess::kKeyPathSize)});
   return hold_key([&] { return keyaccess::find_key_by_index(keyaccess::user_key_identifiers(), index, path); });
 }
 
@@ -19,7 +20,7 @@ QORV_EXPORT int GetIDVersionEx(std::int32_t* id, std::int32_t* version, const ch
   if (lan::client_active()) {
     *id = 0;
     *version = 0;
-    return lan::forward_get_id_version(id, version);
+    return lan::forward(lan::Code::IdVersion, {}, {lan::Out::number(id), lan::Out::number(version)});
   }
   return hold_key([&] {
     std::int32_t new_id = 0, new_version = 0;
@@ -38,7 +39,7 @@ QORV_EXPORT int GetIDVersion(std::int32_t* id, std::int32_t* version) {
 
 QORV_EXPORT int GetVersion_2(std::int32_t* type, const char* KeyPath) {
   if (!type) return keyaccess::kNoKey;
-  if (lan::client_active()) return lan::forward_get_version_2(type);
+  if (lan::client_active()) return lan::forward(lan::Code::Version2, {}, {lan::Out::number(type)});
   return hold_key([&] {
     std::int32_t id1 = 0, id2 = 0, new_type = 0;
     int rc = user_key().get_type_ids(id1, id2, new_type, KeyPath);

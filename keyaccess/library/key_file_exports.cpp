@@ -6,7 +6,6 @@
 #include "key_memory.h"
 #include "keyaccess/key_files.h"
 #include "lan/client_branch.h"
-#include "lan/client_branch_memory.h"
 #include "library_state.h"
 #include "platform/export.h"
 #include "user_key_decipherer.h"
@@ -29,14 +28,14 @@ int decipher_folder(const keyaccess::CipherKey& key, const std::string& folder, 
 
 QORV_EXPORT int E_Dec_3(const char* h1, const char* h2, const char* list) {
   if (any_null(h1, h2, list)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_e_dec_3(h1, h2, list);
+  if (lan::client_active()) return lan::forward(lan::Code::EDec3, {h1, h2, list});
   UserKeyDecipherer decipherer("");
   return keyaccess::decipher_key_file_list(decipherer, key_of(h1, h2), list, keyaccess::OutputPolicy{});
 }
 
 QORV_EXPORT int E_Ex_1(const char* h1, const char* h2, const char* folder, const char* KeyPath) {
   if (any_null(h1, h2, folder)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_e_ex_1(h1, h2, folder);
+  if (lan::client_active()) return lan::forward(lan::Code::EEx1, {h1, h2, folder});
   return decipher_folder(key_of(h1, h2), keyaccess::resolve_key_folder(folder), KeyPath);
 }
 
@@ -46,7 +45,7 @@ QORV_EXPORT int E_Dec_4(const char* h1, const char* h2, const char* folder) {
 
 QORV_EXPORT int E_Ex_2(int slot, const char* folder, const char* KeyPath) {
   if (any_null(folder)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_e_ex_2(slot, folder);
+  if (lan::client_active()) return lan::forward(lan::Code::EEx2, {slot, folder});
   const std::string resolved = keyaccess::resolve_key_folder(folder);
   keyaccess::SlotKey key;
   if (int rc = read_slot_key(slot, KeyPath, key)) return rc;

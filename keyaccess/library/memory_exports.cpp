@@ -2,20 +2,24 @@
 #include "export_arguments.h"
 #include "key_memory.h"
 #include "lan/client_branch.h"
-#include "lan/client_branch_memory.h"
 #include "library_state.h"
 #include "platform/export.h"
 
 using namespace qorv_ex;
 
+namespace {
+// ReadString's buffer holds len + 1 bytes.
+std::size_t text_capacity(int len) { return len > 0 ? std::size_t(len) + 1 : 1; }
+}  // namespace
+
 QORV_EXPORT int BReadEx(int addr, std::uint8_t* out, const char* KeyPath) {
   if (any_null(out)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_b_read_ex(addr, out);
+  if (lan::client_active()) return lan::forward(lan::Code::BRead, {addr}, {lan::Out::byte(out)});
   return read_memory_byte(*out, low16(addr), KeyPath);
 }
 
 QORV_EXPORT int BWriteEx(int value, int addr, const char* KeyPath) {
-  if (lan::client_active()) return lan::forward_b_write_ex(value, addr);
+  if (lan::client_active()) return lan::forward(lan::Code::BWrite, {value, addr});
   return write_memory_byte(static_cast<std::uint8_t>(value), low16(addr), KeyPath);
 }
 
@@ -25,20 +29,23 @@ QORV_EXPORT int BWrite(int value, int addr) { return BWriteEx(value, addr, ""); 
 
 QORV_EXPORT int ReadString(char* out, int addr, int len, const char* KeyPath) {
   if (any_null(out)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_read_string(out, addr, len);
+  if (lan::client_active())
+    return lan::forward(lan::Code::ReadString, {addr, len}, {lan::Out::text(out, text_capacity(len))});
   return keyaccess::read_memory_string(memory_byte_reader(KeyPath), out, low16(addr), len);
 }
 
 QORV_EXPORT int WriteString(const char* text, int addr, const char* KeyPath) {
   if (any_null(text)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_write_string(text, addr);
+  if (lan::client_active()) return lan::forward(lan::Code::WriteString, {addr, text});
   return keyaccess::write_memory_string(memory_byte_writer(KeyPath), text, low16(addr));
 }
 
 QORV_EXPORT int IsShare(std::uint8_t* A, std::uint8_t* B, std::uint8_t* C, std::uint8_t* D,
                         const char* KeyPath) {
   if (any_null(A, B, C, D)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_is_share(A, B, C, D);
+  if (lan::client_active())
+    return lan::forward(lan::Code::IsShare, {*A, *B, *C, *D},
+                        {lan::Out::byte(A), lan::Out::byte(B), lan::Out::byte(C), lan::Out::byte(D)});
   keyaccess::KeyRegisters registers;
   const int rc = hold_key([&] { return user_key().read_last_result(registers, KeyPath); });
   if (rc == 0) {

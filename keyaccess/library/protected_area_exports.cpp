@@ -5,7 +5,6 @@
 #include "keyaccess/memory_strings.h"
 #include "keyaccess/protected_area.h"
 #include "lan/client_branch.h"
-#include "lan/client_branch_memory.h"
 #include "library_state.h"
 #include "platform/export.h"
 #include "protected_area.h"
@@ -55,14 +54,15 @@ bool beyond_data(std::int64_t addr, std::int64_t len) { return addr + len > keya
 QORV_EXPORT int NT_BReadEx(std::uint8_t* out, int addr, int len, const char* h1, const char* h2,
                            const char* KeyPath) {
   if (any_null(out, h1, h2)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_nt_b_read_ex(out, addr, len, h1, h2);
+  if (lan::client_active())
+    return lan::forward(lan::Code::NtBReadEx, {addr, len, h1, h2}, {lan::Out::bytes(out)});
   return read_area(out, low16(addr), low16(len), h1, h2, KeyPath);
 }
 
 QORV_EXPORT int NT_BWriteEx(const std::uint8_t* data, int addr, int len, const char* h1,
                             const char* h2, const char* KeyPath) {
   if (any_null(data, h1, h2)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_nt_b_write_ex(data, addr, len, h1, h2);
+  if (lan::client_active()) return lan::forward(lan::Code::NtBWriteEx, {addr, len, h1, h2, data});
   return write_area(data, low16(addr), low16(len), h1, h2, KeyPath);
 }
 
@@ -70,7 +70,9 @@ QORV_EXPORT int NT_BWriteEx(const std::uint8_t* data, int addr, int len, const c
 QORV_EXPORT int NT_ReadString(char* out, int addr, int len, const char* h1, const char* h2,
                               const char* KeyPath) {
   if (any_null(out, h1, h2)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_nt_read_string(out, addr, len, h1, h2);
+  if (lan::client_active())
+    return lan::forward(lan::Code::NtReadString, {addr, len, h1, h2},
+                        {lan::Out::bytes(reinterpret_cast<std::uint8_t*>(out))});
   if (beyond_data(low16(addr), low16(len))) return keyaccess::kStringOutOfRange;
   return read_area(reinterpret_cast<std::uint8_t*>(out), low16(addr), low16(len), h1, h2, KeyPath);
 }
@@ -78,7 +80,7 @@ QORV_EXPORT int NT_ReadString(char* out, int addr, int len, const char* h1, cons
 QORV_EXPORT int NT_WriteString(const char* text, int addr, const char* h1, const char* h2,
                                const char* KeyPath) {
   if (any_null(text, h1, h2)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_nt_write_string(text, addr, h1, h2);
+  if (lan::client_active()) return lan::forward(lan::Code::NtWriteString, {addr, h1, h2, text});
   const std::size_t len = std::strlen(text);
   if (beyond_data(low16(addr), std::int64_t(len))) return keyaccess::kStringOutOfRange;
   // len can exceed 16 bits only with a negative address, which write_area refuses.
@@ -92,7 +94,7 @@ QORV_EXPORT int SetWritePassword(const char* old1, const char* old2, const char*
                                  const char* new2, const char* KeyPath) {
   if (any_null(old1, old2, new1, new2)) return kMissingArgument;
   if (lan::client_active())
-    return lan::forward_set_key_password(old1, old2, new1, new2, keyaccess::kWritePasswordAddress);
+    return lan::forward(lan::Code::SetKeyPassword, {old1, old2, new1, new2, keyaccess::kWritePasswordAddress});
   return set_key_password(old1, old2, new1, new2, KeyPath, keyaccess::kWritePasswordAddress);
 }
 
@@ -100,6 +102,6 @@ QORV_EXPORT int SetReadPassword(const char* old1, const char* old2, const char* 
                                 const char* new2, const char* KeyPath) {
   if (any_null(old1, old2, new1, new2)) return kMissingArgument;
   if (lan::client_active())
-    return lan::forward_set_key_password(old1, old2, new1, new2, keyaccess::kReadPasswordAddress);
+    return lan::forward(lan::Code::SetKeyPassword, {old1, old2, new1, new2, keyaccess::kReadPasswordAddress});
   return set_key_password(old1, old2, new1, new2, KeyPath, keyaccess::kReadPasswordAddress);
 }

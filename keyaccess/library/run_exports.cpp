@@ -10,7 +10,6 @@
 #include "keyaccess/runs/run_codes.h"
 #include "keyaccess/runs/user_key_block_key.h"
 #include "lan/client_branch.h"
-#include "lan/client_branch_runs.h"
 #include "library_state.h"
 #include "platform/export.h"
 #include "stored_decode_key.h"
@@ -51,7 +50,10 @@ QORV_EXPORT int Cal(const char* file_name, std::int32_t offset, std::uint8_t* A,
   if (!args.valid()) return kBadPointer;
   if (!file_name) return runs::kFileOpenFailed;
   return on_registers(
-      args, [&](KeyRegisters& r) { return lan::forward_cal(file_name, offset, r); },
+      args,
+      [&](KeyRegisters& r) {
+        return lan::forward(lan::Code::Cal, {file_name, offset, r.a, r.b, r.c, r.d}, lan::register_outputs(r));
+      },
       [&](KeyRegisters& r) {
         auto key = block_key("");
         return runs::run_compiled_block(key, stored_decode_key(), program_file(file_name), offset, r);
@@ -66,7 +68,10 @@ QORV_EXPORT int Cal_2(const char* file_name, std::int32_t offset, std::int32_t l
   if (!file_name) return runs::kFileOpenFailed;
   return on_registers(
       args,
-      [&](KeyRegisters& r) { return lan::forward_cal_2(file_name, offset, length, r, maxBlocks); },
+      [&](KeyRegisters& r) {
+        return lan::forward(lan::Code::Cal2, {file_name, offset, length, r.a, r.b, r.c, r.d, maxBlocks},
+                            lan::register_outputs(r));
+      },
       [&](KeyRegisters& r) {
         auto key = block_key(KeyPath);
         return runs::run_compiled_set(key, stored_decode_key(), program_file(file_name), offset,
@@ -79,7 +84,10 @@ QORV_EXPORT int Calculate(const std::uint8_t* block, std::uint8_t* A, std::uint8
   const RegisterArgs args{A, B, C, D};
   if (!args.valid() || !block) return kBadPointer;
   return on_registers(
-      args, [&](KeyRegisters& r) { return lan::forward_calculate(block, r); },
+      args,
+      [&](KeyRegisters& r) {
+        return lan::forward(lan::Code::Calculate, {block, r.a, r.b, r.c, r.d}, lan::register_outputs(r));
+      },
       [&](KeyRegisters& r) {
         auto key = block_key("");
         return runs::run_block_held(key, block, r, runs::Tries::Once);
@@ -92,7 +100,10 @@ QORV_EXPORT int CalculateEx(const char* file_name, std::uint8_t* A, std::uint8_t
   if (!args.valid()) return kBadPointer;
   if (!file_name) return runs::kFileOpenFailed;
   return on_registers(
-      args, [&](KeyRegisters& r) { return lan::forward_calculate_ex(file_name, r); },
+      args,
+      [&](KeyRegisters& r) {
+        return lan::forward(lan::Code::CalculateEx, {file_name, r.a, r.b, r.c, r.d}, lan::register_outputs(r));
+      },
       [&](KeyRegisters& r) {
         auto key = block_key(KeyPath);
         return runs::run_plain_file_block(key, program_file(file_name), r);
@@ -111,7 +122,10 @@ QORV_EXPORT int CalculateEx_2(const std::uint8_t* buffer, std::uint8_t* A, std::
   if (!args.valid() || (!buffer && length > 0)) return kBadPointer;
   return on_registers(
       args,
-      [&](KeyRegisters& r) { return lan::forward_calculate_ex_2(buffer, length, r, maxBlocks); },
+      [&](KeyRegisters& r) {
+        return lan::forward(lan::Code::CalculateEx2, {length, buffer, r.a, r.b, r.c, r.d, maxBlocks},
+                            lan::register_outputs(r));
+      },
       [&](KeyRegisters& r) {
         // Only whole blocks are ever read from the caller's buffer.
         const std::size_t used = length > 0 ? std::size_t(length / runs::kBlockBytes) * runs::kBlockBytes : 0;
@@ -130,7 +144,8 @@ QORV_EXPORT int CalculateEx_3(const char* file_name, std::int32_t offset, std::i
   return on_registers(
       args,
       [&](KeyRegisters& r) {
-        return lan::forward_calculate_ex_3(file_name, offset, length, r, maxBlocks);
+        return lan::forward(lan::Code::CalculateEx3, {file_name, offset, length, r.a, r.b, r.c, r.d, maxBlocks},
+                            lan::register_outputs(r));
       },
       [&](KeyRegisters& r) {
         auto key = block_key(KeyPath);

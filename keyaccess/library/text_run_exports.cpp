@@ -7,7 +7,6 @@
 #include "keyaccess/runs/user_key_block_key.h"
 #include "keyaccess/text_runs.h"
 #include "lan/client_branch.h"
-#include "lan/client_branch_memory.h"
 #include "library_state.h"
 #include "platform/export.h"
 #include "platform/paths.h"
@@ -15,6 +14,10 @@
 using namespace qorv_ex;
 
 namespace {
+
+// A served result is cut to what a local run can give.
+constexpr std::size_t file_text_buffer = keyaccess::kFileTextResultLimit + 1;
+constexpr std::size_t caller_text_buffer = keyaccess::kCallerTextResultLimit + 1;
 
 // Each character's run in its own hold, issued once, on the first key found.
 int run_on_first_key(const std::uint8_t* block, keyaccess::KeyRegisters& registers) {
@@ -31,7 +34,8 @@ void copy_text(const std::string& text, char* out) {
 
 QORV_EXPORT int CalText(const char* file, char* out) {
   if (any_null(file, out)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_cal_text(file, out);
+  if (lan::client_active())
+    return lan::forward(lan::Code::CalText, {file}, {lan::Out::text(out, file_text_buffer)});
   std::string result;
   if (int rc = keyaccess::run_file_text(platform::to_native_separators(file), run_on_first_key, result))
     return rc;
@@ -41,7 +45,8 @@ QORV_EXPORT int CalText(const char* file, char* out) {
 
 QORV_EXPORT int CalText_2(const char* text, const char* file, char* out) {
   if (any_null(text, file, out)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward_cal_text_2(text, file, out);
+  if (lan::client_active())
+    return lan::forward(lan::Code::CalText2, {text, file}, {lan::Out::text(out, caller_text_buffer)});
   std::string result;
   if (int rc = keyaccess::run_caller_text(text, platform::to_native_separators(file), run_on_first_key,
                                           result))

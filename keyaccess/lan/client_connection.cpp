@@ -1,0 +1,118 @@
+// Connecting to a LAN server, the hello, and the requests that only a client sends.
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "lan/client_connection.h"
+
+#include "lan/client_branch.h"
+#include "lan/client_exchange.h"
+#include "lan/machine_identity.h"
+#include "lan/net_log.h"
+#include "lan/port_override.h"
+#include "lan/socket_io.h"
+#include "platform/export.h"
+
+namespace qorv_ex::lan {
+
+namespace {
+
+constexpr std::size_t kTimeTextSize = 48;
+
+int fail_connect(int fd, const char* text, int error) {
+  store_socket_error(error);
+  report_socket_error(text);
+  if (fd >= 0) close_socket(fd);
+  return kNotConnected;
+}
+
+// The first IPv4 address of a host name or dotted address.
+bool resolve(const char* host, in_addr& address, int& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int rc = ::getaddrinfo(host, nullptr, &hints, &found);
+  if (rc != 0 || !found) {
+    error = rc == EAI_SYSTEM ? errno : EHOSTUNREACH;
+    return false;
+  }
+  address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+  ::freeaddrinfo(found);
+  return true;
+}
+
+// The hello: this machine's name and adapter address. Its status, or the exchange's code.
+int SendHello() {
+  const std::string name = computer_name();
+  const std::string adapter = adapter_address();
+  std::int32_t status = 0;
+  const Outcome outcome =
+      exchange(Code::Hello, {name.c_str(), adapter.c_str()}, {Out::number(&status)});
+  return outcome.exchange != 0 ? outcome.exchange : status;
+}
+
+}  // namespace
+
+int connect_server(const char* host, int port) {
+  std::lock_guard role(role_lock());
+  if (client_active() && socket_slot() != kNoSocket) return 0;
+  set_client_active(false);  // a connection dropped after a failed exchange is made anew
+  if (serving()) return kNotConnected;  // one socket: a server cannot be a client too
+  close_client_socket();                // nothing stale survives a new attempt
+  port = ReadPortOverride(port);
+
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return fail_connect(-1, "socket", errno);
+  in_addr address{};
+  int error = 0;
+  if (!host || !resolve(host, address, error)) return fail_connect(fd, "gethostbyname", host ? error : EINVAL);
+  sockaddr_in peer{};
+  peer.sin_family = AF_INET;
+  peer.sin_port = htons(std::uint16_t(port));
+  peer.sin_addr = address;
+  int rc;
+  do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) return fail_connect(fd, "connect", errno);
+  const int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+
+  set_socket_slot(fd);
+  const int hello = SendHello();
+  if (hello != 0) {
+    // A connection whose hello failed is of no use and is not kept.
+    close_client_socket();
+    return hello;
+  }
+  set_client_active(true);
+  return 0;
+}
+
+int disconnect_server() {
+  std::lock_guard role(role_lock());
+  set_client_active(false);
+  if (serving()) return 0;  // the slot holds the listening socket, which StopServer closes
+  return close_client_socket() ? 0 : kCloseFailed;
+}
+
+}  // namespace qorv_ex::lan
+
+using namespace qorv_ex::lan;
+
+QORV_EXPORT int ConnectServer(const char* host, int port) { return connect_server(host, port); }
+
+QORV_EXPORT int DisconnectServer() { return disconnect_server(); }
+
+QORV_EXPORT int SendString(const char* text) { return forward(Code::SendString, {text}); }
+
+// out holds at least 48 bytes.
+QORV_EXPORT int GetSystemDateTime(char* out) {
+  return forward(Code::DateTime, {}, {Out::text(out, kTimeTextSize)});
+}

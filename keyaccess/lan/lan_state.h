@@ -1,0 +1,31 @@
+// Process-wide state of LAN key sharing: the library's one socket, which holds either the
+// client's connection or the server's listening socket, and the roles of the process.
+#pragma once
+#include <mutex>
+
+namespace qorv_ex::lan {
+
+inline constexpr int kNoSocket = -1;
+
+// Serialises the request exchanges of a client process (LanLock).
+std::mutex& exchange_lock();
+// Serialises the changes of role: connecting, disconnecting, starting and stopping.
+std::mutex& role_lock();
+
+int socket_slot();
+void set_socket_slot(int fd);
+
+// Set while the process is a connected client: the key exports forward their calls.
+bool client_active();
+void set_client_active(bool active);
+
+// Set while the server thread runs (the slot then holds the listening socket).
+bool serving();
+void set_serving(bool running);
+
+// Set by the first successful StartServer and never cleared: the counts are then answered
+// from this process's client list instead of by a request.
+bool server_flag();
+void set_server_flag();
+
+}  // namespace qorv_ex::lan

@@ -1,0 +1,14 @@
+// The per-user port override: when a process has enabled it, ConnectServer and
+// StartServer take the port from the registry value CommPort instead of their argument.
+#pragma once
+
+namespace qorv_ex::lan {
+
+inline constexpr const char* kPortOverrideKey = "Software\\CustomPort\\KeyCommPort";
+inline constexpr const char* kPortOverrideValue = "CommPort";
+
+// The port to use: the registry value (its first four bytes, little-endian) when the
+// override is enabled and the value exists and holds at most four bytes, else port.
+int ReadPortOverride(int port);
+
+}  // namespace qorv_ex::lan

@@ -1,0 +1,49 @@
+// What the handlers of key requests share: reading the request's fields, confining the
+// names it carries, refusing it, and running an export on its registers.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "keyaccess/user_key_commands.h"
+#include "lan/lan_codes.h"
+#include "lan/peer_paths.h"
+#include "lan/server_handlers.h"
+
+namespace qorv_ex::lan::handlers {
+
+inline const char* key_path(const ServeContext& context) { return context.served_key_path.c_str(); }
+
+// A field's text as a string of its own, terminated.
+inline std::string text_of(const DecodedRequest& request, std::size_t field) {
+  return std::string(request.fields[field].text);
+}
+inline std::int32_t number_of(const DecodedRequest& request, std::size_t field) {
+  return request.fields[field].number;
+}
+inline const std::uint8_t* bytes_of(const DecodedRequest& request, std::size_t field) {
+  return request.fields[field].bytes.data();
+}
+
+// A file or folder name from the peer, as a full name inside the server program's folder.
+inline std::optional<std::string> peer_name(const DecodedRequest& request, std::size_t field,
+                                            const ServeContext& context) {
+  return confine_peer_name(request.fields[field].text, context.root);
+}
+
+// The request is answered with an error and zero data.
+inline void refuse(ReplyBuilder& reply) { reply.set_result(kRequestNotHandled); }
+
+// Runs an export on the request's registers (four Byte fields from `first`) and answers
+// its result and the registers after the call.
+template <class Call>
+void run_on_registers(const DecodedRequest& request, std::size_t first, ReplyBuilder& reply, Call call) {
+  keyaccess::KeyRegisters r{std::uint8_t(number_of(request, first)), std::uint8_t(number_of(request, first + 1)),
+                            std::uint8_t(number_of(request, first + 2)), std::uint8_t(number_of(request, first + 3))};
+  reply.set_result(call(&r.a, &r.b, &r.c, &r.d));
+  reply.set_number(0, r.a);
+  reply.set_number(1, r.b);
+  reply.set_number(2, r.c);
+  reply.set_number(3, r.d);
+}
+
+}  // namespace qorv_ex::lan::handlers

@@ -1,0 +1,221 @@
+#include "lan/server_loop.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <list>
+#include <optional>
+#include <thread>
+
+#include "lan/client_list.h"
+#include "lan/lan_texts.h"
+#include "lan/net_log.h"
+#include "lan/server_session.h"
+
+namespace qorv_ex::lan {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Connection {
+  int fd = -1;
+  ServerSession session;
+  std::optional<Clock::time_point> deadline;
+  Connection(int socket, ServerSession::Handler handler) : fd(socket), session(std::move(handler)) {}
+};
+
+}  // namespace
+
+struct ServerLoop::State {
+  int listen_fd = -1;
+  int wake_fd = -1;
+  ServerSettings settings;
+  ContextSource context;
+  std::thread thread;
+  std::atomic<bool> stopping{false};
+  std::list<Connection> connections;
+
+  void run();
+  void accept_one();
+  void close_connection(std::list<Connection>::iterator it);
+  // False when the connection has to go.
+  bool read_from(Connection& c);
+  bool write_to(Connection& c);
+  void update_deadline(Connection& c, bool was_in_exchange, bool had_output);
+  int poll_timeout() const;
+};
+
+ServerLoop::ServerLoop() : state_(std::make_unique<State>()) {}
+
+ServerLoop::~ServerLoop() { stop(); }
+
+bool ServerLoop::start(int listen_socket, const ServerSettings& settings, ContextSource context) {
+  if (running()) return false;
+  state_ = std::make_unique<State>();
+  state_->listen_fd = listen_socket;
+  state_->settings = settings;
+  state_->context = std::move(context);
+  state_->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (state_->wake_fd < 0) return false;
+  try {
+    state_->thread = std::thread([s = state_.get()] { s->run(); });
+  } catch (...) {
+    ::close(state_->wake_fd);
+    state_->wake_fd = -1;
+    return false;
+  }
+  return true;
+}
+
+void ServerLoop::stop() {
+  if (!state_ || !state_->thread.joinable()) return;
+  state_->stopping.store(true);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(state_->wake_fd, &one, sizeof one);
+  state_->thread.join();
+  ::close(state_->wake_fd);
+  state_->wake_fd = -1;
+}
+
+bool ServerLoop::running() const { return state_ && state_->thread.joinable(); }
+
+void ServerLoop::State::run() {
+  std::vector<pollfd> fds;
+  std::vector<std::list<Connection>::iterator> owners;
+  bool poll_failing = false;
+  while (!stopping.load()) {
+    fds.assign({{wake_fd, POLLIN, 0}, {listen_fd, POLLIN, 0}});
+    owners.clear();
+    for (auto it = connections.begin(); it != connections.end(); ++it) {
+      short events = 0;
+      if (it->session.wanted() > 0) events |= POLLIN;
+      if (!it->session.output().empty()) events |= POLLOUT;
+      fds.push_back({it->fd, events, 0});
+      owners.push_back(it);
+    }
+    const int ready = ::poll(fds.data(), fds.size(), poll_timeout());
+    if (ready < 0 && errno != EINTR) {
+      // Reported once in a row; the loop waits a little and tries again.
+      if (!poll_failing) report_net_error(texts::kSelectFailed);
+      poll_failing = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    poll_failing = false;
+    if (stopping.load()) break;
+    if (ready > 0 && (fds[1].revents & POLLIN)) accept_one();
+
+    const auto now = Clock::now();
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+      Connection& c = *owners[i];
+      const short revents = fds[i + 2].revents;
+      bool keep = !(revents & (POLLERR | POLLNVAL));
+      if (keep && (revents & (POLLIN | POLLHUP))) keep = read_from(c);
+      // What a read has just queued (an echo, a reply) goes out at once; the socket's
+      // buffer nearly always takes it, and poll waits for the rest.
+      if (keep && !c.session.output().empty()) keep = write_to(c);
+      if (keep && c.session.ended()) keep = false;
+      if (keep && c.deadline && now >= *c.deadline) keep = false;  // too slow to finish its message
+      if (!keep) close_connection(owners[i]);
+    }
+  }
+  // The thread frees what it served: every connection and the client list.
+  while (!connections.empty()) close_connection(connections.begin());
+  client_list().clear();
+}
+
+int ServerLoop::State::poll_timeout() const {
+  std::optional<Clock::time_point> first;
+  for (const Connection& c : connections)
+    if (c.deadline && (!first || *c.deadline < *first)) first = c.deadline;
+  if (!first) return -1;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*first - Clock::now()).count();
+  return wait < 0 ? 0 : int(std::min<long long>(wait + 1, 60'000));
+}
+
+void ServerLoop::State::accept_one() {
+  sockaddr_in peer{};
+  socklen_t size = sizeof peer;
+  const int fd = ::accept4(listen_fd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (fd < 0) {
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+      report_net_error(texts::kAcceptFailed);
+    return;
+  }
+  if (int(connections.size()) >= settings.max_clients) {
+    ::close(fd);  // over the limit: the peer sees its connection closed at once
+    return;
+  }
+  size = sizeof peer;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) report_failed_call(texts::kPeerAddressFailed);
+  char ip[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
+  const int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+
+  client_list().add(fd, ip);
+  ServerSession::Handler handler = [this, fd](std::span<const std::uint8_t> request) {
+    ServeContext served = context();
+    served.client_socket = fd;
+    return serve_request(request, served, served_handlers());
+  };
+  connections.emplace_back(fd, std::move(handler));
+}
+
+void ServerLoop::State::close_connection(std::list<Connection>::iterator it) {
+  client_list().remove(it->fd);
+  ::close(it->fd);
+  connections.erase(it);
+}
+
+void ServerLoop::State::update_deadline(Connection& c, bool was_in_exchange, bool had_output) {
+  const bool in_exchange = c.session.in_exchange();
+  const bool has_output = !c.session.output().empty();
+  if (!in_exchange) c.deadline.reset();
+  else if (!was_in_exchange || (has_output && !had_output))
+    c.deadline = Clock::now() + std::chrono::milliseconds(settings.message_timeout_ms);
+}
+
+bool ServerLoop::State::read_from(Connection& c) {
+  const std::size_t wanted = c.session.wanted();
+  if (wanted == 0) return false;  // hung up while output was pending: nothing can reach it
+  std::uint8_t buffer[4096];
+  const ssize_t n = ::recv(c.fd, buffer, std::min(wanted, sizeof buffer), MSG_DONTWAIT);
+  if (n == 0) return false;  // the peer closed, in the middle of a message or not
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
+    report_net_error(texts::kReceiveFailed);
+    return false;
+  }
+  const bool was_in_exchange = c.session.in_exchange();
+  const bool had_output = !c.session.output().empty();
+  c.session.received(buffer, std::size_t(n));
+  update_deadline(c, was_in_exchange, had_output);
+  return !c.session.ended();
+}
+
+bool ServerLoop::State::write_to(Connection& c) {
+  const auto out = c.session.output();
+  if (out.empty()) return true;
+  const ssize_t n = ::send(c.fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
+    report_net_error(texts::kSendFailed);
+    return false;
+  }
+  const bool was_in_exchange = c.session.in_exchange();
+  c.session.sent(std::size_t(n));
+  update_deadline(c, was_in_exchange, true);
+  return true;
+}
+
+}  // namespace qorv_ex::lan

@@ -1,0 +1,30 @@
+// Limits of the LAN server, read from the [LanServer] section of Setting.ini when the
+// server starts. A value that is missing or not a positive number takes its default.
+//
+//   [LanServer]
+//   BindAddress=0.0.0.0      local IPv4 address to listen on (all addresses by default)
+//   MaxClients=64            connections served at once; more are closed when accepted
+//   MaxBlocks=2000           cap on the block limit of run requests (a limit of 0 gets it)
+//   MessageTimeout=10000     milliseconds a peer may take to finish a message it has
+//                            begun (idle connections may stay)
+#pragma once
+#include <string>
+
+namespace qorv_ex::lan {
+
+struct ServerSettings {
+  std::string bind_address = "0.0.0.0";
+  int max_clients = 64;
+  int max_blocks = 2000;
+  int message_timeout_ms = 10000;
+};
+
+inline constexpr const char* kServerSection = "LanServer";
+
+ServerSettings read_server_settings(const std::string& file);
+
+// The block limit that a run request gets: 0 (no limit) and limits above the cap become
+// the cap; negative limits stay, they run nothing.
+int capped_block_limit(int requested, int cap);
+
+}  // namespace qorv_ex::lan

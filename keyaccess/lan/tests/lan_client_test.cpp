@@ -1,0 +1,167 @@
+// Every request code end to end, for discovery, identity, the server's own requests and
+// the runs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "block_builder.h"
+#include "lan_client_fixture.h"
+#include "qorv_ex.h"
+#include "testsupport/scratch_dir.h"
+#include "testsupport/sim_keys.h"
+
+namespace {
+
+using keyaccess::KeyRegisters;
+using blocks::A;
+using blocks::B;
+using blocks::C;
+using blocks::D;
+using blocks::add;
+using blocks::load;
+using blocks::rotate_left;
+using blocks::set_of;
+using blocks::sub;
+using blocks::xor_reg;
+using blocks::encipher_with_master_key;
+using blocks::run_in_software;
+
+using lantest::kCode1;
+using lantest::kCode2;
+using lantest::kServedId;
+using lantest::LanClient;
+const KeyRegisters kStart{9, 8, 7, 6};
+
+const std::vector<std::uint8_t> kSet = set_of({
+    {load(A, 5), add(B, A, 3), xor_reg(C, B, D), rotate_left(D, C)},
+    {sub(A, A, 1), add(D, D, 0x40), xor_reg(B, B, C)},
+});
+
+TEST_F(LanClient, IdentityAndDiscoveryComeFromTheServedKey) {
+  connect();
+  std::int32_t id = 0, version = 0, type = 0;
+  ASSERT_EQ(GetIDVersion(&id, &version), 0);
+  EXPECT_EQ(std::uint32_t(id), kServedId);
+  EXPECT_EQ(version, 16);
+  ASSERT_EQ(GetIDVersionEx(&id, &version, "sim:not-sent"), 0);
+  EXPECT_EQ(std::uint32_t(id), kServedId);
+  ASSERT_EQ(GetVersion_2(&type, ""), 0);
+  EXPECT_EQ(type, 3);
+
+  char path[260];
+  std::memset(path, 'x', sizeof path);
+  ASSERT_EQ(FindPort(0, path), 0);
+  EXPECT_STREQ(path, "sim:served");
+  EXPECT_EQ(FindPort(1, path), -92);
+  EXPECT_STREQ(path, "");
+}
+
+TEST_F(LanClient, CountsAndHelloAsTheServerSeesThem) {
+  connect();
+  EXPECT_EQ(GetClientCount(), 1);
+  EXPECT_EQ(GetMachineCount(), 1);
+  EXPECT_EQ(server_->host().ask_number("count"), 1);
+  const std::string info = server_->host().ask("info 1 0");
+  EXPECT_TRUE(info.rfind("0|127.0.0.1|", 0) == 0) << info;
+}
+
+TEST_F(LanClient, TextsGoToTheInfoWindowOnlyWhenTheHostHasOne) {
+  connect();
+  EXPECT_EQ(SendString("before any window"), -2107);
+  ASSERT_EQ(server_->host().ask("window 1"), "ok");
+  EXPECT_EQ(SendString("hello there"), 0);
+  EXPECT_EQ(SendString(""), 0);
+  EXPECT_EQ(server_->folder().read_file("info.txt"), "hello there\n\n");
+  ASSERT_EQ(server_->host().ask("window 0"), "ok");
+  EXPECT_EQ(SendString("after"), -2107);
+}
+
+TEST_F(LanClient, ServerTimeHasNoLeadingZeros) {
+  connect();
+  char text[48];
+  std::memset(text, 'x', sizeof text);
+  ASSERT_EQ(GetSystemDateTime(text), 0);
+  EXPECT_TRUE(std::regex_match(text, std::regex("[1-9][0-9]*-[1-9][0-9]?-[1-9][0-9]? "
+                                                "(0|[1-9][0-9]?):(0|[1-9][0-9]?):(0|[1-9][0-9]?)")))
+      << text;
+}
+
+// Runs give the registers that the same call gives on the served key locally.
+TEST_F(LanClient, RunsMatchTheSameCallsMadeLocally) {
+  std::vector<std::uint8_t> compiled = encipher_with_master_key(kCode1, kCode2, kSet);
+  std::vector<std::uint8_t> file(8, 0x5A);
+  file.insert(file.end(), compiled.begin(), compiled.end());
+  write_server_file("sets.Exp", file);
+  write_server_file("plain.qqq", std::vector<std::uint8_t>(kSet.begin(), kSet.begin() + 16));
+  const std::int32_t length = std::int32_t(kSet.size());
+
+  struct Run {
+    const char* what;
+    std::function<int(const std::string& folder, KeyRegisters&)> call;
+  };
+  const std::vector<Run> runs = {
+      {"Cal_2", [&](const std::string& f, KeyRegisters& r) {
+         return Cal_2((f + "sets.Exp").c_str(), 8, length, &r.a, &r.b, &r.c, &r.d, "", 0);
+       }},
+      {"CalculateEx_3", [&](const std::string& f, KeyRegisters& r) {
+         return CalculateEx_3((f + "plain.qqq").c_str(), 0, 16, &r.a, &r.b, &r.c, &r.d, "", 0);
+       }},
+      {"Cal", [&](const std::string& f, KeyRegisters& r) {
+         return Cal((f + "sets.Exp").c_str(), 8, &r.a, &r.b, &r.c, &r.d);
+       }},
+      {"Calculate", [&](const std::string&, KeyRegisters& r) {
+         return Calculate(kSet.data(), &r.a, &r.b, &r.c, &r.d);
+       }},
+      {"CalculateEx_2", [&](const std::string&, KeyRegisters& r) {
+         return CalculateEx_2(kSet.data(), &r.a, &r.b, &r.c, &r.d, "", length, 0);
+       }},
+      {"CalculateEx", [&](const std::string& f, KeyRegisters& r) {
+         return CalculateEx((f + "plain.qqq").c_str(), &r.a, &r.b, &r.c, &r.d, "");
+       }},
+      {"Calculate_2", [&](const std::string& f, KeyRegisters& r) {
+         return Calculate_2((f + "plain.qqq").c_str(), &r.a, &r.b, &r.c, &r.d);
+       }},
+  };
+
+  ASSERT_EQ(e_Ini("sim:served"), 0);
+  std::vector<std::pair<int, KeyRegisters>> local;
+  for (const Run& run : runs) {
+    KeyRegisters r = kStart;
+    const int rc = run.call(server_->folder().path() + "/", r);
+    local.emplace_back(rc, r);
+  }
+  SetAuth("0", "0");  // the client's own decode key is of no use to the server
+
+  connect();
+  ASSERT_EQ(e_Ini(""), 0);  // loads the server's decode key from the served key
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    KeyRegisters r = kStart;
+    EXPECT_EQ(runs[i].call("", r), local[i].first) << runs[i].what;
+    EXPECT_EQ(r, local[i].second) << runs[i].what;
+    EXPECT_NE(r, kStart) << runs[i].what;
+  }
+}
+
+TEST_F(LanClient, SetAuthSetsTheServersDecodeKey) {
+  write_server_file("sets.Exp", encipher_with_master_key(kCode1, kCode2, kSet));
+  connect();
+  SetAuth("0", "0");
+  KeyRegisters wrong = kStart;
+  ASSERT_EQ(Cal_2("sets.Exp", 0, std::int32_t(kSet.size()), &wrong.a, &wrong.b, &wrong.c, &wrong.d, "", 100), 0);
+  // The decode key as e_Ini would read it, in its two hexadecimal halves.
+  const auto key = keys_.state("served").memory;
+  char h1[9], h2[9];
+  std::snprintf(h1, sizeof h1, "%02x%02x%02x%02x", key[3], key[2], key[1], key[0]);
+  std::snprintf(h2, sizeof h2, "%02x%02x%02x%02x", key[7], key[6], key[5], key[4]);
+  SetAuth(h1, h2);
+  KeyRegisters right = kStart;
+  ASSERT_EQ(Cal_2("sets.Exp", 0, std::int32_t(kSet.size()), &right.a, &right.b, &right.c, &right.d, "", 100), 0);
+  EXPECT_EQ(right, run_in_software(kSet, kStart));
+  EXPECT_NE(wrong, right);
+}
+
+}  // namespace

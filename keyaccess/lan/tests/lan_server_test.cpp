@@ -1,0 +1,214 @@
+// The server against peers that speak byte by byte, break off, stall or send what the
+// protocol does not allow; its counts and client list; the roles of a process.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "lan_hosts.h"
+#include "qorv_ex.h"
+#include "raw_peers.h"
+#include "platform/registry.h"
+#include "testsupport/scratch_dir.h"
+#include "testsupport/sim_keys.h"
+
+namespace {
+
+using namespace lantest;
+
+const Bytes kIdentity{3};
+
+class Server : public ::testing::Test {
+ protected:
+  void SetUp() override { keys_.add_user_key("served", 0x5E4E5); }
+  void start(const std::string& settings = "") {
+    server_.emplace(settings);
+    ASSERT_EQ(server_->start_result(), 0);
+  }
+  RawConnection connect_with_hello(const std::string& name = "BOX", const std::string& adapter = "00-11-22-33-44-55") {
+    RawConnection c = RawConnection::connect(server_->port());
+    EXPECT_EQ(c.exchange(hello_request(name, adapter), 4), (Bytes{0, 0, 0, 0}));
+    return c;
+  }
+  // The host's answer once it equals `expected`, or the last one after a bounded wait.
+  std::string host_answer(const std::string& command, const std::string& expected) {
+    std::string answer;
+    for (int i = 0; i < 400; ++i) {
+      answer = server_->host().ask(command);
+      if (answer == expected) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    return answer;
+  }
+
+  testsupport::SimKeys keys_;
+  std::optional<LanServer> server_;
+};
+
+TEST_F(Server, RequestsSentAByteAtATime) {
+  start();
+  RawConnection c = RawConnection::connect(server_->port());
+  ASSERT_TRUE(c.send_slowly(with_length(hello_request("SLOW", ""))));
+  EXPECT_EQ(c.receive(2), (Bytes{37, 0}));
+  EXPECT_EQ(c.receive(4), (Bytes{0, 0, 0, 0}));
+  ASSERT_TRUE(c.send_slowly(with_length(kIdentity)));
+  EXPECT_EQ(c.receive(2), (Bytes{1, 0}));
+  EXPECT_EQ(c.receive(8), (Bytes{0, 0, 0xE5, 0xE4, 0x05, 0x00, 16, 0}));
+}
+
+TEST_F(Server, MalformedRequestsGetTheirReplySizeAndUnsizableOnesCloseTheConnection) {
+  start();
+  RawConnection c = connect_with_hello();
+  EXPECT_EQ(c.exchange(Bytes{12, 1}, 3), (Bytes{0xBC, 0xFB, 0}));     // BRead without its address
+  EXPECT_EQ(c.exchange(Bytes{99}, 2), (Bytes{0xBC, 0xFB}));           // a code nobody knows
+  Bytes password(83, 0);
+  password[0] = 40;
+  password[81] = 44;  // neither password's address
+  EXPECT_EQ(c.exchange(password, 2), (Bytes{0xBC, 0xFB}));
+  EXPECT_EQ(c.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);  // still in step
+  ASSERT_TRUE(c.send(Bytes{13, 0}));
+  EXPECT_EQ(c.receive(2), (Bytes{13, 0}));
+  ASSERT_TRUE(c.send(Bytes{0x0D, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));  // ReadString of length -1
+  EXPECT_TRUE(c.closed_by_peer());
+  RawConnection zero = connect_with_hello();
+  ASSERT_TRUE(zero.send(Bytes{0, 0}));  // a length of 0
+  EXPECT_TRUE(zero.closed_by_peer());
+}
+
+TEST_F(Server, APeerThatClosesInTheMiddleOfAMessageIsDropped) {
+  start();
+  RawConnection other = connect_with_hello("OTHER");
+  {
+    RawConnection c = connect_with_hello("QUITTER");
+    ASSERT_TRUE(c.send(Bytes{37, 0}));
+    ASSERT_TRUE(c.receive(2));
+    ASSERT_TRUE(c.send(Bytes{0, 'h', 'a', 'l', 'f'}));
+  }
+  EXPECT_EQ(host_answer("count", "1"), "1");
+  EXPECT_EQ(other.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+}
+
+TEST_F(Server, SlowMessagesAreCutOffButIdlePeersStay) {
+  start("MessageTimeout=200\n");
+  RawConnection idle = connect_with_hello("IDLE");
+  RawConnection stalled = connect_with_hello("STALLED");
+  ASSERT_TRUE(stalled.send(Bytes{1}));  // half a length, then nothing
+  EXPECT_TRUE(stalled.closed_by_peer());
+  RawConnection unread = connect_with_hello("UNREAD");
+  ASSERT_TRUE(unread.send(Bytes{1, 0}));  // its echo is never read back, its request never comes
+  EXPECT_TRUE(unread.closed_by_peer());
+  std::this_thread::sleep_for(600ms);  // three time-outs of an idle peer
+  EXPECT_EQ(idle.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+}
+
+TEST_F(Server, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+  start("MaxClients=2\n");
+  RawConnection one = connect_with_hello("ONE");
+  RawConnection two = connect_with_hello("TWO");
+  RawConnection three = RawConnection::connect(server_->port());
+  EXPECT_TRUE(three.closed_by_peer());
+  EXPECT_EQ(server_->host().ask("count"), "2");
+  two.close();
+  EXPECT_EQ(host_answer("count", "1"), "1");
+  RawConnection four = connect_with_hello("FOUR");
+  EXPECT_EQ(four.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+}
+
+TEST_F(Server, CountsAndTheClientList) {
+  start();
+  HostProgram& host = server_->host();
+  EXPECT_EQ(host.ask("ip 1"), "-2005 -");
+  EXPECT_EQ(host.ask("count"), "0");
+  RawConnection first = connect_with_hello("FIRST", "AA-AA-AA-AA-AA-AA");
+  RawConnection second = connect_with_hello("SECOND", "BB-BB-BB-BB-BB-BB");
+  EXPECT_EQ(host.ask("count"), "2");
+  EXPECT_EQ(host.ask("machines"), "1");
+  EXPECT_EQ(host.ask("ip 1"), "0 127.0.0.1");
+  EXPECT_EQ(host.ask("ip 2"), "-2006 -");
+  EXPECT_EQ(host.ask("ip 0"), "-2006 -");
+  EXPECT_EQ(host.ask("info 1 0"), "0|127.0.0.1|FIRST|AA-AA-AA-AA-AA-AA");
+  EXPECT_EQ(host.ask("info 2 0"), "-2006|||");
+  EXPECT_EQ(host.ask("info 2 1"), "0|127.0.0.1|SECOND|BB-BB-BB-BB-BB-BB");
+  EXPECT_EQ(host.ask("netbios 2").substr(0, 20), "0|BB-BB-BB-BB-BB-BB|");
+  EXPECT_EQ(host.ask("netbios 3"), "-2006||-1");
+  // Requests 1 and 2 answer from the same list.
+  EXPECT_EQ(second.exchange(Bytes{1}, 4), (Bytes{0, 0, 2, 0}));
+  EXPECT_EQ(second.exchange(Bytes{2}, 4), (Bytes{0, 0, 1, 0}));
+  // The counted record goes: the other connection of that machine stays uncounted.
+  first.close();
+  EXPECT_EQ(host_answer("count", "1"), "1");
+  EXPECT_EQ(host.ask("machines"), "0");
+  // After StopServer the counts stay local, and empty.
+  EXPECT_EQ(host.ask("stop"), "0");
+  EXPECT_TRUE(second.closed_by_peer());
+  EXPECT_EQ(host.ask("count"), "0");
+  EXPECT_EQ(host.ask("machines"), "0");
+}
+
+TEST_F(Server, HelloTextsThatFillTheirFieldsAreRefusedButAnswered) {
+  start();
+  RawConnection c = RawConnection::connect(server_->port());
+  Bytes hello(37, 'X');
+  hello[0] = 0;
+  EXPECT_EQ(c.exchange(hello, 4), (Bytes{0xBC, 0xFB, 0, 0}));
+  EXPECT_EQ(server_->host().ask("info 1 1"), "0|127.0.0.1||");
+}
+
+TEST_F(Server, StartingAgainKeepsThePortAndAnUnfitKeyServesNothing) {
+  start();
+  const int other_port = testsupport::free_loopback_port();
+  EXPECT_EQ(server_->host().ask("start " + std::to_string(other_port) + " 0"), "0");
+  EXPECT_EQ(connect_with_hello().exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+  EXPECT_FALSE(RawConnection::connect(other_port).open());
+  EXPECT_EQ(server_->host().ask("start 0 5"), "-92");  // no sixth key
+
+  keys_.remove("served");
+  keys_.add_user_key("old", 1, 17);
+  HostProgram unfit(loopback_settings());
+  const int port = testsupport::free_loopback_port();
+  EXPECT_EQ(unfit.ask("start " + std::to_string(port) + " 0"), "-2028");
+  EXPECT_FALSE(RawConnection::connect(port).open());
+}
+
+TEST_F(Server, AProcessIsEitherClientOrServer) {
+  start();
+  // This test process as a client cannot serve.
+  ASSERT_EQ(ConnectServer("127.0.0.1", server_->port()), 0);
+  EXPECT_EQ(StartServer(0, testsupport::free_loopback_port(), 0, 0, 0), -1098);
+  EXPECT_EQ(DisconnectServer(), 0);
+  // A serving process cannot connect.
+  LanServer second;
+  ASSERT_EQ(second.start_result(), 0);
+  EXPECT_EQ(second.host().ask("connect 127.0.0.1 " + std::to_string(server_->port())), "-1095");
+  EXPECT_EQ(second.host().ask("disconnect"), "0");  // and keeps serving
+  EXPECT_EQ(RawConnection::connect(second.port()).exchange(hello_request("X", ""), 4), (Bytes{0, 0, 0, 0}));
+}
+
+TEST_F(Server, ThePortOverrideComesFromTheRegistry) {
+  start();
+  testsupport::ScratchDir registry;
+  testsupport::ScopedEnv registry_env("QORV_REGISTRY_DIR", registry.path());
+  const int unused = testsupport::free_loopback_port();
+  EXPECT_EQ(SetPortByReg(1), 1);
+  // Without the value the given port counts.
+  EXPECT_EQ(ConnectServer("127.0.0.1", unused), -1095);
+  ASSERT_TRUE(platform::registry::set_value(platform::registry::Hive::CurrentUser, "Software\\CustomPort\\KeyCommPort",
+                                            "CommPort", std::uint32_t(server_->port())));
+  EXPECT_EQ(ConnectServer("127.0.0.1", unused), 0);
+  EXPECT_EQ(DisconnectServer(), 0);
+  EXPECT_EQ(SetPortByReg(0), 0);
+  EXPECT_EQ(ConnectServer("127.0.0.1", unused), -1095);
+}
+
+TEST_F(Server, FailuresAreLoggedInTheCurrentFolder) {
+  HostProgram client;
+  const int unused = testsupport::free_loopback_port();
+  EXPECT_EQ(client.ask("connect 127.0.0.1 " + std::to_string(unused)), "-1095");
+  const std::string log = client.folder().read_file("ServerLog.txt");
+  EXPECT_NE(log.find("connect\xB4\xED\xCE\xF3\xA3\xAC\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA" "Connection refused"),
+            std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 3), std::string("\0\r\n", 3));
+}
+
+}  // namespace
