@@ -51,6 +51,19 @@ std::optional<std::size_t> InputFile::read_some(std::uint8_t* data, std::size_t 
   return got;
 }
 
+std::optional<std::size_t> InputFile::read_some_at(std::uint64_t offset, std::uint8_t* data,
+                                                  std::size_t n) const {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd_.get(), data + got, n - got, off_t(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return std::nullopt;
+    if (r == 0) break;
+    got += std::size_t(r);
+  }
+  return got;
+}
+
 bool InputFile::read_exact(std::uint8_t* data, std::size_t n) {
   const auto got = read_some(data, n);
   return got && *got == n;

@@ -44,6 +44,9 @@ class InputFile {
   // Up to n bytes; the number read (0 at the end), or nothing on an error.
   std::optional<std::size_t> read_some(std::uint8_t* data, std::size_t n);
   bool seek(std::uint64_t offset);
+  // Up to n bytes at offset, leaving the current position alone; the number read (short at
+  // the end of the file), or nothing on an error.
+  std::optional<std::size_t> read_some_at(std::uint64_t offset, std::uint8_t* data, std::size_t n) const;
 
  private:
   InputFile(Descriptor fd, std::uint64_t size, FileIdentity identity)

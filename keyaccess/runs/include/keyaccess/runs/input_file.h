@@ -3,7 +3,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "keyaccess/key_files_io.h"
 
 namespace keyaccess::runs {
 
@@ -16,26 +19,29 @@ class InputFile {
   static InputFile open(const std::string& path);
 
   InputFile() = default;
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&& other) noexcept;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile();
+  // A moved-from file is closed.
+  InputFile(InputFile&& other) noexcept : file_(std::move(other.file_)) { other.close(); }
+  InputFile& operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+      file_ = std::move(other.file_);
+      other.close();
+    }
+    return *this;
+  }
 
   // Only regular files open; folders, devices and missing files do not.
-  bool is_open() const { return fd_ >= 0; }
-  void close();
-  std::int64_t size() const { return size_; }
+  bool is_open() const { return file_.has_value(); }
+  void close() { file_.reset(); }
+  std::int64_t size() const { return file_ ? std::int64_t(file_->size()) : 0; }
   // True when the bytes offset .. offset + count - 1 all lie in the file.
   bool holds(std::int64_t offset, std::int64_t count) const;
   // Reads count bytes at offset into out; bytes that the file does not supply are zeros.
   // 0, or kFileReadFailed for a negative offset, a closed file or a failed read (out is
-  // then zero past what was read).
+  // then all zero).
   int read_at(std::int64_t offset, std::uint8_t* out, std::size_t count) const;
 
  private:
-  int fd_ = -1;
-  std::int64_t size_ = 0;
+  std::optional<files::InputFile> file_;
 };
 
 }  // namespace keyaccess::runs
