@@ -1,5 +1,5 @@
-// What a simulated master key enciphered under a custom key (k1, k2), read back: its DES
-// key is k1 then k2, each most significant byte first.
+// What a simulated master key enciphers under a custom key (k1, k2), and reading it back:
+// its DES key is k1 then k2, each most significant byte first.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -30,6 +30,18 @@ inline std::vector<std::uint8_t> master_key_decipher(std::span<const std::uint8_
     std::copy(half.begin(), half.end(), plain.begin() + static_cast<std::ptrdiff_t>(h));
   }
   return plain;
+}
+
+// What a simulated master key enciphers under (k1, k2): whole 8-byte halves; a rest is kept.
+inline std::vector<std::uint8_t> master_key_encipher(std::span<const std::uint8_t> plain, std::uint32_t k1,
+                                                     std::uint32_t k2) {
+  const auto key = custom_key_bytes(k1, k2);
+  std::vector<std::uint8_t> enciphered(plain.begin(), plain.end());
+  for (std::size_t h = 0; h + 8 <= enciphered.size(); h += 8) {
+    const auto half = keysim::des_encrypt_block(key, std::span<const std::uint8_t, 8>(&enciphered[h], 8));
+    std::copy(half.begin(), half.end(), enciphered.begin() + static_cast<std::ptrdiff_t>(h));
+  }
+  return enciphered;
 }
 
 // A filler code's operation byte: operation 0xC with both register fields alike.

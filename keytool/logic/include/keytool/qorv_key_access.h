@@ -4,7 +4,7 @@
 
 namespace keytool {
 
-class QorvKeyAccess final : public KeyAccess {
+class QorvKeyAccess : public KeyAccess {
  public:
   std::int32_t FindPort(std::int32_t index, std::string& path) override;
   std::int32_t GetIDVersion(std::int32_t& id, std::int32_t& version) override;
