@@ -86,15 +86,6 @@ int EvaluateExpression(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::u
   return 0;
 }
 
-std::string CleanExpressionList(std::string_view list) {
-  std::string clean;
-  for (char c : list)
-    if (c != ' ') clean += c;
-  const std::size_t first = clean.find_first_not_of(',');
-  if (first == std::string::npos) return {};
-  return clean.substr(first, clean.find_last_not_of(',') - first + 1);
-}
-
 bool NextListItem(std::string_view list, std::string& item, std::size_t& pos) {
   if (pos > list.size()) pos = list.size();
   const std::size_t comma = list.find(',', pos);

@@ -6,6 +6,7 @@
 
 #include "keytool/error_texts.h"
 #include "keytool/evaluator.h"
+#include "keytool/expression_translator.h"
 #include "keytool/file_ops.h"
 #include "keytool/int_text.h"
 #include "keytool/project_file.h"
