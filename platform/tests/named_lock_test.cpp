@@ -189,13 +189,13 @@ TEST(NamedLock, HandsOverFairly) {
     std::atomic<int> looper_holds{0};
     std::atomic<bool> stop{false};
   };
-  constexpr int kEnoughHolds = 4000;  // an unfair lock lets the waiter in at last
+  constexpr int kEnoughHolds = 2000;  // an unfair lock lets the waiter in at last
   auto loop = [](platform::NamedLock& lock, Shared& shared) {
     while (!shared.stop && shared.looper_holds < kEnoughHolds) {
       platform::NamedLockHold hold(lock);
       ++shared.looper_holds;
       // A hold lasts about as long as a key exchange.
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   };
   for (const bool across_processes : {false, true}) {
