@@ -57,14 +57,17 @@ void check_bounded_reads(const char* section, const char* key, std::size_t size,
   check(n < size && buffer[n] == '\0');
 }
 
+// Names and values reach the functions as C strings.
+std::string c_string(FuzzedDataProvider& input) { return input.ConsumeRandomLengthString(24).c_str(); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const int action = input.ConsumeIntegralInRange(0, 2);  // write, remove the key, remove the section
-  const std::string section = input.ConsumeRandomLengthString(24);
-  const std::string key = input.ConsumeRandomLengthString(24);
-  const std::string value = input.ConsumeRandomLengthString(24);
+  const std::string section = c_string(input);
+  const std::string key = c_string(input);
+  const std::string value = c_string(input);
   const std::size_t buffer_size = input.ConsumeIntegralInRange<std::size_t>(1, 40);
   const std::string content = input.ConsumeRemainingBytesAsString();
 
