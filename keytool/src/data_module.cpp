@@ -1,26 +1,20 @@
 #include "data_module.h"
 
-#include <QCoreApplication>
-
+#include "error_box.h"
 #include "keytool/app_dir.h"
 #include "keytool/key_database.h"
 #include "keytool/prompt.h"
 
 namespace keytool {
 
-void TDataModule1::ShowDatabaseError(const std::string& text) {
-  prompt_.Ask({QCoreApplication::applicationName().toStdString(), text, PromptIcon::Error,
-               PromptButtons::Ok, PromptAnswer::Ok});
-}
-
 void TDataModule1::DataModuleCreate(const CdRomTest& is_cd_rom) {
   StartupError = CheckStartup(AppDir(), prompt_, is_cd_rom);
   if (StartupError != 0) return;
-  if (!ADOConnectSN.Open(AppDir() + kKeyTimerDbName)) ShowDatabaseError(ADOConnectSN.LastError());
-  if (!ADOTCurrentKey.Open(AppDir() + kCustomKeyDbName)) ShowDatabaseError(ADOTCurrentKey.LastError());
+  if (!ADOConnectSN.Open(AppDir() + kKeyTimerDbName)) ShowIoError(prompt_, ADOConnectSN.LastError());
+  if (!ADOTCurrentKey.Open(AppDir() + kCustomKeyDbName)) ShowIoError(prompt_, ADOTCurrentKey.LastError());
   if (ADOConnectSN.IsOpen()) {
     ADOTKeyTimerActive = ADOConnectSN.TableExists("SetKeyTimer_tb");
-    if (!ADOTKeyTimerActive) ShowDatabaseError("no table SetKeyTimer_tb in " + AppDir() + kKeyTimerDbName);
+    if (!ADOTKeyTimerActive) ShowIoError(prompt_, "no table SetKeyTimer_tb in " + AppDir() + kKeyTimerDbName);
   }
 }
 

@@ -30,7 +30,6 @@ class TDataModule1 {
   bool ADOTKeyTimerActive = false;  // SetKeyTimer_tb of ADOConnectSN
 
  private:
-  void ShowDatabaseError(const std::string& text);
   UserPrompt& prompt_;
 };
 

@@ -1,6 +1,6 @@
-// The main window: pages, menu, help, dropped files, device-change refresh, moving the
-// window with the mouse, closing; the custom-key groups and the instruction-set project
-// page live here too (form_main_keys.cpp, form_main_project.cpp).
+// The main window: it assembles the pages, keeps the menu, help, dropped files, the
+// device-change refresh, moving the window with the mouse and closing, and binds every
+// control to its handler. Each handler is a short call into the page that does the work.
 #pragma once
 #include <QMainWindow>
 #include <QStringList>
@@ -10,23 +10,19 @@
 #include "set_results.h"
 
 class QAction;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace keytool {
 
+class ClockKeyPage;
+class CodeGeneratorPage;
 class CompilerControl;
+class CustomKeyGroup;
+class KeyInfoPage;
 class MasterKeyControl;
+class ProjectPage;
 class TDataModule1;
-struct InstructionSetRecord;
+class TestRunPage;
+class UsagePage;
 
 class TFormMain : public QMainWindow, public EditSetResults, public AddSetResults {
   Q_OBJECT
@@ -49,35 +45,16 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   bool FDragging = false;
   int FDragX = 0;
   int FDragY = 0;
-  QString FProjectFile;
-  bool FModified = false;
 
-  // Controls, by the names the handlers use.
   QTabWidget* PageControl1;
-  QWidget *TabSheet1, *TabSheet4, *TabSheet2, *TabSheet6, *TabSheet3, *TabSheet5;
-  QAction *N6, *N7;
-  // Generator page
-  QComboBox* ComboBox1;
-  QLineEdit *Edit7, *Edit8;
-  QPushButton *BitBtn4, *BitBtn5, *BitBtn8, *BitBtn3;
-  QComboBox* ComboBox5;
-  QPlainTextEdit *Memo3, *Memo4;
-  QFrame* Panel2;
-  // Instruction-set page
-  QComboBox* ComboBox3;
-  QLineEdit *Edit11, *Edit12, *Edit14;
-  QPushButton *BitBtn2, *BitBtn7, *BitBtn9, *BitBtn22;
-  QPushButton *BitBtn17, *BitBtn14, *BitBtn21, *BitBtn19, *BitBtn18, *BitBtn23;
-  QTreeWidget* ListView1;
-  QPlainTextEdit *Memo1, *Memo5;
-  QMenu* PopupMenu1;
-  QAction *N1, *N2, *N3, *E1;
-  // Test page
-  QLineEdit* LabeledEdit1;
-  // Usage page
-  QPlainTextEdit* Memo2;
-
-  static constexpr const char* kNoProjectText = "请新建或打开一工程文件，再进行操作!";
+  CodeGeneratorPage* TabSheet1;  // "加密代码生成器"
+  ProjectPage* TabSheet4;        // "自定义加密表达式"
+  KeyInfoPage* TabSheet2;        // "写入加密锁"
+  ClockKeyPage* TabSheet6;       // "设置时钟锁"
+  TestRunPage* TabSheet3;        // "测试运行"
+  UsagePage* TabSheet5;          // "使用说明"
+  QAction* N6;                   // menu "帮助"
+  QAction* N7;                   // menu "退出"
 
  public slots:
   // Frame
@@ -90,14 +67,10 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   void WMDeviceChange();
   void AppMessageDropFiles(const QStringList& files);
   void RefreshKeys();
-  bool Memo3DragOver(QObject* source, int y);
-  bool Memo4DragOver(QObject* source, int y);
-  bool Panel2DragOver(QObject* source);
   // Custom keys
   void LoadCustomKeys();
   void ComboBox1Change();
   void ComboBox3Change();
-  void DeleteCustomKey(const QString& name);
   void BitBtn5Click();
   void BitBtn7Click();
   void BitBtn2Click();
@@ -121,40 +94,17 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Building the pages.
   void BuildMenu();
-  QWidget* BuildGeneratorPage();
-  QWidget* BuildProjectPage();
-  QWidget* BuildTestPage();
-  QWidget* BuildUsagePage();
-  QGroupBox* BuildKeyGroup(QWidget* page, QComboBox*& list, QLineEdit*& code1, QLineEdit*& code2,
-                           QPushButton*& add, QPushButton*& remove, QPushButton*& backup,
-                           const char* names[6]);
+  void BuildPages();
+  void BindHandlers();
   void SetHelpKeywords();
-  // Frame
   void RunDeviceRefresh();
   bool FormMouseDown(QWidget* sender, const QPoint& at);
   void FormMouseMove(const QPoint& at);
   void FormMouseUp(const QPoint& at);
-  void DragSplitter(const QPoint& global);
   void ShowHtmlHelp(const QString& keyword);
-  void ShowIoError(const QString& text);
-  // Custom keys
-  void KeyChosen(QComboBox* list, QLineEdit* code1, QLineEdit* code2, QPushButton* remove,
-                 QPushButton* dependent, bool generator);
-  bool IsGeneratorReady() const;
-  // Projects
-  bool SavePrompt();
-  QString CreateProjectFiles();
-  void LoadProject(const QString& path);
-  bool SaveProject(const QString& path);
-  std::vector<InstructionSetRecord> Records() const;
-  QTreeWidgetItem* NewItem(const InstructionSetRecord& record);
-  void SetAllChecked(bool state);
-  void MarkModified();
-  void SetSaved();
-  bool RequireMasterKey();
-  void ShowProjectHint(const QString& path, bool is_new);
+  void ChooseKey(CustomKeyGroup* group, QWidget* dependent, bool ready);
+  void DeleteKey(CustomKeyGroup* group);
 
   TDataModule1& data_;
   KeytoolServices services_;
@@ -167,7 +117,6 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   bool in_device_refresh_ = false;
   bool device_refresh_pending_ = false;
   int device_refresh_count_ = 0;
-  bool splitter_dragging_ = false;
 };
 
 }  // namespace keytool

@@ -46,18 +46,18 @@ class CustomKeysTest : public QObject {
   void listsStartWithThePlaceholder() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    QCOMPARE(Items(w.ComboBox1), QStringList({"<未选择密匙名称>", "alpha"}));
-    QCOMPARE(Items(w.ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
-    QCOMPARE(w.ComboBox3->currentText(), QString("<未选择密匙名称>"));
-    QVERIFY(!w.BitBtn7->isEnabled());
-    QVERIFY(!w.BitBtn22->isEnabled());
+    QCOMPARE(Items(w.TabSheet1->ComboBox1), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(Items(w.TabSheet4->ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(w.TabSheet4->ComboBox3->currentText(), QString("<未选择密匙名称>"));
+    QVERIFY(!w.TabSheet4->BitBtn7->isEnabled());
+    QVERIFY(!w.TabSheet4->BitBtn22->isEnabled());
   }
 
   void addsAKeyTrimmedAndInUpperCase() {
     auto& w = f->Create();
     f->dialogs.push_back(AddDialog("  alpha  ", "0123abcd", "89abcdef"));
     w.BitBtn2Click();
-    QCOMPARE(Items(w.ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(Items(w.TabSheet4->ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
     QCOMPARE(f->prompt.shown.back().caption, std::string("信息"));
     const auto key = f->data->ADOTCurrentKey.Find("alpha");
     QVERIFY(key.has_value());
@@ -106,27 +106,27 @@ class CustomKeysTest : public QObject {
     f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
     w.BitBtn2Click();
     QCOMPARE(f->data->ADOTCurrentKey.Find("alpha")->code1, std::string("AAAAAAAA"));
-    QCOMPARE(Items(w.ComboBox1), QStringList({"<未选择密匙名称>", "beta", "alpha"}));
+    QCOMPARE(Items(w.TabSheet1->ComboBox1), QStringList({"<未选择密匙名称>", "beta", "alpha"}));
   }
 
   void choosingAKeyShowsItsCodesAndEnablesCompile() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    w.ComboBox3->setCurrentIndex(1);
-    QCOMPARE(w.Edit11->text(), QString("0123ABCD"));
-    QCOMPARE(w.Edit12->text(), QString("89ABCDEF"));
-    QVERIFY(w.BitBtn7->isEnabled());
-    QVERIFY(w.BitBtn22->isEnabled());
-    w.ComboBox3->setEditText("alp");  // not a stored name: back to the placeholder
-    QCOMPARE(w.ComboBox3->currentText(), QString("<未选择密匙名称>"));
-    QVERIFY(w.Edit11->text().isEmpty());
-    QVERIFY(!w.BitBtn22->isEnabled());
+    w.TabSheet4->ComboBox3->setCurrentIndex(1);
+    QCOMPARE(w.TabSheet4->Edit11->text(), QString("0123ABCD"));
+    QCOMPARE(w.TabSheet4->Edit12->text(), QString("89ABCDEF"));
+    QVERIFY(w.TabSheet4->BitBtn7->isEnabled());
+    QVERIFY(w.TabSheet4->BitBtn22->isEnabled());
+    w.TabSheet4->ComboBox3->setEditText("alp");  // not a stored name: back to the placeholder
+    QCOMPARE(w.TabSheet4->ComboBox3->currentText(), QString("<未选择密匙名称>"));
+    QVERIFY(w.TabSheet4->Edit11->text().isEmpty());
+    QVERIFY(!w.TabSheet4->BitBtn22->isEnabled());
   }
 
   void deletingAsksTwice() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    w.ComboBox3->setCurrentIndex(1);
+    w.TabSheet4->ComboBox3->setCurrentIndex(1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
     w.BitBtn7Click();
     QVERIFY(f->data->ADOTCurrentKey.Find("alpha").has_value());
@@ -136,9 +136,9 @@ class CustomKeysTest : public QObject {
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
     w.BitBtn7Click();
     QVERIFY(!f->data->ADOTCurrentKey.Find("alpha").has_value());
-    QCOMPARE(Items(w.ComboBox3), QStringList({"<未选择密匙名称>"}));
-    QVERIFY(!w.BitBtn7->isEnabled());
-    QVERIFY(!w.BitBtn22->isEnabled());
+    QCOMPARE(Items(w.TabSheet4->ComboBox3), QStringList({"<未选择密匙名称>"}));
+    QVERIFY(!w.TabSheet4->BitBtn7->isEnabled());
+    QVERIFY(!w.TabSheet4->BitBtn22->isEnabled());
   }
 
   void backupIsAnOwnerOnlyCopy() {

@@ -52,8 +52,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.PageControl1->count(), 6);
     for (int i = 0; i < 6; ++i) QCOMPARE(w.PageControl1->tabText(i), captions[i]);
     QCOMPARE(w.windowTitle(), QString("加密锁应用工具"));
-    QCOMPARE(w.Memo4->toPlainText().split('\n').size(), 4);
-    QCOMPARE(w.Edit14->text(), QString("请新建或打开一工程文件，再进行操作!"));
+    QCOMPARE(w.TabSheet1->Memo4->toPlainText().split('\n').size(), 4);
+    QCOMPARE(w.TabSheet4->Edit14->text(), QString("请新建或打开一工程文件，再进行操作!"));
   }
 
   void configurationTextsAndLanguageList() {
@@ -64,10 +64,10 @@ class MainWindowTest : public QObject {
     auto& w = f->Create();
     QCOMPARE(w.windowTitle(), QString("我的加密工具"));
     QCOMPARE(QCoreApplication::applicationName(), QString("加密锁工具"));
-    QCOMPARE(w.Memo4->toPlainText(), QString("\n") + QString(28, ' ') + "欢迎\n\n" + QString(21, ' ') + "按F1");
-    QCOMPARE(w.ComboBox5->count(), 3);
-    QCOMPARE(w.ComboBox5->currentIndex(), 0);
-    QCOMPARE(w.ComboBox5->itemText(1), QString("Delphi"));
+    QCOMPARE(w.TabSheet1->Memo4->toPlainText(), QString("\n") + QString(28, ' ') + "欢迎\n\n" + QString(21, ' ') + "按F1");
+    QCOMPARE(w.TabSheet1->ComboBox5->count(), 3);
+    QCOMPARE(w.TabSheet1->ComboBox5->currentIndex(), 0);
+    QCOMPARE(w.TabSheet1->ComboBox5->itemText(1), QString("Delphi"));
   }
 
   void controlsThatCannotBeCreatedEndTheProgram() {
@@ -91,16 +91,16 @@ class MainWindowTest : public QObject {
     auto& w = f->Create();
     w.PageControl1->setCurrentWidget(w.TabSheet4);
     w.activateWindow();
-    w.ComboBox3->setFocus();
+    w.TabSheet4->ComboBox3->setFocus();
     QCoreApplication::processEvents();
     w.N6Click();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/密匙管理.htm"));
-    w.ListView1->setFocus();
+    w.TabSheet4->ListView1->setFocus();
     QCoreApplication::processEvents();
     w.WMHelpRequest();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/自定义运算表达式.htm"));
     w.PageControl1->setCurrentWidget(w.TabSheet5);
-    w.Memo2->setFocus();
+    w.TabSheet5->Memo2->setFocus();
     QCoreApplication::processEvents();
     f->help_opens = false;
     w.WMHelpRequest();
@@ -110,12 +110,12 @@ class MainWindowTest : public QObject {
 
   void droppedCompiledFilesGoToTheTestPage() {
     auto& w = f->Create();
-    w.LabeledEdit1->setText("kept");
+    w.TabSheet3->LabeledEdit1->setText("kept");
     w.AppMessageDropFiles({"/x/a.txt", "/x/b.zpr"});
-    QCOMPARE(w.LabeledEdit1->text(), QString("kept"));
-    QCOMPARE(w.LabeledEdit1->selectedText(), QString("kept"));
+    QCOMPARE(w.TabSheet3->LabeledEdit1->text(), QString("kept"));
+    QCOMPARE(w.TabSheet3->LabeledEdit1->selectedText(), QString("kept"));
     w.AppMessageDropFiles({"/x/b.EXP", "/x/readme.txt", "/x/c.exp"});
-    QCOMPARE(w.LabeledEdit1->text(), QString("/x/c.exp"));
+    QCOMPARE(w.TabSheet3->LabeledEdit1->text(), QString("/x/c.exp"));
   }
 
   void deviceChangesAreQueuedAndCoalesced() {
@@ -184,14 +184,14 @@ class MainWindowTest : public QObject {
 
   void splitterDragLimits() {
     auto& w = f->Create();
-    QVERIFY(!w.Memo3DragOver(w.Panel2, 30));
-    QVERIFY(w.Memo3DragOver(w.Panel2, 31));
-    QCOMPARE(w.Memo3->height(), 31);
-    QVERIFY(!w.Memo3DragOver(w.Memo4, 100));
-    QVERIFY(w.Memo4DragOver(w.Panel2, 20));
-    QCOMPARE(w.Memo3->height(), 51);
-    QVERIFY(w.Panel2DragOver(w.Panel2));
-    QVERIFY(!w.Panel2DragOver(w.Memo3));
+    QVERIFY(!w.TabSheet1->Memo3DragOver(w.TabSheet1->Panel2, 30));
+    QVERIFY(w.TabSheet1->Memo3DragOver(w.TabSheet1->Panel2, 31));
+    QCOMPARE(w.TabSheet1->Memo3->height(), 31);
+    QVERIFY(!w.TabSheet1->Memo3DragOver(w.TabSheet1->Memo4, 100));
+    QVERIFY(w.TabSheet1->Memo4DragOver(w.TabSheet1->Panel2, 20));
+    QCOMPARE(w.TabSheet1->Memo3->height(), 51);
+    QVERIFY(w.TabSheet1->Panel2DragOver(w.TabSheet1->Panel2));
+    QVERIFY(!w.TabSheet1->Panel2DragOver(w.TabSheet1->Memo3));
   }
 
   void closeQueryCancelKeepsTheWindowOpen() {

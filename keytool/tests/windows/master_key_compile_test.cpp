@@ -99,11 +99,11 @@ class MasterKeyCompileTest : public QObject {
 
     auto& w = f.Create();
     QVERIFY(w.CompilerControlObject());
-    w.ComboBox3->setCurrentText("publisher");
-    QCOMPARE(w.Edit11->text(), QString(kCode1Text));
+    w.TabSheet4->ComboBox3->setCurrentText("publisher");
+    QCOMPARE(w.TabSheet4->Edit11->text(), QString(kCode1Text));
     f.open_names << QString::fromStdString(f.File("demo.zpr"));
     w.BitBtn14Click();
-    QCOMPARE(w.ListView1->topLevelItemCount(), static_cast<int>(kSets.size()));
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), static_cast<int>(kSets.size()));
     f.prompt.answers = {PromptAnswer::Ok};
     w.BitBtn22Click();
     QCOMPARE(f.Texts().last(), QString("已完成编译操作！"));

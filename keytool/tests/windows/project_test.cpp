@@ -143,21 +143,21 @@ class ProjectTest : public QObject {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
     w.BitBtn17Click();
-    QCOMPARE(w.Edit14->text(), QString::fromStdString(f->File("demo.zpr")));
+    QCOMPARE(w.TabSheet4->Edit14->text(), QString::fromStdString(f->File("demo.zpr")));
     QVERIFY(QFile::exists(QString::fromStdString(f->File("demo.Exp"))));
-    QVERIFY(w.BitBtn21->isEnabled());
-    QVERIFY(!w.BitBtn23->isEnabled());
+    QVERIFY(w.TabSheet4->BitBtn21->isEnabled());
+    QVERIFY(!w.TabSheet4->BitBtn23->isEnabled());
 
     f->dialogs.push_back(EditorTyping("first", {"a=b+c", "d=5"}));
     w.BitBtn21Click();
-    QCOMPARE(w.ListView1->topLevelItemCount(), 1);
-    QTreeWidgetItem* item = w.ListView1->topLevelItem(0);
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = w.TabSheet4->ListView1->topLevelItem(0);
     QCOMPARE(item->text(0), QString("first"));
     QCOMPARE(item->text(4), QString("a=b+c,d=5"));
     QCOMPARE(item->text(5), QString("f"));
-    QVERIFY(w.FModified);
-    QVERIFY(w.BitBtn23->isEnabled());
-    QCOMPARE(w.Memo1->toPlainText(), QString("a=b+c,d=5"));
+    QVERIFY(w.TabSheet4->Project().Modified());
+    QVERIFY(w.TabSheet4->BitBtn23->isEnabled());
+    QCOMPARE(w.TabSheet4->Memo1->toPlainText(), QString("a=b+c,d=5"));
 
     f->dialogs.push_back([](QDialog& dialog) {
       auto& editor = dynamic_cast<TFormAddExp&>(dialog);
@@ -168,10 +168,10 @@ class ProjectTest : public QObject {
       return editor.result();
     });
     w.BitBtn19Click();
-    QCOMPARE(w.ListView1->topLevelItem(0)->text(4), QString("a=b+c,d=6"));
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItem(0)->text(4), QString("a=b+c,d=6"));
 
     QVERIFY(w.BitBtn23Click());
-    QVERIFY(!w.BitBtn23->isEnabled());
+    QVERIFY(!w.TabSheet4->BitBtn23->isEnabled());
     const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records.has_value());
     QCOMPARE(records->size(), std::size_t{1});
@@ -179,8 +179,8 @@ class ProjectTest : public QObject {
 
     f->prompt.answers = {PromptAnswer::Yes};
     w.N2Click();
-    QCOMPARE(w.ListView1->topLevelItemCount(), 0);
-    QVERIFY(w.BitBtn23->isEnabled());
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), 0);
+    QVERIFY(w.TabSheet4->BitBtn23->isEnabled());
   }
 
   void renamingASetMarksTheProjectButKeepsItsCheckBox() {
@@ -188,18 +188,18 @@ class ProjectTest : public QObject {
     auto& w = f->Create();
     f->open_names << QString::fromStdString(f->File("old.zpr"));
     w.BitBtn14Click();
-    QTreeWidgetItem* item = w.ListView1->topLevelItem(0);
+    QTreeWidgetItem* item = w.TabSheet4->ListView1->topLevelItem(0);
     item->setCheckState(0, Qt::Checked);
-    w.ListView1->setCurrentItem(item);
-    QVERIFY(w.N1->isEnabled());
+    w.TabSheet4->ListView1->setCurrentItem(item);
+    QVERIFY(w.TabSheet4->N1->isEnabled());
     w.N1Click();
-    auto* editor = w.ListView1->viewport()->findChild<QLineEdit*>();
+    auto* editor = w.TabSheet4->ListView1->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->setText("renamed");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();  // the view commits the edit queued
     QCOMPARE(item->text(0), QString("renamed"));
-    QVERIFY(w.BitBtn23->isEnabled());
+    QVERIFY(w.TabSheet4->BitBtn23->isEnabled());
     QCOMPARE(item->checkState(0), Qt::Checked);
   }
 
@@ -220,8 +220,8 @@ class ProjectTest : public QObject {
       });
       w.BitBtn21Click();
     }
-    QCOMPARE(w.ListView1->topLevelItemCount(), 3);
-    w.ComboBox3->setCurrentIndex(1);
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), 3);
+    w.TabSheet4->ComboBox3->setCurrentIndex(1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, right key
     w.BitBtn22Click();
 
@@ -234,7 +234,7 @@ class ProjectTest : public QObject {
     const QString positions[] = {"0", "16", "48"};
     const QString lengths[] = {"16", "32", "32"};
     for (int i = 0; i < 3; ++i) {
-      QTreeWidgetItem* item = w.ListView1->topLevelItem(i);
+      QTreeWidgetItem* item = w.TabSheet4->ListView1->topLevelItem(i);
       QCOMPARE(item->text(1), positions[i]);
       QCOMPARE(item->text(2), lengths[i]);
       QCOMPARE(item->text(5), QString("t"));
@@ -243,7 +243,7 @@ class ProjectTest : public QObject {
     const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QCOMPARE(records->at(2).position, std::string("48"));
     QCOMPARE(records->at(2).flag, std::string("t"));
-    QVERIFY(!w.BitBtn23->isEnabled());
+    QVERIFY(!w.TabSheet4->BitBtn23->isEnabled());
   }
 
   void aFailingSetLeavesBothFilesAsTheyWere() {
@@ -252,29 +252,32 @@ class ProjectTest : public QObject {
     w.BitBtn17Click();
     f->dialogs.push_back(EditorTyping("good", {"a=b"}));
     w.BitBtn21Click();
-    w.ComboBox3->setCurrentIndex(1);
+    w.TabSheet4->ComboBox3->setCurrentIndex(1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     w.BitBtn22Click();
     const std::string compiled = f->dir.read_file("demo.Exp");
     QCOMPARE(compiled.size(), std::size_t{16});
 
-    f->dialogs.push_back(EditorTyping("bad", {"a=b", "c=d"}));
-    w.BitBtn21Click();
-    w.ListView1->topLevelItem(1)->setText(4, "a=b,fail=1");
-    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    // A set that the master key refuses, which the editor would never let through.
+    auto records = *keytool::ReadProjectFile(f->File("demo.zpr"));
+    records.push_back({"bad", "a=b,fail=1", "", "", "", "f"});
+    QVERIFY(keytool::WriteProjectFile(f->File("demo.zpr"), records));
+    f->open_names << QString::fromStdString(f->File("demo.zpr"));
+    w.BitBtn14Click();
+    f->prompt.answers = {PromptAnswer::Ok};
     w.BitBtn22Click();
     QCOMPARE(f->Texts().last(), QString("第2行不能通过编译，原因：其它错误。"));
     QCOMPARE(f->dir.read_file("demo.Exp"), compiled);
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), std::size_t{2});
-    QCOMPARE(w.ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    QCOMPARE(w.ListView1->topLevelItem(0)->text(5), QString("t"));
-    QCOMPARE(w.ListView1->topLevelItem(1)->text(5), QString("f"));
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItem(0)->text(5), QString("t"));
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItem(1)->text(5), QString("f"));
   }
 
   void compilingNeedsAMasterKeyAndAProject() {
     f->controls.master_key_present = false;
     auto& w = f->Create();
-    w.ComboBox3->setCurrentIndex(1);
+    w.TabSheet4->ComboBox3->setCurrentIndex(1);
     w.BitBtn22Click();
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现主锁，无法完成下面操作！返回码：-10192"));
     f->controls.master_key_present = true;
@@ -292,12 +295,12 @@ class ProjectTest : public QObject {
     std::filesystem::remove(f->File("demo.zpr"));
     std::filesystem::create_directory(f->File("demo.zpr"));
     QVERIFY(!w.BitBtn23Click());
-    QVERIFY(w.FModified);
-    QVERIFY(w.BitBtn23->isEnabled());
+    QVERIFY(w.TabSheet4->Project().Modified());
+    QVERIFY(w.TabSheet4->BitBtn23->isEnabled());
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("操作文件出错，不能保存到文件：" + f->File("demo.zpr")));
 
-    w.ComboBox3->setCurrentIndex(1);
+    w.TabSheet4->ComboBox3->setCurrentIndex(1);
     f->prompt.answers = {PromptAnswer::Yes};
     const auto shown = f->prompt.shown.size();
     w.BitBtn22Click();  // the save before compiling fails: no compile
@@ -320,8 +323,8 @@ class ProjectTest : public QObject {
     });
     w.BitBtn14Click();
     QVERIFY(hint.startsWith(QString::fromStdString("打开的工程文件：“" + f->File("old.zpr") + "”")));
-    QCOMPARE(w.ListView1->topLevelItemCount(), 1);
-    QCOMPARE(w.ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), 1);
+    QCOMPARE(w.TabSheet4->ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
     QVERIFY(!keytool::HintEnabled("F"));
 
     f->open_names << QString::fromStdString(f->File("none.zpr"));

@@ -11,6 +11,12 @@
 #include "fake_controls.h"
 #include "form_main.h"
 #include "keytool/dll_list.h"
+#include "pages/clock_key_page.h"
+#include "pages/code_generator_page.h"
+#include "pages/key_info_page.h"
+#include "pages/project_page.h"
+#include "pages/test_run_page.h"
+#include "pages/usage_page.h"
 #include "services.h"
 #include "testsupport/scratch_dir.h"
 

@@ -1,0 +1,64 @@
+// The open instruction-set project: its sets in list order, which of them the last compile
+// since the project was opened wrote, and whether it changed since it was created, opened
+// or saved. Texts are GBK, as the project file holds them.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "keytool/compile_driver.h"
+#include "keytool/project_file.h"
+
+namespace keytool {
+
+class CompilerControl;
+
+class ProjectDocument {
+ public:
+  struct Set {
+    InstructionSetRecord record;
+    bool written = false;  // the last compile since the project was opened wrote it
+  };
+
+  bool IsOpen() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+  const std::vector<Set>& Sets() const { return sets_; }
+  bool Modified() const { return modified_; }
+
+  // Creates the empty project file and its empty compiled file (replacing files of these
+  // names) and opens the project; false when a file cannot be created.
+  bool New(const std::string& path);
+  // Opens the project file; false when it cannot be read, and the open project stays.
+  bool Open(const std::string& path);
+  // Writes every set to the project file; false when it cannot be written, and the
+  // project stays modified.
+  bool Save();
+
+  // Edits of the list. Each marks the project modified; all but a rename clear every
+  // set's written mark.
+  void Add(InstructionSetRecord record);
+  void Replace(std::size_t index, InstructionSetRecord record);
+  void Remove(std::size_t index);
+  void Rename(std::size_t index, std::string name);
+
+  // Compiles every set into the compiled file beside the project and saves the project.
+  // Compiled: every set written, with its position, length and flag "t"; the project is
+  // saved. A set that fails: no set is marked written, and sets and files stay as they
+  // were.
+  CompileOutcome Compile(CompilerControl& compiler, const std::string& d_HKey, const std::string& d_LKey);
+
+  // Appends one set at the end of the project file (created when missing) and of the list,
+  // leaving the modified mark as it was; false when the file cannot be written, and then
+  // nothing changes.
+  bool AppendRecord(const InstructionSetRecord& record);
+
+ private:
+  void Changed(bool keep_written);
+  std::vector<InstructionSetRecord> Records() const;
+
+  std::string path_;
+  std::vector<Set> sets_;
+  bool modified_ = false;
+};
+
+}  // namespace keytool

@@ -1,0 +1,116 @@
+// The main window's handlers, bound to the pages' controls: each a short call into the
+// page that does the work.
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "data_module.h"
+#include "error_box.h"
+#include "form_main.h"
+#include "pages/code_generator_page.h"
+#include "pages/custom_key_group.h"
+#include "pages/project_page.h"
+#include "pages/test_run_page.h"
+
+namespace keytool {
+
+void TFormMain::BindHandlers() {
+  connect(N6, &QAction::triggered, this, &TFormMain::N6Click);
+  connect(N7, &QAction::triggered, this, &TFormMain::N7Click);
+  connect(TabSheet3, &TestRunPage::filesDropped, this, &TFormMain::AppMessageDropFiles);
+
+  CodeGeneratorPage* generator = TabSheet1;
+  connect(generator->ComboBox1, &QComboBox::currentTextChanged, this, &TFormMain::ComboBox1Change);
+  connect(generator->BitBtn4, &QPushButton::clicked, this, &TFormMain::BitBtn2Click);
+  connect(generator->BitBtn5, &QPushButton::clicked, this, &TFormMain::BitBtn5Click);
+  connect(generator->BitBtn8, &QPushButton::clicked, this, &TFormMain::BitBtn8Click);
+
+  ProjectPage* project = TabSheet4;
+  connect(project->ComboBox3, &QComboBox::currentTextChanged, this, &TFormMain::ComboBox3Change);
+  connect(project->BitBtn2, &QPushButton::clicked, this, &TFormMain::BitBtn2Click);
+  connect(project->BitBtn7, &QPushButton::clicked, this, &TFormMain::BitBtn7Click);
+  connect(project->BitBtn9, &QPushButton::clicked, this, &TFormMain::BitBtn8Click);
+  connect(project->BitBtn22, &QPushButton::clicked, this, &TFormMain::BitBtn22Click);
+  connect(project->BitBtn17, &QPushButton::clicked, this, &TFormMain::BitBtn17Click);
+  connect(project->BitBtn14, &QPushButton::clicked, this, &TFormMain::BitBtn14Click);
+  connect(project->BitBtn21, &QPushButton::clicked, this, &TFormMain::BitBtn21Click);
+  connect(project->BitBtn19, &QPushButton::clicked, this, &TFormMain::BitBtn19Click);
+  connect(project->BitBtn18, &QPushButton::clicked, this, &TFormMain::N2Click);
+  connect(project->BitBtn23, &QPushButton::clicked, this, &TFormMain::BitBtn23Click);
+  connect(project->ListView1, &QTreeWidget::itemSelectionChanged, this, &TFormMain::ListView1SelectItem);
+  connect(project->ListView1, &QTreeWidget::itemDoubleClicked, this, &TFormMain::BitBtn19Click);
+  connect(project, &ProjectPage::nameEdited, this, &TFormMain::ListView1Edited);
+  connect(project->N1, &QAction::triggered, this, &TFormMain::N1Click);
+  connect(project->N2, &QAction::triggered, this, &TFormMain::N2Click);
+  connect(project->N3, &QAction::triggered, this, &TFormMain::BitBtn21Click);
+  connect(project->E1, &QAction::triggered, this, &TFormMain::BitBtn19Click);
+  connect(project->PopupMenu1, &QMenu::aboutToShow, this, &TFormMain::PopupMenu1Popup);
+}
+
+// Custom keys
+
+void TFormMain::LoadCustomKeys() {
+  std::vector<std::string> names;
+  if (auto stored = data_.ADOTCurrentKey.Names())
+    names = std::move(*stored);
+  else if (data_.ADOTCurrentKey.IsOpen())
+    ShowIoError(*services_.prompt, data_.ADOTCurrentKey.LastError());
+  TabSheet1->KeyGroup->Fill(names);
+  TabSheet4->KeyGroup->Fill(names);
+  TabSheet1->BitBtn3->setEnabled(false);
+  TabSheet4->BitBtn22->setEnabled(false);
+}
+
+void TFormMain::ChooseKey(CustomKeyGroup* group, QWidget* dependent, bool ready) {
+  switch (group->ShowChosenKey()) {
+    case CustomKeyGroup::Choice::None: dependent->setEnabled(false); break;
+    case CustomKeyGroup::Choice::Stored: dependent->setEnabled(ready); break;
+    case CustomKeyGroup::Choice::Unknown: LoadCustomKeys(); break;
+  }
+}
+
+void TFormMain::ComboBox1Change() {
+  ChooseKey(TabSheet1->KeyGroup, TabSheet1->BitBtn3, TabSheet1->IsGeneratorReady());
+}
+
+void TFormMain::ComboBox3Change() { ChooseKey(TabSheet4->KeyGroup, TabSheet4->BitBtn22, true); }
+
+void TFormMain::DeleteKey(CustomKeyGroup* group) {
+  if (group->DeleteChosenKey()) LoadCustomKeys();
+}
+
+void TFormMain::BitBtn5Click() { DeleteKey(TabSheet1->KeyGroup); }
+
+void TFormMain::BitBtn7Click() { DeleteKey(TabSheet4->KeyGroup); }
+
+void TFormMain::BitBtn2Click() { TabSheet4->KeyGroup->AddKey([this] { LoadCustomKeys(); }); }
+
+void TFormMain::BitBtn8Click() { TabSheet4->KeyGroup->BackupKeys(); }
+
+// Projects
+
+void TFormMain::BitBtn17Click() { TabSheet4->NewProject(); }
+
+void TFormMain::BitBtn14Click() { TabSheet4->OpenProject(); }
+
+bool TFormMain::BitBtn23Click() { return TabSheet4->SaveProject(); }
+
+void TFormMain::BitBtn21Click() { TabSheet4->AddSet(); }
+
+void TFormMain::BitBtn19Click() { TabSheet4->ModifySelectedSet(); }
+
+void TFormMain::N2Click() { TabSheet4->DeleteSelectedSet(); }
+
+void TFormMain::N1Click() { TabSheet4->StartRenaming(); }
+
+void TFormMain::ListView1Edited() { TabSheet4->FinishRenaming(); }
+
+void TFormMain::ListView1SelectItem() { TabSheet4->ShowSelectedSet(); }
+
+void TFormMain::PopupMenu1Popup() { TabSheet4->EnableMenuAdd(); }
+
+void TFormMain::BitBtn22Click() { TabSheet4->CompileProject(); }
+
+}  // namespace keytool

@@ -1,0 +1,91 @@
+// The instruction-set page "自定义加密表达式": its custom-key group and the open project's
+// sets with new, open, save, add, modify, delete, rename and compile.
+#pragma once
+#include <QWidget>
+
+#include "keytool/project_document.h"
+#include "services.h"
+
+class QComboBox;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace keytool {
+
+class CompilerControl;
+class CustomKeyGroup;
+class CustomKeyStore;
+struct EditSetResults;
+
+class ProjectPage : public QWidget {
+  Q_OBJECT
+ public:
+  ProjectPage(CustomKeyStore& keys, const KeytoolServices& services, EditSetResults& results,
+              QWidget* parent);
+  // The compiler control, once the main window has created it.
+  void AttachCompiler(CompilerControl* compiler) { compiler_ = compiler; }
+  const ProjectDocument& Project() const { return project_; }
+
+  CustomKeyGroup* KeyGroup;
+  QComboBox* ComboBox3;    // the custom key
+  QLineEdit* Edit11;       // its first code
+  QLineEdit* Edit12;       // its second code
+  QPushButton* BitBtn2;    // "添加密匙…"
+  QPushButton* BitBtn7;    // "删除密匙"
+  QPushButton* BitBtn9;    // "备份密匙…"
+  QPushButton* BitBtn22;   // "编译(&D)", enabled while a stored key is chosen
+  QLineEdit* Edit14;       // path of the open project, or kNoProjectText
+  QPushButton* BitBtn17;   // "新建文件(&N)"
+  QPushButton* BitBtn14;   // "打开文件(&O)"
+  QPushButton* BitBtn21;   // "添加指令集(&A)", enabled while a project is open
+  QPushButton* BitBtn19;   // "修改指令集(&D)", enabled while a set is selected
+  QPushButton* BitBtn18;   // "删除指令集(&D)", enabled while a set is selected
+  QPushButton* BitBtn23;   // "保存(&S)", enabled exactly while the project has unsaved changes
+  QTreeWidget* ListView1;  // the project's sets
+  QMenu* PopupMenu1;       // the list's menu
+  QAction* N1;             // "重命名(&R)"
+  QAction* N2;             // "删除(&D)..."
+  QAction* N3;             // "添加(&A)..."
+  QAction* E1;             // "修改(&E)…"
+  QPlainTextEdit* Memo1;   // the selected set's expressions
+  QPlainTextEdit* Memo5;   // note on the two files
+
+  static constexpr const char* kNoProjectText = "请新建或打开一工程文件，再进行操作!";
+
+  // The question before the open project is left: true to go on (saved or not), false to
+  // stay (cancelled, or the save failed).
+  bool AskToSave();
+  void NewProject();
+  void OpenProject();
+  bool SaveProject();
+  void AddSet();
+  void ModifySelectedSet();
+  void DeleteSelectedSet();
+  void StartRenaming();
+  void FinishRenaming();
+  void ShowSelectedSet();
+  void EnableMenuAdd();
+  void CompileProject();
+
+ signals:
+  // An in-place edit of a set's name has ended.
+  void nameEdited();
+
+ private:
+  void ShowProject();
+  int SelectedIndex() const;
+  void Select(int index);
+  void ShowProjectHint(bool is_new);
+  bool EditSet(const QString& caption, const InstructionSetRecord* current);
+
+  KeytoolServices services_;
+  EditSetResults& results_;
+  CompilerControl* compiler_ = nullptr;
+  ProjectDocument project_;
+};
+
+}  // namespace keytool
