@@ -27,6 +27,7 @@ PromptAnswer QtPrompt::Ask(const Prompt& prompt) {
   switch (prompt.icon) {
     case PromptIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
     case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
     case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
   }

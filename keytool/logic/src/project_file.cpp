@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "platform/codepage.h"
 
@@ -92,12 +93,7 @@ std::string WithProjectExtension(const std::string& path) {
   return EndsWithNoCase(path, ".zpr") ? path : path + ".zpr";
 }
 
-std::string CompiledFilePath(const std::string& project_path) {
-  const std::size_t slash = project_path.find_last_of('/');
-  const std::size_t dot = project_path.find_last_of('.');
-  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (has_extension ? project_path.substr(0, dot) : project_path) + ".Exp";
-}
+std::string CompiledFilePath(const std::string& project_path) { return ChangeFileExt(project_path, ".Exp"); }
 
 bool CreateProjectFiles(const std::string& project_path) {
   return TruncateFile(project_path) && TruncateFile(CompiledFilePath(project_path));

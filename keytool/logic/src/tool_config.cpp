@@ -4,6 +4,7 @@
 
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
+#include "keytool/text_lines.h"
 
 namespace keytool {
 namespace {
@@ -42,21 +43,6 @@ std::vector<std::string> DefaultWelcomeMemoLines() {
           std::string(20, ' ') + "如果需要帮助文档，请先聚焦在该功能上，然后按F1键。"};
 }
 
-std::optional<std::vector<std::string>> ReadLanguageList(const std::string& file) {
-  if (!FileExists(file)) return std::nullopt;
-  std::string content;
-  if (!ReadWholeFile(file, content)) return std::nullopt;
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(GbkToUtf8(line));
-    start = end + 1;
-  }
-  return lines;
-}
+std::optional<std::vector<std::string>> ReadLanguageList(const std::string& file) { return ReadTextLines(file); }
 
 }  // namespace keytool

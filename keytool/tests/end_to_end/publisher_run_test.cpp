@@ -14,11 +14,10 @@
 #include "com_controls.h"
 #include "keytool/compile_driver.h"
 #include "keytool/compiler_control.h"
-#include "keytool/dll_list.h"
 #include "keytool/evaluator.h"
 #include "keytool/project_file.h"
 #include "qorv_ex.h"
-#include "server_library_list.h"
+#include "publisher_keys.h"
 #include "testsupport/loaded_library.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
@@ -55,25 +54,11 @@ const std::vector<Set> kSets = {
      {9, 8, 7, 6}},
 };
 
-class PublisherRun : public ::testing::Test {
+class PublisherRun : public ::testing::Test, protected testing::PublisherKeys {
  protected:
-  void SetUp() override {
-    keys.add_master_key("master", 0x0BADCAFE);
-    user = keys.add_user_key("user", 0x5EED);
-    keys.provision("user", kCode1, kCode2);
-    // keytool's start-up registers the server from its library list.
-    testing::WriteServerLibraryList(app.path(), BELMAR_2_LIBRARY);
-    SystemLibraryInstaller installer;
-    ASSERT_EQ(InstallRegisterDllList(app.path() + "/", installer), 0);
-  }
+  PublisherRun() : PublisherKeys(kCode1, kCode2, BELMAR_2_LIBRARY) {}
 
-  testsupport::SimKeys keys;
-  testsupport::ScratchDir app;
-  testsupport::ScopedEnv registry{"QORV_REGISTRY_DIR", app.path()};
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
   testsupport::ScratchDir project;
-  std::string user;
   // The publisher's program loads the key-access library as it is delivered.
   testsupport::LoadedLibrary key_access{QORV_EX_NEW_LIBRARY};
   decltype(&::e_Ini) e_ini = key_access.symbol<decltype(&::e_Ini)>("e_Ini");

@@ -5,7 +5,7 @@
 
 namespace keytool {
 
-enum class PromptIcon { None, Information, Warning, Error };
+enum class PromptIcon { None, Information, Question, Warning, Error };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 

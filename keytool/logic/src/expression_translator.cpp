@@ -1,0 +1,115 @@
+#include "keytool/expression_translator.h"
+
+#include <cctype>
+
+#include "keytool/code_template.h"
+#include "keytool/file_ops.h"
+#include "keytool/gbk.h"
+#include "keytool/text_edit.h"
+#include "platform/profile.h"
+
+namespace keytool {
+namespace {
+
+constexpr const char* kSnippetSection = "Z";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct Operation {
+  char symbol;
+  const char* key;
+  bool has_operand;
+};
+
+constexpr Operation kOperations[] = {
+    {'&', "and", true}, {'+', "add", true}, {'-', "dec", true}, {'^', "xor", true},
+    {'|', "or", true},  {'<', "lm", false}, {'>', "rm", false},
+};
+
+std::string SnippetLine(const std::string& snippetFile, const char* key) {
+  return GbkToUtf8(platform::profile::get_string(kSnippetSection, key, "", snippetFile));
+}
+
+}  // namespace
+
+std::string CleanExpressionList(const std::string& list) {
+  const std::string text = RemoveBlanks(list);
+  const std::size_t begin = text.find_first_not_of(',');
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(',') + 1 - begin);
+}
+
+bool NextListItem(const std::string& list, std::string& item, std::size_t& pos) {
+  const std::size_t start = pos == 0 ? 0 : pos - 1;
+  const std::size_t comma = start < list.size() ? list.find(',', start) : std::string::npos;
+  if (comma == std::string::npos) {
+    item = start < list.size() ? list.substr(start) : std::string();
+    pos = list.size() + 1;
+    return true;
+  }
+  item = list.substr(start, comma - start);
+  pos = comma + 2;
+  return false;
+}
+
+std::string OperandName(const std::string& operand) {
+  if (operand == "a" || operand == "b" || operand == "c" || operand == "d") return "Var" + operand;
+  return operand;
+}
+
+std::string TranslateExpression(const std::string& expression, const std::string& snippetFile) {
+  if (!FileExists(snippetFile)) return {};
+  if (expression == "a=a+b" || expression == "a=a-b" || expression == "a=a&b" || expression == "a=a|b")
+    return kKeyStepName;
+  if (expression.size() < 3) return {};
+  const std::string text = ToLowerAscii(expression);
+  const std::string target = "Var" + text.substr(0, 1);
+
+  if (IsDigit(text[2])) {
+    const std::string digits = text.substr(2);
+    for (char c : digits)
+      if (!IsDigit(c)) return {};
+    std::string line = SnippetLine(snippetFile, "evaluate");
+    line = ReplaceText(line, "@1", target, Case::Ignore);
+    return ReplaceText(line, "@2", digits, Case::Ignore);
+  }
+  if (text.size() <= 4) return {};
+  for (const Operation& operation : kOperations) {
+    if (operation.symbol != text[3]) continue;
+    std::string line = ReplaceText(SnippetLine(snippetFile, operation.key), "@1", target, Case::Ignore);
+    if (operation.has_operand) line = ReplaceText(line, "@2", OperandName(text.substr(4)), Case::Ignore);
+    return line;
+  }
+  return {};
+}
+
+std::string TranslateExpressionList(const std::string& list, const std::string& snippetFile) {
+  const std::string clean = CleanExpressionList(list);
+  std::string code;
+  std::size_t pos = 1;
+  std::string item;
+  bool end = false;
+  while (!end) {
+    end = NextListItem(clean, item, pos);
+    const std::string line = TranslateExpression(item, snippetFile);
+    if (line.empty()) return {};
+    code += line + "\r\n  ";
+  }
+  return code;
+}
+
+void FillCalculatePlaceholders(const std::string& code, const std::string& templateFile, std::string& variant1,
+                               std::string& variant2) {
+  const auto value = [&](const char* key) { return ReadTemplateValue(templateFile, key); };
+  const std::string p1 = value("@P1="), p2 = value("@P2="), c1 = value("@C1="), c2 = value("@C2=");
+  const std::string names[] = {value("@Va="), value("@Vb="), value("@Vc="), value("@Vd=")};
+  variant1 = ReplaceText(code, kKeyStepName, c1 + "\r\n  " + p1, Case::Ignore);
+  variant2 = ReplaceText(code, kKeyStepName, c2 + "\r\n  " + p2, Case::Ignore);
+  static constexpr const char* kRegisters[] = {"Vara", "Varb", "Varc", "Vard"};
+  for (int r = 0; r < 4; ++r) {
+    variant1 = ReplaceText(variant1, kRegisters[r], names[r], Case::Ignore);
+    variant2 = ReplaceText(variant2, kRegisters[r], names[r], Case::Ignore);
+  }
+}
+
+}  // namespace keytool
