@@ -8,11 +8,11 @@
 #include "keyaccess/runs/plain_file_runs.h"
 #include "keyaccess/runs/register_args.h"
 #include "keyaccess/runs/run_codes.h"
+#include "keyaccess/runs/stored_decode_key.h"
 #include "keyaccess/runs/user_key_block_key.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
-#include "stored_decode_key.h"
 
 using namespace qorv_ex;
 using keyaccess::KeyRegisters;
@@ -56,7 +56,7 @@ QORV_EXPORT int Cal(const char* file_name, std::int32_t offset, std::uint8_t* A,
       },
       [&](KeyRegisters& r) {
         auto key = block_key("");
-        return runs::run_compiled_block(key, stored_decode_key(), program_file(file_name), offset, r);
+        return runs::run_compiled_block(key, runs::stored_decode_key(), program_file(file_name), offset, r);
       });
 }
 
@@ -74,7 +74,7 @@ QORV_EXPORT int Cal_2(const char* file_name, std::int32_t offset, std::int32_t l
       },
       [&](KeyRegisters& r) {
         auto key = block_key(KeyPath);
-        return runs::run_compiled_set(key, stored_decode_key(), program_file(file_name), offset,
+        return runs::run_compiled_set(key, runs::stored_decode_key(), program_file(file_name), offset,
                                       length, r, maxBlocks, runs::JumpMode::FromKeyType);
       });
 }
