@@ -14,6 +14,7 @@ inline const GbkText kPeerAddressFailed{"获取连接IP有误。"};
 inline const GbkText kReceiveFailed{"接收数据错误。"};
 inline const GbkText kSendFailed{"发送数据错误。"};
 inline const GbkText kSelectFailed{"不能异步生产监听事件。"};
+inline const GbkText kPeerNotAllowed{"拒绝不在AllowedClients中的客户端："};
 
 // The connect dialog.
 inline const GbkText kDialogCaption{"配置"};
