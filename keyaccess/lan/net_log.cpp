@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/export.h"
 #include "platform/message.h"
+#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 

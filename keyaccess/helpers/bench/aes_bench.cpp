@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "keyaccess/aes/aes128.h"
-#include "keyaccess/exports/cipher_exports.h"
+#include "qorv_ex_common.h"
 
 namespace {
 
