@@ -15,14 +15,6 @@ void* open_file(const std::string& path) { return ::dlopen(path.c_str(), RTLD_NO
 
 }  // namespace
 
-std::string module_folder(const void* address) {
-  Dl_info info{};
-  if (!::dladdr(address, &info) || !info.dli_fname) return {};
-  std::string file = info.dli_fname;
-  auto slash = file.rfind('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 void* load_library(const std::string& name, const void* caller) {
   if (name.empty() || name.find('/') != std::string::npos) return nullptr;
   const std::string file = "lib" + name + ".so";

@@ -1,16 +1,8 @@
 #include "keytool/int_text.h"
 
+#include "platform/hex_digit.h"
+
 namespace keytool {
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::size_t ConvertInt(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;
@@ -28,7 +20,7 @@ std::size_t ConvertInt(std::string_view text, std::int32_t& value) {
   if (i == text.size()) return i + 1;
   std::uint64_t magnitude = 0;
   for (; i < text.size(); ++i) {
-    const int digit = HexValue(text[i]);
+    const int digit = platform::hex_digit(text[i]);
     if (digit < 0 || (!hex && digit > 9)) return i + 1;
     magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
     if (hex ? magnitude > 0xFFFFFFFFull : magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return i + 1;
