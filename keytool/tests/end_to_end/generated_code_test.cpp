@@ -21,6 +21,7 @@
 #include "keytool/compiler_control.h"
 #include "keytool/gbk.h"
 #include "keytool/instruction_pairs.h"
+#include "keytool/project_document.h"
 #include "keytool/project_file.h"
 #include "publisher_keys.h"
 #include "testsupport/scratch_dir.h"
@@ -76,6 +77,7 @@ class GeneratedCode : public ::testing::Test, protected testing::PublisherKeys {
   void SetUp() override {
     for (const char* language : {"C", "Java"})
       fs::copy(fs::path(KEYTOOL_PROGRAM_DIR) / language, fs::path(app.path()) / language, fs::copy_options::recursive);
+    ASSERT_TRUE(document.New(project_file));
     compiler = controls.CreateCompilerControl();
     master = controls.CreateMasterKeyControl();
     ASSERT_TRUE(compiler && master);
@@ -88,9 +90,8 @@ class GeneratedCode : public ::testing::Test, protected testing::PublisherKeys {
     views.push_back(std::make_unique<testing::FakeGeneratorView>());
     testing::FakeGeneratorView& view = *views.back();
     if (!module_file.empty()) view.module_file = project.file(module_file);
-    GeneratorInput input{LanguageFilesOf(app.path() + "/", language), function, project_file, kCode1Text,
-                         kCode2Text};
-    CodeGenerator(GeneratorServices{*compiler, *master, random, view}, input).GenerateFunction();
+    GeneratorInput input{LanguageFilesOf(app.path() + "/", language), function, kCode1Text, kCode2Text};
+    CodeGenerator(GeneratorServices{*compiler, *master, random, view, document}, input).GenerateFunction();
     for (const Prompt& prompt : view.prompt.shown) {
       EXPECT_NE(prompt.icon, PromptIcon::Warning) << function << ": " << prompt.text;
       EXPECT_NE(prompt.icon, PromptIcon::Error) << function << ": " << prompt.text;
@@ -151,6 +152,7 @@ class GeneratedCode : public ::testing::Test, protected testing::PublisherKeys {
 
   testsupport::ScratchDir project;
   std::string project_file = project.file("demo.zpr");
+  ProjectDocument document;
   ComControlFactory controls;
   std::unique_ptr<CompilerControl> compiler;
   std::unique_ptr<MasterKeyControl> master;
