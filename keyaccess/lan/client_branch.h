@@ -4,9 +4,14 @@
 //   if (lan::client_active()) return lan::forward(lan::Code::BRead, {addr}, {lan::Out::byte(value)});
 //
 // The arguments follow the request's fields and the outputs the reply's fields (protocol.h).
+// An argument that no request can carry gets the answer the same call gives locally: a
+// name too long for its field the export's answer for a name it cannot open (IfTooLong),
+// and a length or text that the local checks refuse before reaching a key that local
+// answer (try_forward).
 #pragma once
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 #include "lan/lan_codes.h"
@@ -22,8 +27,8 @@ struct Outcome {
 };
 
 // The exchange of one request. When it succeeds every output is written from the reply;
-// when it fails the outputs stay as they were. Arguments that cannot be sent (a text too
-// long for its field, a negative length) give kRequestNotHandled and send nothing.
+// when it fails the outputs stay as they were. Arguments that cannot be sent give the
+// IfTooLong answer of the argument (kRequestNotHandled when it has none) and send nothing.
 Outcome exchange(Code code, std::initializer_list<In> in, std::span<const Out> out);
 inline Outcome exchange(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {}) {
   return exchange(code, in, std::span<const Out>(out.begin(), out.size()));
@@ -33,6 +38,13 @@ inline Outcome exchange(Code code, std::initializer_list<In> in, std::initialize
 int forward(Code code, std::initializer_list<In> in, std::span<const Out> out);
 inline int forward(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {}) {
   return forward(code, in, std::span<const Out>(out.begin(), out.size()));
+}
+
+// As forward, but nothing when the arguments cannot be sent, for the export to answer them
+// as its local checks do.
+std::optional<int> try_forward(Code code, std::initializer_list<In> in, std::span<const Out> out);
+inline std::optional<int> try_forward(Code code, std::initializer_list<In> in, std::initializer_list<Out> out = {}) {
+  return try_forward(code, in, std::span<const Out>(out.begin(), out.size()));
 }
 
 // The four registers of a run reply, A to D.

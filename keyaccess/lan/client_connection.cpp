@@ -110,7 +110,10 @@ QORV_EXPORT int ConnectServer(const char* host, int port) { return connect_serve
 
 QORV_EXPORT int DisconnectServer() { return disconnect_server(); }
 
-QORV_EXPORT int SendString(const char* text) { return forward(Code::SendString, {text}); }
+// A text longer than a request holds is not taken, as the info window refuses a text.
+QORV_EXPORT int SendString(const char* text) {
+  return forward(Code::SendString, {In(text, IfTooLong{kServerRefused})});
+}
 
 // out holds at least 48 bytes.
 QORV_EXPORT int GetSystemDateTime(char* out) {

@@ -46,8 +46,6 @@ std::optional<std::string> confine_peer_name(std::string_view name, const std::s
 
   // The deepest part that exists decides: after resolving its links it must still lie
   // inside root. What does not exist yet holds no link.
-  const auto real_root = real_path(root);
-  if (!real_root) return std::nullopt;
   std::string existing = full;
   for (;;) {
     struct stat st;
@@ -56,9 +54,14 @@ std::optional<std::string> confine_peer_name(std::string_view name, const std::s
     if (existing.size() <= root.size() || slash == std::string::npos) return std::nullopt;
     existing.erase(slash);
   }
-  const auto real = real_path(existing);  // fails for a dangling link
-  if (!real || !inside(*real, *real_root)) return std::nullopt;
+  if (!stays_inside(existing, root)) return std::nullopt;
   return full;
+}
+
+bool stays_inside(const std::string& path, const std::string& root) {
+  const auto real_root = real_path(root);
+  const auto real = real_path(path);  // fails for a dangling link
+  return real_root && real && inside(*real, *real_root);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -12,6 +12,9 @@ namespace qorv_ex::lan {
 // would leave it. The empty name stands for root itself.
 std::optional<std::string> confine_peer_name(std::string_view name, const std::string& root);
 
+// True when path exists and, with its symbolic links resolved, lies inside root.
+bool stays_inside(const std::string& path, const std::string& root);
+
 // True when both names denote one file: the same existing file (links included), or
 // the same name when the output does not exist yet.
 bool same_file(const std::string& a, const std::string& b);

@@ -8,7 +8,7 @@ namespace qorv_ex::lan {
 namespace {
 
 constexpr std::uint16_t kHexWidth = 20;
-constexpr std::uint16_t kNameWidth = 260;
+constexpr std::uint16_t kNameWidth = kNameFieldWidth;
 
 constexpr FieldSpec i16{FieldKind::Int16, 2};
 constexpr FieldSpec i32{FieldKind::Int32, 4};
@@ -92,6 +92,13 @@ std::size_t width_of(const FieldSpec& f, std::int32_t length) {
   return f.kind == FieldKind::LengthBytes ? std::size_t(length) : f.width;
 }
 
+// Width of the fixed fields after field i (a run of bytes is followed only by fixed ones).
+std::size_t fixed_width_after(const std::vector<FieldSpec>& fields, std::size_t i) {
+  std::size_t width = 0;
+  for (std::size_t k = i + 1; k < fields.size(); ++k) width += fields[k].width;
+  return width;
+}
+
 bool has_length_bytes(const std::vector<FieldSpec>& fields) {
   return std::any_of(fields.begin(), fields.end(), [](const FieldSpec& f) { return f.kind == FieldKind::LengthBytes; });
 }
@@ -135,11 +142,21 @@ std::vector<Code> all_codes() {
   return codes;
 }
 
+std::size_t most_request_bytes(Code code) {
+  std::size_t fixed = 1;  // the code
+  for (const FieldSpec& f : layout_of(code).request) fixed += f.width;
+  return kMaxRequestLength - fixed;
+}
+
 // ---- Client side -------------------------------------------------------------------
 
-std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<const In> in) {
+std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<const In> in, std::size_t* refused) {
   const CodeLayout& layout = layout_of(code);
-  if (in.size() != layout.request.size()) return std::nullopt;
+  auto refuse = [&](std::size_t field) -> std::optional<std::vector<std::uint8_t>> {
+    if (refused) *refused = field;
+    return std::nullopt;
+  };
+  if (in.size() != layout.request.size()) return refuse(in.size());
   std::vector<std::uint8_t> out{std::uint8_t(code)};
   std::int32_t length = 0;
   for (std::size_t i = 0; i < in.size(); ++i) {
@@ -149,29 +166,29 @@ std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<con
     switch (f.kind) {
       case FieldKind::Int16:
       case FieldKind::Length:
-        if (v.kind() != In::Kind::Number) return std::nullopt;
+        if (v.kind() != In::Kind::Number) return refuse(i);
         // A length is never cut to 16 bits: that would send part of the data as if whole.
         if (f.kind == FieldKind::Length && (v.number() < 0 || std::size_t(v.number()) > kMaxRequestLength))
-          return std::nullopt;
+          return refuse(i);
         out.resize(at + 2);
         put16(&out[at], v.number());
         if (f.kind == FieldKind::Length) length = v.number();
         break;
       case FieldKind::Int32:
-        if (v.kind() != In::Kind::Number) return std::nullopt;
+        if (v.kind() != In::Kind::Number) return refuse(i);
         out.resize(at + 4);
         put32(&out[at], v.number());
         break;
       case FieldKind::Byte:
-        if (v.kind() != In::Kind::Number) return std::nullopt;
+        if (v.kind() != In::Kind::Number) return refuse(i);
         out.push_back(std::uint8_t(v.number()));
         break;
       case FieldKind::Text:
       case FieldKind::Hex: {
-        if (v.kind() != In::Kind::Text || !v.text()) return std::nullopt;
+        if (v.kind() != In::Kind::Text || !v.text()) return refuse(i);
         std::string_view s(v.text());
         if (s.size() >= f.width) {
-          if (f.kind != FieldKind::Hex) return std::nullopt;
+          if (f.kind != FieldKind::Hex) return refuse(i);
           s = s.substr(s.size() - (f.width - 1));  // a hex text counts from its end
         }
         out.resize(at + f.width, 0);
@@ -180,23 +197,22 @@ std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<con
       }
       case FieldKind::Bytes:
       case FieldKind::LengthBytes: {
-        if (v.kind() != In::Kind::Bytes) return std::nullopt;
+        if (v.kind() != In::Kind::Bytes) return refuse(i);
         const std::size_t n = width_of(f, length);
-        if (n && !v.bytes()) return std::nullopt;
-        if (at + n > kMaxRequestLength) return std::nullopt;
+        if (n && !v.bytes()) return refuse(i);
+        if (at + n + fixed_width_after(layout.request, i) > kMaxRequestLength) return refuse(i);
         out.insert(out.end(), v.bytes(), v.bytes() + n);
         break;
       }
       case FieldKind::TailText: {
-        if (v.kind() != In::Kind::Text || !v.text()) return std::nullopt;
+        if (v.kind() != In::Kind::Text || !v.text()) return refuse(i);
         const std::size_t n = std::strlen(v.text());
-        if (at + n + 1 > kMaxRequestLength) return std::nullopt;
+        if (at + n + 1 > kMaxRequestLength) return refuse(i);
         out.insert(out.end(), v.text(), v.text() + n + 1);
         break;
       }
     }
   }
-  if (out.size() > kMaxRequestLength) return std::nullopt;
   return out;
 }
 

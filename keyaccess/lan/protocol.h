@@ -17,6 +17,8 @@ namespace qorv_ex::lan {
 
 inline constexpr std::size_t kMaxRequestLength = 32767;
 inline constexpr std::size_t kResultSize = 2;
+// A name field: a file name, folder name, name list or text of at most 259 characters.
+inline constexpr std::size_t kNameFieldWidth = 260;
 
 enum class Code : std::uint8_t {
   Hello = 0,
@@ -85,14 +87,24 @@ const CodeLayout* find_layout(std::uint8_t code);
 const CodeLayout& layout_of(Code code);
 // Every code of the table, in ascending order.
 std::vector<Code> all_codes();
+// The most bytes that the raw bytes of a request of this code (its field sized by L) can
+// hold within kMaxRequestLength.
+std::size_t most_request_bytes(Code code);
 
 // ---- Client side -------------------------------------------------------------------
+
+// What an export answers when a text of its is too long for the request's field: the code
+// it gives for a name that it cannot open (the name cannot reach the server).
+struct IfTooLong {
+  int answer;
+};
 
 // One argument of a request, in field order.
 class In {
  public:
   In(std::int32_t number) : kind_(Kind::Number), number_(number) {}
   In(const char* text) : kind_(Kind::Text), text_(text) {}
+  In(const char* text, IfTooLong too_long) : kind_(Kind::Text), text_(text), too_long_(too_long.answer) {}
   In(const std::uint8_t* bytes) : kind_(Kind::Bytes), bytes_(bytes) {}
 
   enum class Kind { Number, Text, Bytes };
@@ -100,12 +112,15 @@ class In {
   std::int32_t number() const { return number_; }
   const char* text() const { return text_; }
   const std::uint8_t* bytes() const { return bytes_; }
+  // The export's answer when this argument cannot be sent; 0 when it has none.
+  int too_long() const { return too_long_; }
 
  private:
   Kind kind_;
   std::int32_t number_ = 0;
   const char* text_ = nullptr;
   const std::uint8_t* bytes_ = nullptr;
+  int too_long_ = 0;
 };
 
 // Where one reply field goes, in field order.
@@ -136,8 +151,11 @@ class Out {
 // that does not fit its field, a length outside 0 to 32767, a request beyond
 // kMaxRequestLength, a null pointer for bytes that are sent, or arguments that do not
 // match the layout. Other numbers travel as their low 16 bits (or 8 for a byte); hex texts
-// keep their last 19 characters, which are the ones that count.
-std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<const In> in);
+// keep their last 19 characters, which are the ones that count. When refused and
+// `refused` is given, it receives the index of the argument that could not be sent
+// (in.size() when the arguments do not match the layout).
+std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<const In> in,
+                                                        std::size_t* refused = nullptr);
 
 // Size of the reply to a request (result included); nullopt when the request does not
 // allow it to be computed (too short to hold its length field, or a negative length).

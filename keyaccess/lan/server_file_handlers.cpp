@@ -1,12 +1,15 @@
 // Requests that name files and folders on the server: deciphering files and key files,
-// and the text runs. Every name stays inside the server program's folder, and an output
-// never replaces its own input.
-#include <algorithm>
+// and the text runs. Every name stays inside the server program's folder, so does every
+// file that a folder walk reaches, and an output never replaces its own input.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keyaccess/decipher_codes.h"
+#include "keyaccess/key_files.h"
 #include "lan/server_handler_support.h"
+#include "library/key_file_walks.h"
+#include "platform/paths.h"
 #include "qorv_ex.h"
 
 namespace qorv_ex::lan {
@@ -44,46 +47,46 @@ void e_ex_4(const DecodedRequest& request, ReplyBuilder& reply, const ServeConte
 
 // ---- Key files and folders ---------------------------------------------------------
 
-// The list with each entry confined and written as a full name with "\" between its
-// folders, as the list takes names; nothing when an entry would leave the folder.
-std::optional<std::string> confined_list(std::string_view list, const ServeContext& context) {
-  if (context.root.find('\\') != std::string::npos) return std::nullopt;  // not expressible in a list
-  std::string out;
-  for (;;) {
-    const auto slash = list.find('/');
-    std::string_view entry = list.substr(0, slash);
-    const auto first = entry.find_first_not_of(' ');
-    entry = first == std::string_view::npos ? std::string_view()
-                                            : entry.substr(first, entry.find_last_not_of(' ') - first + 1);
-    if (!entry.empty()) {
-      auto name = confine_peer_name(entry, context.root);
-      if (!name) return std::nullopt;
-      std::replace(name->begin(), name->end(), '/', '\\');
-      out += *name;
+// Each entry of the list must stay inside the folder; it is then taken as the peer wrote
+// it, relative to the folder (an empty entry stays empty and fails to open, as it does
+// in a local call).
+std::optional<std::vector<std::string>> confined_names(std::string_view list, const ServeContext& context) {
+  std::vector<std::string> names;
+  for (std::string_view entry : keyaccess::key_file_list_entries(list)) {
+    if (entry.empty()) {
+      names.emplace_back();
+      continue;
     }
-    if (slash == std::string_view::npos) return out;
-    out += '/';
-    list.remove_prefix(slash + 1);
+    if (!confine_peer_name(entry, context.root)) return std::nullopt;
+    names.push_back(context.root + "/" + platform::to_native_separators(entry));
   }
+  return names;
+}
+
+// A walk takes only the files that stay inside the folder: a file reached through a
+// symbolic link that leads out of it is passed over, as links to folders are.
+keyaccess::KeyFileFilter inside_root(const ServeContext& context) {
+  return [root = context.root](const std::string& path) { return stays_inside(path, root); };
 }
 
 void e_dec_3(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
-  const auto list = confined_list(request.fields[2].text, context);
-  if (!list) return refuse(reply);
-  reply.set_result(E_Dec_3(text_of(request, 0).c_str(), text_of(request, 1).c_str(), list->c_str()));
+  const auto names = confined_names(request.fields[2].text, context);
+  if (!names) return refuse(reply);
+  reply.set_result(decipher_key_file_names(text_of(request, 0).c_str(), text_of(request, 1).c_str(), *names));
 }
 
 void e_ex_1(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const auto folder = peer_name(request, 2, context);
   if (!folder) return refuse(reply);
-  reply.set_result(
-      E_Ex_1(text_of(request, 0).c_str(), text_of(request, 1).c_str(), folder->c_str(), key_path(context)));
+  reply.set_result(decipher_key_folder_by_codes(text_of(request, 0).c_str(), text_of(request, 1).c_str(), *folder,
+                                                key_path(context), inside_root(context)));
 }
 
 void e_ex_2(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const auto folder = peer_name(request, 1, context);
   if (!folder) return refuse(reply);
-  reply.set_result(E_Ex_2(number_of(request, 0), folder->c_str(), key_path(context)));
+  reply.set_result(
+      decipher_key_folder_by_slot(number_of(request, 0), *folder, key_path(context), inside_root(context)));
 }
 
 // ---- Text runs ---------------------------------------------------------------------

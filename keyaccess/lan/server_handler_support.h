@@ -1,8 +1,10 @@
 // What the handlers of key requests share: reading the request's fields, confining the
 // names it carries, refusing it, and running an export on its registers.
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "keyaccess/user_key_commands.h"
 #include "lan/lan_codes.h"
@@ -22,6 +24,21 @@ inline std::int32_t number_of(const DecodedRequest& request, std::size_t field) 
 }
 inline const std::uint8_t* bytes_of(const DecodedRequest& request, std::size_t field) {
   return request.fields[field].bytes.data();
+}
+
+// The exports take a null pointer as a missing argument, and an empty vector may hand out
+// one: every buffer a handler passes has a spare byte, so that a length of 0 reaches the
+// export as a real, empty buffer, as it does from a local caller.
+template <class T = std::uint8_t>
+std::vector<T> buffer_for(std::int32_t length) {
+  return std::vector<T>(std::size_t(length) + 1, T{});
+}
+// A copy of a bytes field (the exports take their inputs as writable or owned buffers).
+inline std::vector<std::uint8_t> copy_of(const DecodedRequest& request, std::size_t field) {
+  const auto bytes = request.fields[field].bytes;
+  std::vector<std::uint8_t> copy = buffer_for(std::int32_t(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), copy.begin());
+  return copy;
 }
 
 // A file or folder name from the peer, as a full name inside the server program's folder.

@@ -75,7 +75,7 @@ void calculate(const DecodedRequest& request, ReplyBuilder& reply, const ServeCo
 
 void calculate_ex_2(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const std::int32_t length = number_of(request, 0);
-  const std::vector<std::uint8_t> blocks(request.fields[1].bytes.begin(), request.fields[1].bytes.end());
+  const std::vector<std::uint8_t> blocks = copy_of(request, 1);
   const int limit = capped_block_limit(number_of(request, 6), context.max_blocks);
   run_on_registers(request, 2, reply, [&](auto a, auto b, auto c, auto d) {
     return CalculateEx_2(blocks.data(), a, b, c, d, key_path(context), length, limit);
@@ -104,7 +104,7 @@ void b_read(const DecodedRequest& request, ReplyBuilder& reply, const ServeConte
 
 void read_string(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const std::int32_t length = number_of(request, 1);
-  std::vector<char> text(std::size_t(length) + 1, 0);
+  std::vector<char> text = buffer_for<char>(length);
   reply.set_result(ReadString(text.data(), number_of(request, 0), length, key_path(context)));
   reply.set_bytes(0, text.data(), std::size_t(length));
 }
@@ -121,10 +121,10 @@ void is_share(const DecodedRequest& request, ReplyBuilder& reply, const ServeCon
 // ---- Protected area ----------------------------------------------------------------
 
 // NT_ReadString and NT_BReadEx share their request: address, L, password.
-template <class Buffer, int (*Export)(Buffer*, int, int, const char*, const char*, const char*), std::size_t kExtra>
+template <class Buffer, int (*Export)(Buffer*, int, int, const char*, const char*, const char*)>
 void protected_read(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const std::int32_t length = number_of(request, 1);
-  std::vector<Buffer> data(std::size_t(length) + kExtra, 0);
+  std::vector<Buffer> data = buffer_for<Buffer>(length);
   reply.set_result(Export(data.data(), number_of(request, 0), length, text_of(request, 2).c_str(),
                           text_of(request, 3).c_str(), key_path(context)));
   reply.set_bytes(0, data.data(), std::size_t(length));
@@ -136,7 +136,7 @@ void nt_write_string(const DecodedRequest& request, ReplyBuilder& reply, const S
 }
 
 void nt_b_write_ex(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
-  const std::vector<std::uint8_t> data(request.fields[4].bytes.begin(), request.fields[4].bytes.end());
+  const std::vector<std::uint8_t> data = copy_of(request, 4);
   reply.set_result(NT_BWriteEx(data.data(), number_of(request, 0), number_of(request, 1), text_of(request, 2).c_str(),
                                text_of(request, 3).c_str(), key_path(context)));
 }
@@ -168,11 +168,11 @@ void e_dec_2(const DecodedRequest& request, ReplyBuilder& reply, const ServeCont
 
 void e_dec_7(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const std::int32_t length = number_of(request, 2);
-  const std::vector<std::uint8_t> in(request.fields[3].bytes.begin(), request.fields[3].bytes.end());
-  std::vector<std::uint8_t> out(std::size_t(length), 0);
+  const std::vector<std::uint8_t> in = copy_of(request, 3);
+  std::vector<std::uint8_t> out = buffer_for(length);
   reply.set_result(E_Dec_7(text_of(request, 0).c_str(), text_of(request, 1).c_str(), in.data(), length, out.data(),
                            key_path(context)));
-  reply.set_bytes(0, out.data(), out.size());
+  reply.set_bytes(0, out.data(), std::size_t(length));
 }
 
 }  // namespace
@@ -194,8 +194,8 @@ void add_key_handlers(HandlerTable& table) {
   table.set(Code::ReadString, read_string);
   table.set(Code::WriteString, write_string);
   table.set(Code::IsShare, is_share);
-  table.set(Code::NtReadString, protected_read<char, NT_ReadString, 1>);
-  table.set(Code::NtBReadEx, protected_read<std::uint8_t, NT_BReadEx, 0>);
+  table.set(Code::NtReadString, protected_read<char, NT_ReadString>);
+  table.set(Code::NtBReadEx, protected_read<std::uint8_t, NT_BReadEx>);
   table.set(Code::NtWriteString, nt_write_string);
   table.set(Code::NtBWriteEx, nt_b_write_ex);
   table.set(Code::SetKeyPassword, set_key_password);

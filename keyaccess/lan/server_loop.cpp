@@ -13,6 +13,7 @@
 #include <chrono>
 #include <list>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "lan/client_list.h"
@@ -25,6 +26,14 @@ namespace qorv_ex::lan {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The error that a failed socket holds (a reset: ECONNRESET).
+int pending_error(int fd) {
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error == 0) return ECONNRESET;
+  return error;
+}
 
 struct Connection {
   int fd = -1;
@@ -50,6 +59,9 @@ struct ServerLoop::State {
   // False when the connection has to go.
   bool read_from(Connection& c);
   bool write_to(Connection& c);
+  // A connection that failed: reported with the error number, as failed reads and
+  // writes are; false.
+  bool failed(const Connection& c, int error);
   void update_deadline(Connection& c, bool was_in_exchange, bool had_output);
   int poll_timeout() const;
 };
@@ -118,13 +130,14 @@ void ServerLoop::State::run() {
     for (std::size_t i = 0; i < owners.size(); ++i) {
       Connection& c = *owners[i];
       const short revents = fds[i + 2].revents;
-      bool keep = !(revents & (POLLERR | POLLNVAL));
+      bool keep = !(revents & POLLNVAL);
+      if (keep && (revents & POLLERR)) keep = failed(c, pending_error(c.fd));  // reset by the peer
       if (keep && (revents & (POLLIN | POLLHUP))) keep = read_from(c);
       // What a read has just queued (an echo, a reply) goes out at once; the socket's
       // buffer nearly always takes it, and poll waits for the rest.
       if (keep && !c.session.output().empty()) keep = write_to(c);
       if (keep && c.session.ended()) keep = false;
-      if (keep && c.deadline && now >= *c.deadline) keep = false;  // too slow to finish its message
+      if (keep && c.deadline && now >= *c.deadline) keep = failed(c, ETIMEDOUT);  // too slow to finish its message
       if (!keep) close_connection(owners[i]);
     }
   }
@@ -151,13 +164,20 @@ void ServerLoop::State::accept_one() {
       report_net_error(texts::kAcceptFailed);
     return;
   }
+  char ip[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
+  if (!settings.allowed_clients.allows(peer.sin_addr)) {
+    // Not a peer this server answers: logged, and closed before a byte is read.
+    write_server_log(std::string(texts::kPeerNotAllowed) + ip);
+    ::close(fd);
+    return;
+  }
   if (int(connections.size()) >= settings.max_clients) {
     ::close(fd);  // over the limit: the peer sees its connection closed at once
     return;
   }
   size = sizeof peer;
   if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) report_failed_call(texts::kPeerAddressFailed);
-  char ip[INET_ADDRSTRLEN] = {};
   ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -185,12 +205,22 @@ void ServerLoop::State::update_deadline(Connection& c, bool was_in_exchange, boo
     c.deadline = Clock::now() + std::chrono::milliseconds(settings.message_timeout_ms);
 }
 
+bool ServerLoop::State::failed(const Connection& c, int error) {
+  errno = error;
+  // Output that cannot be delivered is a failed send; anything else a failed receive.
+  report_net_error(c.session.output().empty() ? texts::kReceiveFailed : texts::kSendFailed);
+  return false;
+}
+
 bool ServerLoop::State::read_from(Connection& c) {
   const std::size_t wanted = c.session.wanted();
-  if (wanted == 0) return false;  // hung up while output was pending: nothing can reach it
+  // Hung up while output was pending: nothing can reach the peer any more.
+  if (wanted == 0) return c.session.ended() ? false : failed(c, ECONNRESET);
   std::uint8_t buffer[4096];
   const ssize_t n = ::recv(c.fd, buffer, std::min(wanted, sizeof buffer), MSG_DONTWAIT);
-  if (n == 0) return false;  // the peer closed, in the middle of a message or not
+  // A peer that closes between messages leaves; one that closes in the middle of a
+  // message broke it off.
+  if (n == 0) return c.session.in_exchange() ? failed(c, ECONNRESET) : false;
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
     report_net_error(texts::kReceiveFailed);

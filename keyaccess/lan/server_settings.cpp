@@ -17,6 +17,7 @@ ServerSettings read_server_settings(const std::string& file) {
   s.max_clients = positive_or("MaxClients", s.max_clients, file);
   s.max_blocks = positive_or("MaxBlocks", s.max_blocks, file);
   s.message_timeout_ms = positive_or("MessageTimeout", s.message_timeout_ms, file);
+  s.allowed_clients = AllowedClients(platform::profile::get_string(kServerSection, "AllowedClients", "", file));
   return s;
 }
 

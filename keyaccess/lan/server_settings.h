@@ -7,8 +7,12 @@
 //   MaxBlocks=2000           cap on the block limit of run requests (a limit of 0 gets it)
 //   MessageTimeout=10000     milliseconds a peer may take to finish a message it has
 //                            begun (idle connections may stay)
+//   AllowedClients=          the peers served (allowed_clients.h); by default loopback and
+//                            the subnets of this machine's interfaces
 #pragma once
 #include <string>
+
+#include "lan/allowed_clients.h"
 
 namespace qorv_ex::lan {
 
@@ -17,6 +21,7 @@ struct ServerSettings {
   int max_clients = 64;
   int max_blocks = 2000;
   int message_timeout_ms = 10000;
+  AllowedClients allowed_clients;
 };
 
 inline constexpr const char* kServerSection = "LanServer";

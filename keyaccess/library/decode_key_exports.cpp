@@ -1,10 +1,9 @@
 // e_Ini and SetAuth: loading and setting the StoredDecodeKey.
-#include "keyaccess/hex_forms.h"
 #include "keyaccess/runs/decode_key.h"
+#include "keyaccess/runs/stored_decode_key.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
-#include "stored_decode_key.h"
 
 using namespace qorv_ex;
 
@@ -18,7 +17,7 @@ QORV_EXPORT int e_Ini(const char* KeyPath) {
         return hold_key([&] { return user_key().read_byte(value, address, KeyPath); });
       },
       key);
-  if (rc == 0) set_stored_decode_key(key);
+  if (rc == 0) keyaccess::runs::set_stored_decode_key(key);
   return rc;
 }
 
@@ -26,7 +25,5 @@ QORV_EXPORT void SetAuth(const char* h1, const char* h2) {
   if (!h1) h1 = "";
   if (!h2) h2 = "";
   if (lan::client_active()) lan::forward(lan::Code::SetAuth, {h1, h2});  // the server's reply is not examined
-  keyaccess::runs::DecodeKey key{};
-  keyaccess::hex_pair_to_bytes(h1, h2, key.data());
-  set_stored_decode_key(key);
+  keyaccess::runs::set_stored_decode_key_from_hex(h1, h2);
 }

@@ -5,7 +5,7 @@
 namespace qorv_ex {
 
 platform::NamedLock& key_lock() {
-  static platform::NamedLock lock(kKeyLockName);
+  static platform::NamedLock lock(platform::kUserKeyLockName);
   return lock;
 }
 

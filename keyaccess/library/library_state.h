@@ -7,8 +7,6 @@
 
 namespace qorv_ex {
 
-inline constexpr const char* kKeyLockName = "osmer_qorv";
-
 platform::NamedLock& key_lock();
 keyaccess::UserKeyCommands& user_key();
 

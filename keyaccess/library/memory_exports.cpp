@@ -27,16 +27,20 @@ QORV_EXPORT int BRead(std::uint8_t* out, int addr) { return BReadEx(addr, out, "
 
 QORV_EXPORT int BWrite(int value, int addr) { return BWriteEx(value, addr, ""); }
 
+// A length or text that no request can carry is refused by the local checks before any
+// key is reached, so a client answers it as a local call does.
 QORV_EXPORT int ReadString(char* out, int addr, int len, const char* KeyPath) {
   if (any_null(out)) return kMissingArgument;
   if (lan::client_active())
-    return lan::forward(lan::Code::ReadString, {addr, len}, {lan::Out::text(out, text_capacity(len))});
+    if (auto rc = lan::try_forward(lan::Code::ReadString, {addr, len}, {lan::Out::text(out, text_capacity(len))}))
+      return *rc;
   return keyaccess::read_memory_string(memory_byte_reader(KeyPath), out, low16(addr), len);
 }
 
 QORV_EXPORT int WriteString(const char* text, int addr, const char* KeyPath) {
   if (any_null(text)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward(lan::Code::WriteString, {addr, text});
+  if (lan::client_active())
+    if (auto rc = lan::try_forward(lan::Code::WriteString, {addr, text})) return *rc;
   return keyaccess::write_memory_string(memory_byte_writer(KeyPath), text, low16(addr));
 }
 

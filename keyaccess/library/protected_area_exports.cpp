@@ -51,18 +51,23 @@ bool beyond_data(std::int64_t addr, std::int64_t len) { return addr + len > keya
 
 }  // namespace
 
+// Addresses and lengths count by their low 16 bits, here and in the requests. A negative
+// length, or data or a text that no request can carry, is refused by the local checks
+// before any key is reached, so a client answers it as a local call does.
 QORV_EXPORT int NT_BReadEx(std::uint8_t* out, int addr, int len, const char* h1, const char* h2,
                            const char* KeyPath) {
   if (any_null(out, h1, h2)) return kMissingArgument;
   if (lan::client_active())
-    return lan::forward(lan::Code::NtBReadEx, {addr, len, h1, h2}, {lan::Out::bytes(out)});
+    if (auto rc = lan::try_forward(lan::Code::NtBReadEx, {low16(addr), low16(len), h1, h2}, {lan::Out::bytes(out)}))
+      return *rc;
   return read_area(out, low16(addr), low16(len), h1, h2, KeyPath);
 }
 
 QORV_EXPORT int NT_BWriteEx(const std::uint8_t* data, int addr, int len, const char* h1,
                             const char* h2, const char* KeyPath) {
   if (any_null(data, h1, h2)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward(lan::Code::NtBWriteEx, {addr, len, h1, h2, data});
+  if (lan::client_active())
+    if (auto rc = lan::try_forward(lan::Code::NtBWriteEx, {low16(addr), low16(len), h1, h2, data})) return *rc;
   return write_area(data, low16(addr), low16(len), h1, h2, KeyPath);
 }
 
@@ -71,8 +76,9 @@ QORV_EXPORT int NT_ReadString(char* out, int addr, int len, const char* h1, cons
                               const char* KeyPath) {
   if (any_null(out, h1, h2)) return kMissingArgument;
   if (lan::client_active())
-    return lan::forward(lan::Code::NtReadString, {addr, len, h1, h2},
-                        {lan::Out::bytes(reinterpret_cast<std::uint8_t*>(out))});
+    if (auto rc = lan::try_forward(lan::Code::NtReadString, {low16(addr), low16(len), h1, h2},
+                                   {lan::Out::bytes(reinterpret_cast<std::uint8_t*>(out))}))
+      return *rc;
   if (beyond_data(low16(addr), low16(len))) return keyaccess::kStringOutOfRange;
   return read_area(reinterpret_cast<std::uint8_t*>(out), low16(addr), low16(len), h1, h2, KeyPath);
 }
@@ -80,7 +86,8 @@ QORV_EXPORT int NT_ReadString(char* out, int addr, int len, const char* h1, cons
 QORV_EXPORT int NT_WriteString(const char* text, int addr, const char* h1, const char* h2,
                                const char* KeyPath) {
   if (any_null(text, h1, h2)) return kMissingArgument;
-  if (lan::client_active()) return lan::forward(lan::Code::NtWriteString, {addr, h1, h2, text});
+  if (lan::client_active())
+    if (auto rc = lan::try_forward(lan::Code::NtWriteString, {addr, h1, h2, text})) return *rc;
   const std::size_t len = std::strlen(text);
   if (beyond_data(low16(addr), std::int64_t(len))) return keyaccess::kStringOutOfRange;
   // len can exceed 16 bits only with a negative address, which write_area refuses.

@@ -8,11 +8,11 @@
 #include "keyaccess/runs/plain_file_runs.h"
 #include "keyaccess/runs/register_args.h"
 #include "keyaccess/runs/run_codes.h"
+#include "keyaccess/runs/stored_decode_key.h"
 #include "keyaccess/runs/user_key_block_key.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
-#include "stored_decode_key.h"
 
 using namespace qorv_ex;
 using keyaccess::KeyRegisters;
@@ -30,6 +30,20 @@ runs::UserKeyBlockKey block_key(const char* key_path) {
 }
 
 runs::InputFile program_file(const char* name) { return runs::InputFile::open_in_program_folder(name); }
+
+// A file name too long for its field cannot reach the server: the run answers as for a
+// file it cannot open.
+lan::In sent_name(const char* file_name) { return lan::In(file_name, lan::IfTooLong{runs::kFileOpenFailed}); }
+
+// The blocks of a buffer as a request carries them. A negative length runs nothing (0
+// after the type query, as a length of 0 does); a buffer longer than a request holds is
+// sent up to its last whole block that fits (2047 blocks, more than a run that goes from
+// block to block reaches within the server's default block limit).
+std::int32_t sent_length(std::int32_t length) {
+  const auto most = std::int32_t(lan::most_request_bytes(lan::Code::CalculateEx2));
+  if (length < 0) return 0;
+  return length > most ? most / std::int32_t(runs::kBlockBytes) * std::int32_t(runs::kBlockBytes) : length;
+}
 
 // Runs the export on a copy of the caller's registers, through the LAN server when this
 // process is its client, and writes the registers back: unchanged when nothing ran, as the
@@ -52,11 +66,11 @@ QORV_EXPORT int Cal(const char* file_name, std::int32_t offset, std::uint8_t* A,
   return on_registers(
       args,
       [&](KeyRegisters& r) {
-        return lan::forward(lan::Code::Cal, {file_name, offset, r.a, r.b, r.c, r.d}, lan::register_outputs(r));
+        return lan::forward(lan::Code::Cal, {sent_name(file_name), offset, r.a, r.b, r.c, r.d}, lan::register_outputs(r));
       },
       [&](KeyRegisters& r) {
         auto key = block_key("");
-        return runs::run_compiled_block(key, stored_decode_key(), program_file(file_name), offset, r);
+        return runs::run_compiled_block(key, runs::stored_decode_key(), program_file(file_name), offset, r);
       });
 }
 
@@ -69,12 +83,12 @@ QORV_EXPORT int Cal_2(const char* file_name, std::int32_t offset, std::int32_t l
   return on_registers(
       args,
       [&](KeyRegisters& r) {
-        return lan::forward(lan::Code::Cal2, {file_name, offset, length, r.a, r.b, r.c, r.d, maxBlocks},
+        return lan::forward(lan::Code::Cal2, {sent_name(file_name), offset, length, r.a, r.b, r.c, r.d, maxBlocks},
                             lan::register_outputs(r));
       },
       [&](KeyRegisters& r) {
         auto key = block_key(KeyPath);
-        return runs::run_compiled_set(key, stored_decode_key(), program_file(file_name), offset,
+        return runs::run_compiled_set(key, runs::stored_decode_key(), program_file(file_name), offset,
                                       length, r, maxBlocks, runs::JumpMode::FromKeyType);
       });
 }
@@ -102,7 +116,7 @@ QORV_EXPORT int CalculateEx(const char* file_name, std::uint8_t* A, std::uint8_t
   return on_registers(
       args,
       [&](KeyRegisters& r) {
-        return lan::forward(lan::Code::CalculateEx, {file_name, r.a, r.b, r.c, r.d}, lan::register_outputs(r));
+        return lan::forward(lan::Code::CalculateEx, {sent_name(file_name), r.a, r.b, r.c, r.d}, lan::register_outputs(r));
       },
       [&](KeyRegisters& r) {
         auto key = block_key(KeyPath);
@@ -123,7 +137,7 @@ QORV_EXPORT int CalculateEx_2(const std::uint8_t* buffer, std::uint8_t* A, std::
   return on_registers(
       args,
       [&](KeyRegisters& r) {
-        return lan::forward(lan::Code::CalculateEx2, {length, buffer, r.a, r.b, r.c, r.d, maxBlocks},
+        return lan::forward(lan::Code::CalculateEx2, {sent_length(length), buffer, r.a, r.b, r.c, r.d, maxBlocks},
                             lan::register_outputs(r));
       },
       [&](KeyRegisters& r) {
@@ -144,7 +158,7 @@ QORV_EXPORT int CalculateEx_3(const char* file_name, std::int32_t offset, std::i
   return on_registers(
       args,
       [&](KeyRegisters& r) {
-        return lan::forward(lan::Code::CalculateEx3, {file_name, offset, length, r.a, r.b, r.c, r.d, maxBlocks},
+        return lan::forward(lan::Code::CalculateEx3, {sent_name(file_name), offset, length, r.a, r.b, r.c, r.d, maxBlocks},
                             lan::register_outputs(r));
       },
       [&](KeyRegisters& r) {

@@ -1,4 +1,5 @@
 // Texts passed through the first key found, one character per plain block run.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,15 @@ int run_on_first_key(const std::uint8_t* block, keyaccess::KeyRegisters& registe
   return keyaccess::runs::run_block_held(key, block, registers, keyaccess::runs::Tries::Once);
 }
 
+// A file name too long for its field cannot reach the server: not opened there.
+lan::In sent_file(const char* file) { return lan::In(file, lan::IfTooLong{keyaccess::kTextFileNotOpened}); }
+
+// A caller's text longer than any run takes is sent cut, still one character too long, so
+// that the server answers as a local call does (its file checks first, then the length).
+std::string sent_text(const char* text) {
+  return std::string(text, std::min(std::strlen(text), keyaccess::kLongestCallerText + 1));
+}
+
 void copy_text(const std::string& text, char* out) {
   std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\0';
@@ -35,7 +45,7 @@ void copy_text(const std::string& text, char* out) {
 QORV_EXPORT int CalText(const char* file, char* out) {
   if (any_null(file, out)) return kMissingArgument;
   if (lan::client_active())
-    return lan::forward(lan::Code::CalText, {file}, {lan::Out::text(out, file_text_buffer)});
+    return lan::forward(lan::Code::CalText, {sent_file(file)}, {lan::Out::text(out, file_text_buffer)});
   std::string result;
   if (int rc = keyaccess::run_file_text(platform::to_native_separators(file), run_on_first_key, result))
     return rc;
@@ -46,7 +56,8 @@ QORV_EXPORT int CalText(const char* file, char* out) {
 QORV_EXPORT int CalText_2(const char* text, const char* file, char* out) {
   if (any_null(text, file, out)) return kMissingArgument;
   if (lan::client_active())
-    return lan::forward(lan::Code::CalText2, {text, file}, {lan::Out::text(out, caller_text_buffer)});
+    return lan::forward(lan::Code::CalText2, {sent_text(text).c_str(), sent_file(file)},
+                        {lan::Out::text(out, caller_text_buffer)});
   std::string result;
   if (int rc = keyaccess::run_caller_text(text, platform::to_native_separators(file), run_on_first_key,
                                           result))

@@ -100,9 +100,10 @@ const ShortCase kShortCases[] = {
     {"length 15 deciphers a piece and runs nothing", 0, 15, {'4', 't'}, 0},
     {"a negative length", 0, -16, {'t'}, 0},
     {"the most negative length", 0, INT32_MIN, {'t'}, 0},
-    {"length past the end of the file", 0, 40, {}, kFileReadFailed},
-    {"offset and length past the end of the file", 16, 24, {}, kFileReadFailed},
-    {"a huge length", 0, INT32_MAX, {}, kFileReadFailed},
+    {"length past the end of the file reads zeros", 0, 40, {'4', '4', '4', '4', '4', 't', '5', '5'}, 0},
+    {"offset and length past the end of the file", 16, 24, {'4', '4', '4', 't', '5'}, 0},
+    {"an offset past the end reads only zeros", 40, 16, {'4', '4', 't', '5'}, 0},
+    {"a set longer than any that can be held", 0, INT32_MAX, {}, kFileReadFailed},
     {"a negative offset", -8, 16, {}, kFileReadFailed},
     {"an offset past the end with a short length runs nothing", 40, 4, {'t'}, 0},
     {"the whole file", 0, 32, {'4', '4', '4', '4', 't', '5', '5'}, 0},
@@ -111,7 +112,7 @@ const ShortCase kShortCases[] = {
 
 class CompiledSetBounds : public FileRuns, public ::testing::WithParamInterface<ShortCase> {};
 
-TEST_P(CompiledSetBounds, ReadsOnlyWhatTheFileHolds) {
+TEST_P(CompiledSetBounds, ReadsZerosPastTheEndOfTheFile) {
   const ShortCase& c = GetParam();
   dir_.write_file("set.Exp", counting_bytes(32));
   const int before = open_descriptor_count();
@@ -125,6 +126,18 @@ TEST_P(CompiledSetBounds, ReadsOnlyWhatTheFileHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CompiledSetBounds, ::testing::ValuesIn(kShortCases),
                          testsupport::NameFromWhat());
+
+TEST_F(FileRuns, AGenerousLengthRunsASetThatEndsBeforeTheFileDoes) {
+  dir_.write_file("set.Exp", counting_bytes(40));  // two blocks and half a third
+  key_.runs = {ran(), set_ended()};
+  EXPECT_EQ(compiled_set(0, 4096), 0);
+  ASSERT_EQ(key_.pieces_in.size(), 512u);
+  EXPECT_EQ(key_.pieces_in[4], (std::vector<std::uint8_t>{32, 33, 34, 35, 36, 37, 38, 39}));
+  for (std::size_t i = 5; i < key_.pieces_in.size(); ++i)
+    ASSERT_EQ(key_.pieces_in[i], std::vector<std::uint8_t>(8, 0)) << "piece " << i;
+  EXPECT_EQ(key_.blocks_run.size(), 2u);  // the set ended in its second block
+  EXPECT_EQ(registers_.a, 2);
+}
 
 TEST_F(FileRuns, CompiledSetFailuresCloseTheFileAndKeepTheirCodes) {
   dir_.write_file("set.Exp", counting_bytes(48));
@@ -215,18 +228,22 @@ TEST_F(FileRuns, FileBlocksAreReadWhenNeeded) {
   EXPECT_EQ(open_descriptor_count(), before);
 }
 
-TEST_F(FileRuns, FileBlocksPastTheEndFailOnlyWhenReached) {
+TEST_F(FileRuns, FileBlocksPastTheEndAreZeros) {
   dir_.write_file("plain", std::string(40, '\x01'));  // two whole blocks and half a third
-  // The set ends in block 1: the missing block is never needed.
+  // The set ends in block 1: the rest is never run.
   key_.runs = {ran(), set_ended()};
   EXPECT_EQ(run_file_blocks(key_, file("plain"), 0, 64, registers_, 0, JumpMode::FromKeyType), 0);
-  // Falling through into it fails, with the registers of the blocks that ran.
+  EXPECT_EQ(key_.commands(), (std::vector<char>{'t', '5', '5'}));
+  // Falling through runs the half block and a block of zeros.
   key_ = DescriptorWatchingKey();
   registers_ = kStart;
-  EXPECT_EQ(run_file_blocks(key_, file("plain"), 0, 64, registers_, 0, JumpMode::FromKeyType),
-            kFileReadFailed);
-  EXPECT_EQ(key_.commands(), (std::vector<char>{'t', '5', '5'}));
-  EXPECT_EQ(registers_.a, 2);
+  EXPECT_EQ(run_file_blocks(key_, file("plain"), 0, 64, registers_, 0, JumpMode::FromKeyType), 0);
+  ASSERT_EQ(key_.blocks_run.size(), 4u);
+  std::vector<std::uint8_t> half(16, 0);
+  std::fill_n(half.begin(), 8, 1);
+  EXPECT_EQ(key_.blocks_run[2], half);
+  EXPECT_EQ(key_.blocks_run[3], std::vector<std::uint8_t>(16, 0));
+  EXPECT_EQ(registers_.a, 4);
   // A negative offset fails at the first block, after the type query.
   key_ = DescriptorWatchingKey();
   EXPECT_EQ(run_file_blocks(key_, file("plain"), -16, 32, registers_, 0, JumpMode::FromKeyType),

@@ -36,8 +36,9 @@ class FakeDevice : public platform::hid::Device {
 
 TEST(HidKeyTransport, FramesReportsWithTheirIdsAndDeviceLength) {
   FakeDevice device(33);
+  const KeyReports reports{kCommandReportId, kAnswerReportId, device.feature_report_length()};
   std::uint8_t command[8] = {0xEE, 1, 5, 1};
-  ASSERT_TRUE(send_key_report(device, command, 3));
+  ASSERT_TRUE(send_key_report(device, reports, command, 3));
   ASSERT_EQ(device.sent.size(), 33u);
   EXPECT_EQ(device.sent[0], kCommandReportId);
   EXPECT_EQ(device.sent[1], 1);
@@ -45,7 +46,7 @@ TEST(HidKeyTransport, FramesReportsWithTheirIdsAndDeviceLength) {
   EXPECT_EQ(device.sent[4], 0);  // nothing past the request
 
   std::uint8_t reply[40] = {};
-  ASSERT_TRUE(receive_key_report(device, reply, 40));
+  ASSERT_TRUE(receive_key_report(device, reports, reply, 40));
   EXPECT_EQ(device.read_with_id, kAnswerReportId);
   EXPECT_EQ(reply[0], 0xA0);
   EXPECT_EQ(reply[32], 0xA0 + 32);
@@ -57,8 +58,9 @@ TEST(HidKeyTransport, RefusesReportsLongerThanItsBufferOrUnknown) {
   std::uint8_t reply[8];
   for (std::size_t length : {std::size_t(0), kReportBufferSize + 1}) {
     FakeDevice device(length);
-    EXPECT_FALSE(send_key_report(device, command, 3));
-    EXPECT_FALSE(receive_key_report(device, reply, 6));
+    const KeyReports reports{kCommandReportId, kAnswerReportId, length};
+    EXPECT_FALSE(send_key_report(device, reports, command, 3));
+    EXPECT_FALSE(receive_key_report(device, reports, reply, 6));
     EXPECT_TRUE(device.sent.empty());
   }
 }

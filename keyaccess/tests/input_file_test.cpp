@@ -44,18 +44,6 @@ TEST_F(InputFileTest, NegativeOffsetsAndClosedFilesFailWithZeros) {
   EXPECT_EQ(out, std::vector<std::uint8_t>(4, 0));
 }
 
-TEST_F(InputFileTest, HoldsOnlyRangesInsideTheFile) {
-  dir_.write_file("f", std::string(32, 'x'));
-  InputFile file = InputFile::open(dir_.file("f"));
-  EXPECT_TRUE(file.holds(0, 32));
-  EXPECT_TRUE(file.holds(16, 16));
-  EXPECT_TRUE(file.holds(32, 0));
-  EXPECT_FALSE(file.holds(17, 16));
-  EXPECT_FALSE(file.holds(-1, 1));
-  EXPECT_FALSE(file.holds(0, -1));
-  EXPECT_FALSE(file.holds(INT64_MAX, 16));
-}
-
 TEST_F(InputFileTest, OnlyRegularFilesOpen) {
   EXPECT_FALSE(InputFile::open(dir_.file("missing")).is_open());
   EXPECT_FALSE(InputFile::open(dir_.path()).is_open());

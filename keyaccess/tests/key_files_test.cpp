@@ -75,6 +75,20 @@ TEST(KeyFileNames, KindsAndOutputs) {
   EXPECT_EQ(key_file_output_name("sub/b.9T", "ttt"), "sub/b.ttt");
 }
 
+// The one reading of a list, for the decipherers and for whoever checks a list's names.
+TEST(KeyFileNames, ListEntries) {
+  using Entries = std::vector<std::string_view>;
+  const std::pair<const char*, Entries> cases[] = {
+      {" a.9q / sub\\b.9T", {"a.9q", "sub\\b.9T"}},
+      {"a.9q/", {"a.9q", ""}},
+      {"", {""}},
+      {"   ", {""}},
+      {"a// b c /d", {"a", "", "b c", "d"}},
+      {"/", {"", ""}},
+  };
+  for (const auto& [list, entries] : cases) EXPECT_EQ(key_file_list_entries(list), entries) << list;
+}
+
 TEST_F(KeyFiles, OutputSizes) {
   struct Case {
     const char* name;

@@ -232,11 +232,26 @@ TEST_F(RunExports, PlainSetsFromBuffersAndFilesFollowJumps) {
                           &r.c, &r.d, "sim:k", 2000),
             0);
   EXPECT_EQ(r, run_in_software(kLoop, kStart));
-  // A block past the end of the file fails when it is reached; the registers are those
-  // that the blocks before it left.
+}
+
+TEST_F(RunExports, AGenerousLengthRunsASetThatEndsBeforeTheFileDoes) {
+  // Bytes past the end of the file read as zeros, as they do for Cal and CalculateEx.
+  write_sets("sets.Exp", {kEndsEarly}, true);
+  write_sets("plain.bin", {kEndsEarly}, false);
+  ASSERT_EQ(e_Ini("sim:k"), 0);
+  for (std::int32_t length : {40, 1024}) {
+    KeyRegisters r = kStart;
+    EXPECT_EQ(cal_2("sets.Exp", {0, length}, r), 0) << length;
+    EXPECT_EQ(r, run_in_software(kEndsEarly, kStart)) << length;
+    r = kStart;
+    EXPECT_EQ(CalculateEx_3(file("plain.bin").c_str(), 0, length, &r.a, &r.b, &r.c, &r.d, "sim:k", 0), 0)
+        << length;
+    EXPECT_EQ(r, run_in_software(kEndsEarly, kStart)) << length;
+  }
+  // A plain set that does not end runs into a block of zeros, which changes nothing.
   write_sets("straight.bin", {kStraight}, false);
-  r = kStart;
-  EXPECT_EQ(CalculateEx_3(file("straight.bin").c_str(), 16, 32, &r.a, &r.b, &r.c, &r.d, "sim:k", 0), -204);
+  KeyRegisters r = kStart;
+  EXPECT_EQ(CalculateEx_3(file("straight.bin").c_str(), 16, 32, &r.a, &r.b, &r.c, &r.d, "sim:k", 0), 0);
   EXPECT_EQ(r, run_in_software({kStraight.begin() + 16, kStraight.end()}, kStart));
 }
 
@@ -272,8 +287,7 @@ TEST_F(RunExports, FileFailures) {
   EXPECT_EQ(CalculateEx(missing.c_str(), &r.a, &r.b, &r.c, &r.d, "sim:k"), -201);
   EXPECT_EQ(CalculateEx_3(missing.c_str(), 0, 32, &r.a, &r.b, &r.c, &r.d, "sim:k", 0), -201);
   EXPECT_EQ(CalculateEx_3(files_.path().c_str(), 0, 32, &r.a, &r.b, &r.c, &r.d, "sim:k", 0), -201);
-  // Lengths and offsets that reach past the file's bytes.
-  EXPECT_EQ(cal_2("sets.Exp", {0, 40}, r), -204);
+  // Offsets before the file's start, and a set longer than any that can be held.
   EXPECT_EQ(cal_2("sets.Exp", {-8, 16}, r), -204);
   EXPECT_EQ(cal_2("sets.Exp", {0, INT32_MAX}, r), -204);
   EXPECT_EQ(Cal(file("sets.Exp").c_str(), -1, &r.a, &r.b, &r.c, &r.d), -204);

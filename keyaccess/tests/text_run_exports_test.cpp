@@ -53,6 +53,16 @@ TEST_F(TextRunExports, RegistersStartAtZeroOnEveryCall) {
   }
 }
 
+TEST_F(TextRunExports, AHeadShorterThan16BytesReadsZerosPastItsEnd) {
+  // B = B + 1, A = A + B, and nothing more: the zero codes that follow change nothing.
+  dir_.write_file("short", kCountBlock.substr(0, 4));
+  char out[260] = "old";
+  ASSERT_EQ(CalText(dir_.file("short").c_str(), out), 0);
+  EXPECT_STREQ(out, "");
+  ASSERT_EQ(CalText_2("aaa", dir_.file("short").c_str(), out), 0);
+  EXPECT_STREQ(out, "bcd");
+}
+
 TEST_F(TextRunExports, FailuresLeaveOutAlone) {
   dir_.write_file("count", kCountBlock + "aaa");
   char out[8] = "kept";

@@ -104,12 +104,26 @@ TEST_F(TextRuns, CallerTextChecksTheFileFirst) {
   std::string result = "old";
   EXPECT_EQ(run_caller_text(std::string(300, 'a'), dir_.file("missing"), runner(), result),
             kTextFileNotOpened);
-  dir_.write_file("short", kHead.substr(0, 15));
-  EXPECT_EQ(run_caller_text("a", dir_.file("short"), runner(), result), kTextHeadUnread);
   std::filesystem::create_directory(dir_.file("folder"));
   EXPECT_EQ(run_caller_text("a", dir_.file("folder"), runner(), result), kTextFileNotOpened);
   EXPECT_EQ(result, "old");
   EXPECT_EQ(runs_, 0);
+}
+
+TEST_F(TextRuns, CallerTextThroughAShortHeadReadsZerosPastItsEnd) {
+  for (std::size_t size : {0u, 15u}) {
+    dir_.write_file("short", kHead.substr(0, size));
+    std::string head_run;
+    const RunTextBlock run = [&](const std::uint8_t* block, KeyRegisters& registers) {
+      head_run.assign(reinterpret_cast<const char*>(block), 16);
+      ++registers.a;
+      return 0;
+    };
+    std::string result;
+    EXPECT_EQ(run_caller_text("ab", dir_.file("short"), run, result), 0) << size;
+    EXPECT_EQ(head_run, kHead.substr(0, size) + std::string(16 - size, '\0')) << size;
+    EXPECT_EQ(result, "bc") << size;
+  }
 }
 
 }  // namespace

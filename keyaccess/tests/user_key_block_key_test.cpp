@@ -8,7 +8,7 @@
 
 #include "keyaccess/runs/block_runner.h"
 #include "keyaccess/runs/key_holds.h"
-#include "lock_probe.h"
+#include "platform/named_lock.h"
 #include "testsupport/scratch_dir.h"
 
 namespace keyaccess::runs {
@@ -29,7 +29,7 @@ class ProbingTransport : public KeyTransport {
 
   int exchange(const char* key_path, const std::uint8_t* command, std::size_t, std::uint8_t* reply,
                std::size_t m) override {
-    seen.push_back({command[3], key_path ? key_path : "(null)", !named_lock_is_free(kLockName)});
+    seen.push_back({command[3], key_path ? key_path : "(null)", platform::named_lock_is_held(kLockName)});
     for (std::size_t i = 0; i < m; ++i) reply[i] = 0;
     if (command[3] == 0x02) reply[1] = 3;
     return 0;
@@ -50,12 +50,12 @@ TEST_F(UserKeyBlockKeyTest, EachCommandRunsUnderTheNamedLockWithTheKeyPath) {
   const auto set = std::vector<std::uint8_t>(48, 0x0C);
   BufferBlocks source(set);
   KeyRegisters registers;
-  ASSERT_TRUE(named_lock_is_free(kLockName));
+  ASSERT_FALSE(platform::named_lock_is_held(kLockName));
   EXPECT_EQ(run_blocks(key, source, registers, 48, 0, JumpMode::FromKeyType), 0);
   std::uint8_t out[8];
   EXPECT_EQ(decipher_piece(key, DecodeKey{}, set.data(), out), 0);
   EXPECT_EQ(run_block_held(key, set.data(), registers, Tries::Once), 0);
-  EXPECT_TRUE(named_lock_is_free(kLockName));
+  EXPECT_FALSE(platform::named_lock_is_held(kLockName));
 
   ASSERT_EQ(transport_.seen.size(), 6u);
   const std::uint8_t expected[] = {0x02, 0x05, 0x05, 0x05, 0x04, 0x03};

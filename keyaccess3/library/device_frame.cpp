@@ -5,7 +5,7 @@
 namespace qorv_ex3 {
 
 platform::NamedLock& device_lock() {
-  static platform::NamedLock lock(kDeviceLockName);
+  static platform::NamedLock lock(platform::kEarlierKeyLockName);
   return lock;
 }
 

@@ -9,7 +9,6 @@
 
 namespace qorv_ex3 {
 
-inline constexpr const char* kDeviceLockName = "osmer_qorv_ex";
 platform::NamedLock& device_lock();
 
 // A password or cipher key made of two hexadecimal texts.

@@ -10,9 +10,9 @@
 #include "keyaccess/runs/plain_file_runs.h"
 #include "keyaccess/runs/register_args.h"
 #include "keyaccess/runs/run_codes.h"
+#include "keyaccess/runs/stored_decode_key.h"
 #include "qorv_ex3.h"
 #include "result_codes.h"
-#include "stored_decode_key.h"
 
 using namespace qorv_ex3;
 using keyaccess::KeyRegisters;
@@ -43,7 +43,7 @@ int Cal(const char* file_name, std::int32_t offset, std::uint8_t* A, std::uint8_
   const RegisterArgs args{A, B, C, D};
   if (!args.valid()) return kBadRange;
   return run_on_device(args, "", [&](DeviceBlockKey& key, KeyRegisters& r) {
-    return runs::run_compiled_block(key, stored_decode_key(), program_file(file_name), offset, r);
+    return runs::run_compiled_block(key, runs::stored_decode_key(), program_file(file_name), offset, r);
   });
 }
 
@@ -52,7 +52,7 @@ int Cal_2(const char* file_name, std::int32_t offset, std::int32_t length, std::
   const RegisterArgs args{A, B, C, D};
   if (!args.valid()) return kBadRange;
   return run_on_device(args, KeyPath, [&](DeviceBlockKey& key, KeyRegisters& r) {
-    return runs::run_compiled_set(key, stored_decode_key(), program_file(file_name), offset, length, r, maxBlocks,
+    return runs::run_compiled_set(key, runs::stored_decode_key(), program_file(file_name), offset, length, r, maxBlocks,
                                   runs::JumpMode::FromKeyType);
   });
 }

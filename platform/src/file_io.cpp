@@ -106,21 +106,44 @@ FileContent read_whole_file(const std::string& path, std::size_t max_size, Links
 
 bool replace_file(const std::string& path, std::string_view content, std::optional<mode_t> mode,
                   Durability durability) {
+  FileReplacement file(path, mode);
+  return file.is_open() && file.write(content) && file.commit(durability);
+}
+
+FileReplacement::FileReplacement(std::string path, std::optional<mode_t> mode) : path_(std::move(path)) {
   if (!mode) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
   }
-  std::string temporary;
-  Fd fd(create_temporary(path, temporary));
-  if (fd.get() < 0) return false;
-  const bool written = (!mode || ::fchmod(fd.get(), *mode) == 0) && write_all(fd.get(), content) &&
-                       (durability == Durability::Atomic || ::fsync(fd.get()) == 0) &&
-                       ::close(fd.release()) == 0;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+  fd_ = create_temporary(path_, temporary_);
+  if (fd_ >= 0 && mode && ::fchmod(fd_, *mode) != 0) discard();
+}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+void FileReplacement::discard() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+}
+
+bool FileReplacement::write(std::string_view data) {
+  if (fd_ < 0 || write_failed_) return false;
+  write_failed_ = !write_all(fd_, data);
+  return !write_failed_;
+}
+
+bool FileReplacement::commit(Durability durability) {
+  if (fd_ < 0) return false;
+  const bool written = !write_failed_ && (durability == Durability::Atomic || ::fsync(fd_) == 0);
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!written || !closed || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    ::unlink(temporary_.c_str());
     return false;
   }
-  if (durability == Durability::Flushed) sync_folder(folder_of(path));
+  if (durability == Durability::Flushed) sync_folder(folder_of(path_));
   return true;
 }
 

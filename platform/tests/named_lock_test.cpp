@@ -1,16 +1,50 @@
 #include "platform/named_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 #include <vector>
 
+#include "testsupport/child_process.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
+
+// Memory that forked children share with the test.
+template <class T>
+class SharedMemory {
+ public:
+  SharedMemory() {
+    void* memory = ::mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    value_ = new (memory) T();
+  }
+  ~SharedMemory() {
+    value_->~T();
+    ::munmap(value_, sizeof(T));
+  }
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+  T* operator->() { return value_; }
+  T& operator*() { return *value_; }
+
+ private:
+  T* value_;
+};
+
+// A read-modify-write that loses updates unless the lock orders it.
+void bump(std::atomic<int>& counter) {
+  const int value = counter.load();
+  std::this_thread::yield();
+  counter.store(value + 1);
+}
 
 // A read-modify-write of a counter file that loses updates unless the lock orders it.
 void bump(const std::string& file) {
@@ -75,6 +109,125 @@ TEST(NamedLock, ReleasedWhenItsHolderDies) {
   ASSERT_TRUE(lock.is_open());
   lock.lock();  // would wait forever if the dead holder kept it
   lock.unlock();
+}
+
+TEST(NamedLock, ExcludesAForkedChildFromItsParent) {
+  testsupport::ScratchDir dir;
+  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  // Opened before the fork, as a library opens its lock when it is loaded.
+  platform::NamedLock lock("forked");
+  SharedMemory<std::atomic<int>> counter;
+  constexpr int kRounds = 2000;
+  auto work = [&] {
+    for (int i = 0; i < kRounds; ++i) {
+      platform::NamedLockHold hold(lock);
+      bump(*counter);
+    }
+    return true;
+  };
+  std::vector<pid_t> children;
+  for (int child = 0; child < 3; ++child) children.push_back(testsupport::start_child(work));
+  work();
+  for (pid_t child : children) EXPECT_TRUE(testsupport::child_succeeded(child));
+  EXPECT_EQ(counter->load(), 4 * kRounds);
+}
+
+// Forks while a hold is in progress: in another thread, or in the forking thread itself.
+// The child gets the lock only once the parent has let it go, and its holds go on working.
+TEST(NamedLock, AForkDuringAHoldLeavesTheChildAWorkingLock) {
+  testsupport::ScratchDir dir;
+  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  for (const bool forking_thread_holds : {false, true}) {
+    platform::NamedLock lock("forked_in_hold");
+    SharedMemory<std::atomic<bool>> parent_released;
+    std::atomic<bool> forked{false};
+    std::thread holder;
+    if (forking_thread_holds) {
+      lock.lock();
+    } else {
+      std::atomic<bool> held{false};
+      holder = std::thread([&] {
+        lock.lock();
+        held = true;
+        while (!forked) std::this_thread::yield();
+        *parent_released = true;
+        lock.unlock();
+      });
+      while (!held) std::this_thread::yield();
+    }
+    const pid_t child = testsupport::start_child([&] {
+      ::alarm(120);  // a child that never gets the lock fails instead of hanging the test
+      if (forking_thread_holds) {
+        // The hold goes on in the child, as its own.
+        const bool excluded = *parent_released;
+        lock.unlock();
+        if (!excluded) return false;
+      }
+      for (int i = 0; i < 3; ++i) {
+        platform::NamedLockHold hold(lock);
+        if (!*parent_released) return false;
+      }
+      return true;
+    });
+    forked = true;
+    if (forking_thread_holds) {
+      *parent_released = true;
+      lock.unlock();
+    } else {
+      holder.join();
+    }
+    EXPECT_TRUE(testsupport::child_succeeded(child)) << forking_thread_holds;
+  }
+}
+
+// One caller takes the lock again as soon as it lets it go; another asks for it now and
+// then. Each request is served within a small, fixed number of the looping caller's holds.
+TEST(NamedLock, HandsOverFairly) {
+  testsupport::ScratchDir dir;
+  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  struct Shared {
+    std::atomic<int> looper_holds{0};
+    std::atomic<bool> stop{false};
+  };
+  constexpr int kEnoughHolds = 2000;  // an unfair lock lets the waiter in at last
+  auto loop = [](platform::NamedLock& lock, Shared& shared) {
+    while (!shared.stop && shared.looper_holds < kEnoughHolds) {
+      platform::NamedLockHold hold(lock);
+      ++shared.looper_holds;
+      // A hold lasts about as long as a key exchange.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  for (const bool across_processes : {false, true}) {
+    SharedMemory<Shared> shared;
+    platform::NamedLock lock("fair");
+    std::thread looper_thread;
+    pid_t looper_process = -1;
+    if (across_processes) {
+      looper_process = testsupport::start_child([&] {
+        platform::NamedLock own("fair");
+        loop(own, *shared);
+        return true;
+      });
+    } else {
+      looper_thread = std::thread([&] { loop(lock, *shared); });
+    }
+    while (shared->looper_holds < 10) std::this_thread::yield();
+
+    int most_holds_waited = 0;
+    for (int request = 0; request < 20; ++request) {
+      const int before = shared->looper_holds;
+      platform::NamedLockHold hold(lock);
+      most_holds_waited = std::max(most_holds_waited, shared->looper_holds - before);
+    }
+    shared->stop = true;
+    if (across_processes) {
+      EXPECT_TRUE(testsupport::child_succeeded(looper_process));
+    } else {
+      looper_thread.join();
+    }
+    EXPECT_LE(most_holds_waited, 3) << (across_processes ? "processes" : "threads");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "key_file_writers.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "member_fixture.h"
@@ -20,8 +22,9 @@ class KeyFileWritersTest : public testing_support::MemberFixture {
   std::string bytes_of(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
   bool exists(const std::string& name) { return std::filesystem::exists(dir.file(name)); }
 
-  std::int16_t write_9t(const std::string& text, const std::string& e_express) {
-    return writers.write_9t(text, e_express, "a=1", dir.file("set"), "11223344", "aabbccdd");
+  std::int16_t write_9t(const std::string& text, const std::string& e_express,
+                        const std::string& name = "set") {
+    return writers.write_9t(text, e_express, "a=1", dir.file(name), "11223344", "aabbccdd");
   }
 
   testsupport::ScratchDir dir;
@@ -110,6 +113,27 @@ TEST_F(KeyFileWritersTest, FailingTransformLeavesNoClearText) {
   EXPECT_FALSE(exists("set.9t"));
   EXPECT_EQ(write_9t("secret", "a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1"), -20);
   EXPECT_FALSE(exists("set.9t"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(KeyFileWritersTest, AFailedCallLeavesTheOlderFileAsItWas) {
+  ASSERT_EQ(write_9t("old", "a=a+1"), 0);
+  const std::string older = dir.read_file("set.9t");
+  EXPECT_EQ(write_9t("secret", "a=a+x"), -11);
+  EXPECT_EQ(dir.read_file("set.9t"), older);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);  // no part of the new file beside it
+}
+
+TEST_F(KeyFileWritersTest, NamesThatCannotTakeAFileAreNotCreated) {
+  std::filesystem::create_directory(dir.file("taken.9q"));
+  EXPECT_EQ(writers.write_9q("a=1", dir.file("taken"), "1", "2"), -201);
+  dir.write_file("locked.9t", "kept");
+  std::filesystem::permissions(dir.file("locked.9t"), std::filesystem::perms::owner_read);
+  if (::access(dir.file("locked.9t").c_str(), W_OK) == 0) GTEST_SKIP() << "running with every right";
+  EXPECT_EQ(write_9t("text", "a=a+1", "locked"), -201);
+  EXPECT_EQ(dir.read_file("locked.9t"), "kept");
 }
 
 }  // namespace

@@ -123,16 +123,21 @@ TEST_F(ServerKeyFilesTest, RegistersBToDCarryOverAndTheTextIsGbk) {
   EXPECT_EQ(files.read_file("set.9t").substr(16), std::string("\xC3\x9F\x73\x32\x32", 5));
 }
 
-TEST_F(ServerKeyFilesTest, FailingTransformLeavesNoClearText) {
+TEST_F(ServerKeyFilesTest, FailingTransformLeavesTheOlderFileAndNoClearText) {
   SHORT line_before = 0;
   ASSERT_EQ(enc21->get_ErrorLine(&line_before), S_OK);
-  ASSERT_EQ(write_9t(u"old", u"a=a+1", u"a=a-1"), 0);
-  EXPECT_EQ(write_9t(u"secret", u"a=a+1,a=a+x", u"a=a-1"), -11);
+  EXPECT_EQ(write_9t(u"secret", u"a=a+x", u"a=a-1"), -11);
   EXPECT_FALSE(fs::exists(files.file("set.9t")));
+  ASSERT_EQ(write_9t(u"old", u"a=a+1", u"a=a-1"), 0);
+  const std::string older = files.read_file("set.9t");
+  EXPECT_EQ(write_9t(u"secret", u"a=a+1,a=a+x", u"a=a-1"), -11);
+  EXPECT_EQ(files.read_file("set.9t"), older);
   EXPECT_EQ(write_9t(u"secret", u"a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1,a=a+1",
                      u"a=a-1"),
             -20);
-  EXPECT_FALSE(fs::exists(files.file("set.9t")));
+  EXPECT_EQ(files.read_file("set.9t"), older);
+  // Nothing else is left in the folder: no part of the new file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(files.path()), fs::directory_iterator()), 1);
   SHORT line_after = 0;
   ASSERT_EQ(enc21->get_ErrorLine(&line_after), S_OK);
   EXPECT_EQ(line_after, line_before);  // the writers leave soft_enc_21's ErrorLine alone

@@ -4,6 +4,7 @@
 #include "keyaccess/runs/block_runner.h"
 #include "keyaccess/runs/compiled_file_runs.h"
 #include "keyaccess/runs/run_codes.h"
+#include "keyaccess/runs/stored_decode_key.h"
 #include "module_state.h"
 #include "watched_block_key.h"
 
@@ -21,7 +22,7 @@ int run_compiled_file(const std::string& code_file, std::int16_t offset, std::in
   if (length < 0) return runs::kFileReadFailed;  // refused before anything is allocated
   auto key = block_key(key_path);
   WatchedBlockKey watched(key);
-  const int rc = runs::run_compiled_set(watched, key_register_block().decode_key(),
+  const int rc = runs::run_compiled_set(watched, runs::stored_decode_key(),
                                         runs::InputFile::open_in_program_folder(code_file.c_str()),
                                         offset, length, registers, max_blocks, runs::JumpMode::Off);
   // A set that failed before its run leaves the registers of the last run standing.

@@ -1,5 +1,7 @@
 #include "key_methods.h"
 
+#include <cstring>
+
 #include "jbelmarex/key_finder.h"
 #include "keyaccess/memory_strings.h"
 #include "module_state.h"
@@ -76,15 +78,16 @@ std::string read_string(int start, int length, const std::string& key_path) {
 }
 
 int write_string(const std::string& text, int start, const std::string& key_path) {
-  if (std::int64_t(start) + std::int64_t(text.size()) > kStringMemoryEnd) {
+  const int length = int(std::strlen(text.c_str()));
+  if (std::int64_t(start) + length > kStringMemoryEnd) {
     set_last_error(kStringRangeTooLong);
-    return kStringRangeTooLong;
+    return length;
   }
   const int rc = keyaccess::write_memory_string(
       [&](std::int16_t address, std::uint8_t value) { return write_one(value, address, key_path); },
       text.c_str(), address16(start));
   set_last_error(rc < 0 ? rc : 0);
-  return rc;
+  return length;
 }
 
 }  // namespace jbelmarex

@@ -21,7 +21,8 @@ int write_byte(int value, int address, const std::string& key_path);
 // Memory bytes start to start + length - 1 without their zero bytes; empty on failure.
 std::string read_string(int start, int length, const std::string& key_path);
 // The text's bytes up to its first zero byte from start on, one hold per byte. Returns the
-// number of bytes written, or the code of the failure.
+// number of those bytes in every case, since callers add it to an address; the outcome is
+// in get_LastError.
 int write_string(const std::string& text, int start, const std::string& key_path);
 
 }  // namespace jbelmarex

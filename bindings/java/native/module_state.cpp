@@ -2,7 +2,8 @@
 
 #include <atomic>
 
-#include "jbelmarex/java_hid_transport.h"
+#include "jbelmarex/java_key_access.h"
+#include "keyaccess/hid_key_transport.h"
 
 namespace jbelmarex {
 
@@ -16,28 +17,19 @@ __attribute__((constructor)) void on_load() { key_lock(); }
 }  // namespace
 
 platform::NamedLock& key_lock() {
-  static platform::NamedLock lock(kKeyLockName);
+  static platform::NamedLock lock(platform::kUserKeyLockName);
   return lock;
 }
 
 keyaccess::UserKeyCommands& user_key() {
-  static JavaHidTransport transport(keyaccess::user_key_identifiers());
+  static keyaccess::HidKeyTransport transport(
+      std::make_unique<JavaKeyAccess>(keyaccess::user_key_identifiers()));
   static keyaccess::UserKeyCommands commands(transport);
   return commands;
 }
 
 int last_error() { return g_last_error.load(); }
 void set_last_error(int code) { g_last_error.store(code); }
-
-DecodeKey KeyRegisterBlock::decode_key() const {
-  std::lock_guard lock(mutex_);
-  return decode_key_;
-}
-
-void KeyRegisterBlock::set_decode_key(const DecodeKey& key) {
-  std::lock_guard lock(mutex_);
-  decode_key_ = key;
-}
 
 keyaccess::KeyRegisters KeyRegisterBlock::registers() const {
   std::lock_guard lock(mutex_);

@@ -12,10 +12,8 @@
 namespace jbelmarex {
 
 // The user-key lock, shared with the key-access library in every process.
-inline constexpr const char* kKeyLockName = "osmer_qorv";
-
 platform::NamedLock& key_lock();
-// The user key's commands over the binding's own HID transport.
+// The user key's commands over the shared HID exchange, reaching keys the binding's way.
 keyaccess::UserKeyCommands& user_key();
 
 // Runs f with the key lock held and returns its code.
@@ -31,18 +29,15 @@ void set_last_error(int code);
 
 using DecodeKey = keyaccess::runs::DecodeKey;
 
-// The decode key under which compiled sets are deciphered, and the registers after the
-// last run.
+// The registers after the last run. (The decode key under which compiled sets are
+// deciphered is the library's StoredDecodeKey, keyaccess/runs/stored_decode_key.h.)
 class KeyRegisterBlock {
  public:
-  DecodeKey decode_key() const;
-  void set_decode_key(const DecodeKey& key);
   keyaccess::KeyRegisters registers() const;
   void set_registers(const keyaccess::KeyRegisters& registers);
 
  private:
   mutable std::mutex mutex_;
-  DecodeKey decode_key_{};
   keyaccess::KeyRegisters registers_;
 };
 

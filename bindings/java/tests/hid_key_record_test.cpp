@@ -45,14 +45,14 @@ TEST(HidKeyRecord, AnswersComeInTheFirstReportAndCommandsGoInTheSecond) {
     ASSERT_TRUE(record);
 
     const std::uint8_t command[8] = {0xEE, 0x07, 0x08, 0x10, 0xA0, 0x00};
-    ASSERT_TRUE(send_feature_command(*record, command, 5));
+    ASSERT_TRUE(keyaccess::send_key_report(*record->device, record->reports, command, 5));
     ASSERT_EQ(sent->size(), 33u);
     EXPECT_EQ((*sent)[0], c.command);
     EXPECT_EQ(std::vector<std::uint8_t>(sent->begin() + 1, sent->begin() + 7),
               (std::vector<std::uint8_t>{0x07, 0x08, 0x10, 0xA0, 0x00, 0x00}));
 
     std::uint8_t reply[40];
-    ASSERT_TRUE(receive_feature_reply(*record, reply, sizeof reply));
+    ASSERT_TRUE(keyaccess::receive_key_report(*record->device, record->reports, reply, sizeof reply));
     EXPECT_EQ(*read_with_id, c.answer);
     EXPECT_EQ(reply[32], 0xA0 + 32);
     EXPECT_EQ(reply[33], 0);  // past the device's report
@@ -75,9 +75,9 @@ TEST(HidKeyRecord, ACommandLongerThanTheReportIsNotSent) {
   auto record = make_hid_key_record("p", std::move(device));
   ASSERT_TRUE(record);
   const std::uint8_t command[24] = {};
-  EXPECT_FALSE(send_feature_command(*record, command, 23));
+  EXPECT_FALSE(keyaccess::send_key_report(*record->device, record->reports, command, 23));
   EXPECT_TRUE(sent->empty());
-  EXPECT_TRUE(send_feature_command(*record, command, 7));
+  EXPECT_TRUE(keyaccess::send_key_report(*record->device, record->reports, command, 7));
 }
 
 }  // namespace

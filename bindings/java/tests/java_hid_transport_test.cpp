@@ -1,5 +1,5 @@
 // The binding's transport on simulated keys: discovery, the path check and the exchange.
-#include "jbelmarex/java_hid_transport.h"
+#include "jbelmarex/java_key_access.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class JavaTransport : public ::testing::Test {
 
   testsupport::SimKeys keys_;
   keyaccess::KeyIdentifiers ids_ = keyaccess::user_key_identifiers();
-  JavaHidTransport transport_{ids_};
+  keyaccess::HidKeyTransport transport_{std::make_unique<JavaKeyAccess>(ids_)};
   keyaccess::UserKeyCommands commands_{transport_};
 };
 

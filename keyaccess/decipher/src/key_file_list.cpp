@@ -12,8 +12,8 @@ std::string_view trim_spaces(std::string_view entry) {
   return entry.substr(first, entry.find_last_not_of(' ') - first + 1);
 }
 
-KeyFileOutput list_output(std::string_view entry) {
-  switch (key_file_kind(entry)) {
+KeyFileOutput list_output(std::string_view name) {
+  switch (key_file_kind(name)) {
     case KeyFileKind::Block9q: return {"qqq", false};
     case KeyFileKind::Text9t: return {"ttt", true};
     case KeyFileKind::Text9p: return {"ppp", true};
@@ -24,16 +24,28 @@ KeyFileOutput list_output(std::string_view entry) {
 
 }  // namespace
 
-int decipher_key_file_list(PieceDecipherer& decipherer, const CipherKey& key,
-                           std::string_view list, const OutputPolicy& policy) {
-  while (true) {
+std::vector<std::string_view> key_file_list_entries(std::string_view list) {
+  std::vector<std::string_view> entries;
+  for (;;) {
     const auto slash = list.find('/');
-    const std::string_view entry = trim_spaces(list.substr(0, slash));
-    const std::string name = platform::to_native_separators(entry);
-    if (int rc = detail::decode_key_file(decipherer, key, name, list_output(entry), policy)) return rc;
-    if (slash == std::string_view::npos) return 0;
+    entries.push_back(trim_spaces(list.substr(0, slash)));
+    if (slash == std::string_view::npos) return entries;
     list.remove_prefix(slash + 1);
   }
+}
+
+int decipher_key_files(PieceDecipherer& decipherer, const CipherKey& key,
+                       const std::vector<std::string>& names, const OutputPolicy& policy) {
+  for (const std::string& name : names)
+    if (int rc = detail::decode_key_file(decipherer, key, name, list_output(name), policy)) return rc;
+  return 0;
+}
+
+int decipher_key_file_list(PieceDecipherer& decipherer, const CipherKey& key,
+                           std::string_view list, const OutputPolicy& policy) {
+  std::vector<std::string> names;
+  for (std::string_view entry : key_file_list_entries(list)) names.push_back(platform::to_native_separators(entry));
+  return decipher_key_files(decipherer, key, names, policy);
 }
 
 }  // namespace keyaccess

@@ -53,16 +53,17 @@ std::vector<std::string> folder_entries(const std::string& path) {
 
 int decipher_key_folder(PieceDecipherer& decipherer, const CipherKey& key,
                         const std::string& folder, std::string_view suffix,
-                        const OutputPolicy& policy) {
+                        const OutputPolicy& policy, const KeyFileFilter& admit) {
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   for (const std::string& name : folder_entries(path)) {
     const std::string entry = path + name;
     int rc = 0;
     switch (entry_kind(entry)) {
-      case EntryKind::Folder: rc = decipher_key_folder(decipherer, key, entry, suffix, policy); break;
+      case EntryKind::Folder: rc = decipher_key_folder(decipherer, key, entry, suffix, policy, admit); break;
       case EntryKind::File:
-        if (ends_with_any_case(name, suffix)) rc = decipher_key_file(decipherer, key, entry, policy);
+        if (ends_with_any_case(name, suffix) && (!admit || admit(entry)))
+          rc = decipher_key_file(decipherer, key, entry, policy);
         break;
       case EntryKind::Skip: break;
     }
@@ -86,14 +87,14 @@ bool key_folder_found(const std::string& folder) {
 
 int decipher_key_folder_tree(PieceDecipherer& decipherer, const CipherKey& key,
                              const std::string& folder, const KeyVersionQuery& query_version,
-                             const OutputPolicy& policy) {
+                             const OutputPolicy& policy, const KeyFileFilter& admit) {
   if (!key_folder_found(folder)) return kFolderNotFound;
   std::int32_t version = 0;
   if (int rc = query_version(version)) return rc;
   if (version != kFolderKeyVersion) return kKeyVersionRefused;
   // Every text file of the tree before the first block file.
-  if (int rc = decipher_key_folder(decipherer, key, folder, ".9t", policy)) return rc;
-  return decipher_key_folder(decipherer, key, folder, ".9q", policy);
+  if (int rc = decipher_key_folder(decipherer, key, folder, ".9t", policy, admit)) return rc;
+  return decipher_key_folder(decipherer, key, folder, ".9q", policy, admit);
 }
 
 }  // namespace keyaccess

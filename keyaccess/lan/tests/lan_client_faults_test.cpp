@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "qorv_ex.h"
 #include "raw_peers.h"
@@ -102,6 +103,35 @@ TEST_F(ClientFaults, AServerThatClosesInTheMiddleOfAReply) {
   EXPECT_EQ(FindPort(0, path), 0);
   EXPECT_STREQ(path, "k");
   DisconnectServer();
+}
+
+// E_Dec_7 of more than a request holds: requests of whole pieces, one after another, each
+// reply's pieces in their place, and the bytes after the last whole piece untouched.
+TEST_F(ClientFaults, ABufferLongerThanARequestGoesInSeveralRequests) {
+  std::vector<int> lengths;
+  FakeServer server([&](RawConnection& c) {
+    if (!answer_hello(c)) return;
+    for (;;) {
+      const auto length = c.receive(2);
+      if (!length || !c.send(*length)) return;
+      const auto request = c.receive(std::size_t((*length)[0] | (*length)[1] << 8));
+      if (!request || (*request)[0] != 25) return;
+      const int n = (*request)[41] | (*request)[42] << 8;
+      lengths.push_back(n);
+      Bytes reply{0, 0};
+      for (int i = 0; i < n; ++i) reply.push_back(std::uint8_t(~(*request)[43 + i]));  // the server's "deciphering"
+      if (!c.send(reply)) return;
+    }
+  });
+  ASSERT_EQ(ConnectServer("127.0.0.1", server.port()), 0);
+  std::vector<std::uint8_t> in(40004), out(40004, 0xEE);
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = std::uint8_t(i * 7 + i / 251);
+  EXPECT_EQ(E_Dec_7("1", "2", in.data(), int(in.size()), out.data(), ""), 0);
+  DisconnectServer();
+  server.join();
+  EXPECT_EQ(lengths, (std::vector<int>{32720, 7280}));
+  for (std::size_t i = 0; i < 40000; ++i) ASSERT_EQ(out[i], std::uint8_t(~in[i])) << i;
+  EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 40000, out.end()), std::vector<std::uint8_t>(4, 0xEE));
 }
 
 TEST_F(ClientFaults, AFailedHelloLeavesNoConnectionBehind) {

@@ -90,60 +90,64 @@ TEST_F(LanClient, ServerTimeHasNoLeadingZeros) {
       << text;
 }
 
-// Runs give the registers that the same call gives on the served key locally.
-TEST_F(LanClient, RunsMatchTheSameCallsMadeLocally) {
+// Runs give the registers that the set computes, both locally on the served key and
+// through the server.
+TEST_F(LanClient, RunsGiveTheRegistersOfTheSetBothWays) {
   std::vector<std::uint8_t> compiled = encipher_with_master_key(kCode1, kCode2, kSet);
   std::vector<std::uint8_t> file(8, 0x5A);
   file.insert(file.end(), compiled.begin(), compiled.end());
   write_server_file("sets.Exp", file);
-  write_server_file("plain.qqq", std::vector<std::uint8_t>(kSet.begin(), kSet.begin() + 16));
+  const std::vector<std::uint8_t> first_block(kSet.begin(), kSet.begin() + 16);
+  write_server_file("plain.qqq", first_block);
   const std::int32_t length = std::int32_t(kSet.size());
+  const KeyRegisters whole_set = run_in_software(kSet, kStart);
+  const KeyRegisters one_block = run_in_software(first_block, kStart);
 
   struct Run {
     const char* what;
+    KeyRegisters expected;
     std::function<int(const std::string& folder, KeyRegisters&)> call;
   };
   const std::vector<Run> runs = {
-      {"Cal_2", [&](const std::string& f, KeyRegisters& r) {
+      {"Cal_2", whole_set, [&](const std::string& f, KeyRegisters& r) {
          return Cal_2((f + "sets.Exp").c_str(), 8, length, &r.a, &r.b, &r.c, &r.d, "", 0);
        }},
-      {"CalculateEx_3", [&](const std::string& f, KeyRegisters& r) {
+      {"CalculateEx_3", one_block, [&](const std::string& f, KeyRegisters& r) {
          return CalculateEx_3((f + "plain.qqq").c_str(), 0, 16, &r.a, &r.b, &r.c, &r.d, "", 0);
        }},
-      {"Cal", [&](const std::string& f, KeyRegisters& r) {
+      {"Cal", one_block, [&](const std::string& f, KeyRegisters& r) {
          return Cal((f + "sets.Exp").c_str(), 8, &r.a, &r.b, &r.c, &r.d);
        }},
-      {"Calculate", [&](const std::string&, KeyRegisters& r) {
+      {"Calculate", one_block, [&](const std::string&, KeyRegisters& r) {
          return Calculate(kSet.data(), &r.a, &r.b, &r.c, &r.d);
        }},
-      {"CalculateEx_2", [&](const std::string&, KeyRegisters& r) {
+      {"CalculateEx_2", whole_set, [&](const std::string&, KeyRegisters& r) {
          return CalculateEx_2(kSet.data(), &r.a, &r.b, &r.c, &r.d, "", length, 0);
        }},
-      {"CalculateEx", [&](const std::string& f, KeyRegisters& r) {
+      {"CalculateEx", one_block, [&](const std::string& f, KeyRegisters& r) {
          return CalculateEx((f + "plain.qqq").c_str(), &r.a, &r.b, &r.c, &r.d, "");
        }},
-      {"Calculate_2", [&](const std::string& f, KeyRegisters& r) {
+      {"Calculate_2", one_block, [&](const std::string& f, KeyRegisters& r) {
          return Calculate_2((f + "plain.qqq").c_str(), &r.a, &r.b, &r.c, &r.d);
        }},
   };
+  auto run_all = [&](const std::string& folder, const char* way) {
+    for (const Run& run : runs) {
+      KeyRegisters r = kStart;
+      EXPECT_EQ(run.call(folder, r), 0) << way << " " << run.what;
+      EXPECT_EQ(r, run.expected) << way << " " << run.what;
+    }
+  };
 
   ASSERT_EQ(e_Ini("sim:served"), 0);
-  std::vector<std::pair<int, KeyRegisters>> local;
-  for (const Run& run : runs) {
-    KeyRegisters r = kStart;
-    const int rc = run.call(server_->folder().path() + "/", r);
-    local.emplace_back(rc, r);
-  }
+  run_all(server_->folder().path() + "/", "local");
   SetAuth("0", "0");  // the client's own decode key is of no use to the server
 
   connect();
   ASSERT_EQ(e_Ini(""), 0);  // loads the server's decode key from the served key
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    KeyRegisters r = kStart;
-    EXPECT_EQ(runs[i].call("", r), local[i].first) << runs[i].what;
-    EXPECT_EQ(r, local[i].second) << runs[i].what;
-    EXPECT_NE(r, kStart) << runs[i].what;
-  }
+  run_all("", "served");
+  EXPECT_NE(whole_set, kStart);
+  EXPECT_NE(one_block, kStart);
 }
 
 TEST_F(LanClient, SetAuthSetsTheServersDecodeKey) {

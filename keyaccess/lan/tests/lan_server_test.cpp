@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -199,6 +201,87 @@ TEST_F(Server, ThePortOverrideComesFromTheRegistry) {
   EXPECT_EQ(DisconnectServer(), 0);
   EXPECT_EQ(SetPortByReg(0), 0);
   EXPECT_EQ(ConnectServer("127.0.0.1", unused), -1095);
+}
+
+// GBK: 接收数据错误。 and 错误,原因为：
+const std::string kReceiveFailedRecord =
+    "\xBD\xD3\xCA\xD5\xCA\xFD\xBE\xDD\xB4\xED\xCE\xF3\xA1\xA3" "\xB4\xED\xCE\xF3,\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA";
+
+// A connection that is reset, or that breaks off in the middle of a message, leaves a
+// record as a failed receive does; a peer that leaves between messages leaves none.
+TEST_F(Server, ResetsAndBrokenMessagesAreLogged) {
+  start("MessageTimeout=300\n");
+  struct Case {
+    const char* what;
+    std::function<void(RawConnection&)> leave;
+    std::string record;  // empty: none
+  };
+  const Case cases[] = {
+      {"reset between messages", [](RawConnection& c) { c.reset(); }, "Connection reset by peer"},
+      {"reset in the middle of a request",
+       [](RawConnection& c) {
+         c.send(Bytes{3, 0});
+         c.receive(2);
+         c.send(Bytes{12});
+         c.reset();
+       },
+       "Connection reset by peer"},
+      {"closed in the middle of a request",
+       [](RawConnection& c) {
+         c.send(Bytes{3, 0});
+         c.receive(2);
+         c.send(Bytes{12});
+         c.close();
+       },
+       "Connection reset by peer"},
+      {"closed in the middle of a length",
+       [](RawConnection& c) {
+         c.send(Bytes{3});
+         c.close();
+       },
+       "Connection reset by peer"},
+      {"stalled in the middle of a request",
+       [](RawConnection& c) {
+         c.send(Bytes{3, 0});
+         c.receive(2);
+         c.closed_by_peer();
+       },
+       "Connection timed out"},
+      {"closed between messages", [](RawConnection& c) { c.close(); }, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string log_file = server_->folder().file("ServerLog.txt");
+    const std::string before = std::filesystem::exists(log_file) ? server_->folder().read_file("ServerLog.txt") : "";
+    RawConnection peer = connect_with_hello();
+    c.leave(peer);
+    ASSERT_EQ(host_answer("count", "0"), "0") << c.what;
+    const std::string log = std::filesystem::exists(log_file) ? server_->folder().read_file("ServerLog.txt") : "";
+    const std::string added = log.substr(before.size());
+    if (c.record.empty()) {
+      EXPECT_EQ(added, "") << c.what;
+    } else {
+      EXPECT_NE(added.find(kReceiveFailedRecord + c.record), std::string::npos) << c.what << ": " << added;
+      EXPECT_EQ(added.substr(added.size() - 3), std::string("\0\r\n", 3)) << c.what;
+    }
+  }
+}
+
+// GBK: 拒绝不在AllowedClients中的客户端：
+const std::string kNotAllowedRecord =
+    "\xBE\xDC\xBE\xF8\xB2\xBB\xD4\xDA" "AllowedClients" "\xD6\xD0\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
+
+TEST_F(Server, PeersThatAreNotAllowedAreClosedWhenAcceptedAndLogged) {
+  start("AllowedClients=10.20.30.40, 192.0.2.0/24\n");
+  RawConnection refused = RawConnection::connect(server_->port());
+  EXPECT_TRUE(refused.closed_by_peer());
+  EXPECT_EQ(server_->host().ask("count"), "0");
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kNotAllowedRecord + "127.0.0.1"), std::string::npos);
+
+  LanServer loopback("AllowedClients=192.0.2.0/24 127.0.0.0/8\n");
+  ASSERT_EQ(loopback.start_result(), 0);
+  RawConnection allowed = RawConnection::connect(loopback.port());
+  EXPECT_EQ(allowed.exchange(hello_request("OK", ""), 4), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(loopback.host().ask("count"), "1");
 }
 
 TEST_F(Server, FailuresAreLoggedInTheCurrentFolder) {

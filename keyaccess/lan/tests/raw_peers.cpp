@@ -58,6 +58,13 @@ void RawConnection::close() {
   fd_ = -1;
 }
 
+void RawConnection::reset() {
+  if (fd_ < 0) return;
+  const linger abort{1, 0};
+  ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  close();
+}
+
 bool RawConnection::send(const Bytes& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

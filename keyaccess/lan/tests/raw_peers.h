@@ -32,6 +32,8 @@ class RawConnection {
   // True when the peer closes the connection in time; what arrived before goes to `before`.
   bool closed_by_peer(std::chrono::milliseconds timeout = 20s, Bytes* before = nullptr);
   void close();
+  // Closes with a reset (RST) instead of an orderly end.
+  void reset();
 
   // The length, its echo, the request and a reply of reply_size; nothing on any failure.
   std::optional<Bytes> exchange(const Bytes& request, std::size_t reply_size);

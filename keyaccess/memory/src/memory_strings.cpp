@@ -35,7 +35,7 @@ int read_key_bytes(const ReadKeyByte& read, std::int16_t address, std::uint8_t* 
 }
 
 int read_slot_key(const ReadKeyByte& read, int slot, SlotKey& key) {
-  if (slot < 0 || slot >= kSlotCount) return kSlotOutOfRange;
+  if (!slot_in_range(slot)) return kSlotOutOfRange;
   std::uint8_t bytes[8];
   if (int rc = read_key_bytes(read, std::int16_t(8 * slot), bytes, 8)) return rc;
   key = runs::decode_key_from_memory(bytes);

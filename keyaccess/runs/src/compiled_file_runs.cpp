@@ -28,13 +28,15 @@ int run_compiled_set(BlockKey& key, const DecodeKey& decode_key, InputFile file,
                      std::int32_t max_blocks, JumpMode jumps) {
   if (!file.is_open()) return kFileOpenFailed;
   const std::int64_t pieces = length > 0 ? length / kPieceBytes : 0;
-  if (pieces > 0 && !file.holds(offset, pieces * kPieceBytes)) return kFileReadFailed;
+  if (pieces > 0 && offset < 0) return kFileReadFailed;
+  // A set too large to hold cannot be read.
+  if (pieces * kPieceBytes > kLongestCompiledSet) return kFileReadFailed;
 
   std::vector<std::uint8_t> set;
   try {
     set.resize(static_cast<std::size_t>(pieces * kPieceBytes));
   } catch (const std::bad_alloc&) {
-    return kFileReadFailed;  // a set too large to hold cannot be read
+    return kFileReadFailed;
   }
   if (int rc = decipher_pieces(key, decode_key, file, offset, pieces, set.data())) return rc;
   file.close();

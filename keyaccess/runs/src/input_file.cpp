@@ -18,11 +18,6 @@ InputFile InputFile::open(const std::string& path) {
   return file;
 }
 
-bool InputFile::holds(std::int64_t offset, std::int64_t count) const {
-  const std::int64_t length = size();
-  return is_open() && offset >= 0 && count >= 0 && count <= length && offset <= length - count;
-}
-
 int InputFile::read_at(std::int64_t offset, std::uint8_t* out, std::size_t count) const {
   std::memset(out, 0, count);
   if (!is_open() || offset < 0) return kFileReadFailed;

@@ -11,9 +11,7 @@ class FileBlocks final : public BlockSource {
  public:
   FileBlocks(const InputFile& file, std::int64_t offset) : file_(file), offset_(offset) {}
   int fetch(std::int64_t index, std::uint8_t* block) override {
-    const std::int64_t at = offset_ + kBlockBytes * index;
-    if (!file_.holds(at, kBlockBytes)) return kFileReadFailed;
-    return file_.read_at(at, block, kBlockBytes);
+    return file_.read_at(offset_ + kBlockBytes * index, block, kBlockBytes);
   }
 
  private:

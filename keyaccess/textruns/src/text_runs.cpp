@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "keyaccess/key_files_io.h"
 
@@ -34,13 +35,20 @@ class TextRun {
   std::string text_;
 };
 
+// The file's first 16 bytes, zeros where the file is shorter: the number of bytes the file
+// gave, or nullopt when the read failed.
+std::optional<std::size_t> read_head(files::InputFile& in, Head& head) {
+  head.fill(0);
+  return in.read_some(head.data(), head.size());
+}
+
 }  // namespace
 
 int run_file_text(const std::string& file, const RunTextBlock& run, std::string& result) {
   auto in = files::InputFile::open(file);
   if (!in) return kTextFileNotOpened;
-  Head head{};
-  const auto got = in->read_some(head.data(), head.size());
+  Head head;
+  const auto got = read_head(*in, head);
   if (!got) return kFileTextHeadUnread;
   TextRun text(head, run, kFileTextResultLimit);
   // A file without a whole head has nothing after it to run.
@@ -59,12 +67,12 @@ int run_file_text(const std::string& file, const RunTextBlock& run, std::string&
 
 int run_caller_text(std::string_view characters, const std::string& file, const RunTextBlock& run,
                     std::string& result) {
-  Head head{};
+  Head head;
   {
     auto in = files::InputFile::open(file);
     if (!in) return kTextFileNotOpened;
-    // A short head would run bytes the file never held.
-    if (!in->read_exact(head.data(), head.size())) return kTextHeadUnread;
+    // A short head is read as the file runs do: zeros past its end.
+    if (!read_head(*in, head)) return kTextHeadUnread;
   }
   if (characters.size() > kLongestCallerText) return kTextTooLong;
   TextRun text(head, run, kCallerTextResultLimit);

@@ -16,7 +16,7 @@ int MasterKey::hold(const std::function<int(const MasterKeyEntries&)>& calls) co
   entries_.open_device();
   // Opened per hold and closed after it. A lock that cannot be opened would leave the master
   // key unserialised, so the calls are not made.
-  platform::NamedLock lock(kMasterKeyLockName);
+  platform::NamedLock lock(platform::kMasterKeyLockName);
   if (!lock.is_open()) return kMasterKeyLockUnavailable;
   platform::NamedLockHold held(lock);
   return calls(entries_);

@@ -1,11 +1,7 @@
 // The hold sequence and the encipherment of halves, over stand-in entries that record each
 // call and whether the master-key lock was held at that moment.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -16,15 +12,7 @@
 namespace masterkey {
 namespace {
 
-// Another open of the lock's file cannot take it while a hold has it.
-bool master_key_lock_is_held() {
-  const std::string file = platform::runtime_dir() + "/qorv-" + kMasterKeyLockName + ".lock";
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
-}
+bool master_key_lock_is_held() { return platform::named_lock_is_held(platform::kMasterKeyLockName); }
 
 struct Call {
   std::string what;

@@ -5,7 +5,7 @@
 namespace {
 
 platform::NamedLock& master_key_lock() {
-  static platform::NamedLock lock("osmer_user");
+  static platform::NamedLock lock(platform::kMasterKeyLockName);
   return lock;
 }
 

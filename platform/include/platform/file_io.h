@@ -39,6 +39,32 @@ bool replace_file(const std::string& path, std::string_view content,
                   std::optional<mode_t> mode = std::nullopt,
                   Durability durability = Durability::Flushed);
 
+// A new content for the file at `path`, written piece by piece into a temporary file beside
+// it and put in place (renamed over it) only by commit(). Until then, and whatever fails,
+// the file at `path` stays as it was; the temporary is removed unless committed. `mode` as
+// for replace_file.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::string path, std::optional<mode_t> mode = std::nullopt);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // False when the temporary file cannot be created beside `path` (or given its mode).
+  bool is_open() const { return fd_ >= 0; }
+  bool write(std::string_view data);
+  // True when everything was written and the file is in place.
+  bool commit(Durability durability = Durability::Flushed);
+
+ private:
+  void discard();
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool write_failed_ = false;
+};
+
 // Holds an exclusive flock on the file at `path`, opened with open(path, flags, mode).
 // When the file is replaced (renamed over) while we wait, the lock moves to the new file,
 // so a holder always owns the file that the path names.

@@ -1,37 +1,36 @@
 #include "key_file.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <string_view>
 
 #include "platform/paths.h"
 
 namespace belmar_2 {
 
-KeyFile::KeyFile(const std::string& name) : path_(platform::to_native_separators(name)) {
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+// What may take the name: nothing yet, or a file that its owner lets us write.
+bool may_be_replaced(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
 }
 
-KeyFile::~KeyFile() {
-  if (fd_ >= 0) ::close(fd_);
+}  // namespace
+
+KeyFile::KeyFile(const std::string& name) {
+  const std::string path = platform::to_native_separators(name);
+  if (!may_be_replaced(path)) return;
+  file_.emplace(path);
+  if (!file_->is_open()) file_.reset();
 }
 
 bool KeyFile::write(std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
+  return file_ && file_->write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
-void KeyFile::discard() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  fd_ = -1;
-  ::unlink(path_.c_str());
-}
+bool KeyFile::commit() { return file_ && file_->commit(); }
 
 }  // namespace belmar_2

@@ -1,26 +1,29 @@
-// A key file created anew for writing (the name's "\" are folder separators).
+// A key file written anew (the name's "\" are folder separators): written aside and put in
+// place only when it is complete, so a call that fails part-way leaves an older file of the
+// same name as it was, and never leaves a part of the new one behind.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+
+#include "platform/file_io.h"
 
 namespace belmar_2 {
 
 class KeyFile {
  public:
   explicit KeyFile(const std::string& name);  // check is_open()
-  ~KeyFile();
-  KeyFile(const KeyFile&) = delete;
-  KeyFile& operator=(const KeyFile&) = delete;
 
-  bool is_open() const { return fd_ >= 0; }
+  // False when the file cannot be created: a missing or read-only folder, or a name that
+  // holds a folder or a file that may not be written.
+  bool is_open() const { return file_.has_value(); }
   bool write(std::span<const std::uint8_t> bytes);
-  // Closes and deletes the file.
-  void discard();
+  // Puts the file in place; false when it could not be written whole.
+  bool commit();
 
  private:
-  std::string path_;
-  int fd_ = -1;
+  std::optional<platform::files::FileReplacement> file_;
 };
 
 }  // namespace belmar_2

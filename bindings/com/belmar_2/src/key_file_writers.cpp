@@ -60,7 +60,7 @@ std::int16_t KeyFileWriters::write_9q(const std::string& vstr, const std::string
   }
   KeyFile file(vfile + ".9q");
   if (!file.is_open()) return result::kCannotCreateFile;
-  if (!file.write(head)) return result::kWriteFailed;
+  if (!file.write(head) || !file.commit()) return result::kWriteFailed;
   return result::kOk;
 }
 
@@ -86,10 +86,9 @@ std::int16_t KeyFileWriters::write_9t(const std::string& vstr, const std::string
   std::vector<std::uint8_t> tail(vstr.begin(), vstr.end());
   tail.push_back(0);  // the terminating zero is transformed too
   if (const int code = transform_tail(services_.compiler, E_express, tail); code != 0) {
-    file.discard();
     return static_cast<std::int16_t>(code);
   }
-  if (!file.write(head) || !file.write(tail)) return result::kWriteFailed;
+  if (!file.write(head) || !file.write(tail) || !file.commit()) return result::kWriteFailed;
   return result::kOk;
 }
 

@@ -13,6 +13,8 @@ class KeyFileWriters {
  public:
   KeyFileWriters(ModuleState& state, Services& services) : state_(state), services_(services) {}
 
+  // Both writers put their file in place only once it is complete: a call that fails leaves
+  // an older file of the same name as it was.
   // Enc_UseCode_2: vfile + ".9q".
   std::int16_t write_9q(const std::string& vstr, const std::string& vfile,
                         const std::string& d_HKey, const std::string& d_LKey);

@@ -2,11 +2,7 @@
 // master-key lock was held at that moment, so that a test sees the sequence of its caller's
 // master-key operations. Its "cipher" adds 1 to every byte; one encipher call can be made
 // to fail.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -20,15 +16,7 @@ std::string calls;
 int encipher_calls = 0;
 int failing_encipher_call = 0;  // from 1; 0: none fails
 
-// Another open of the lock's file cannot take it while a caller holds it.
-bool lock_is_held() {
-  const std::string file = platform::runtime_dir() + "/qorv-osmer_user.lock";
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
-}
+bool lock_is_held() { return platform::named_lock_is_held(platform::kMasterKeyLockName); }
 
 void record(const char* what) {
   calls += what;

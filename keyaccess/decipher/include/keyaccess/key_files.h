@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keyaccess/file_decipher.h"
 #include "keyaccess/piece_decipherer.h"
@@ -30,20 +31,32 @@ std::string key_file_output_name(std::string_view name, std::string_view ending)
 int decipher_key_file(PieceDecipherer& decipherer, const CipherKey& key, const std::string& name,
                       const OutputPolicy& policy);
 
-// Names separated by "/", each trimmed of leading and trailing spaces and taken as it is,
-// relative to the current folder; "\" separates the folders of a name (so "\data\a.9q" is
-// absolute). Every entry is opened and its head deciphered; 9q entries give .qqq, 9t .ttt
-// and 9p .ppp, other entries nothing. The first failure ends the list (an empty entry fails
-// to open).
+// The entries of a list of key-file names: the texts between the "/" that separate them,
+// each without its leading and trailing spaces, in order. Empty entries stay (a list that
+// ends with "/" ends with one); there is always at least one entry.
+std::vector<std::string_view> key_file_list_entries(std::string_view list);
+
+// Every named file (names as the platform takes them) is opened and its head deciphered;
+// 9q names give .qqq, 9t .ttt and 9p .ppp, other names nothing. The first failure ends
+// the walk through the names (an empty name fails to open).
+int decipher_key_files(PieceDecipherer& decipherer, const CipherKey& key,
+                       const std::vector<std::string>& names, const OutputPolicy& policy);
+
+// The entries of the list (key_file_list_entries), each taken as it is, relative to the
+// current folder; "\" separates the folders of a name (so "\data\a.9q" is absolute).
 int decipher_key_file_list(PieceDecipherer& decipherer, const CipherKey& key,
                            std::string_view list, const OutputPolicy& policy);
 
-// Every file below folder whose name ends, in any case, with suffix (".9t" or ".9q"), depth
-// first, entries in name order; symbolic links to folders are not followed. 0, or the first
-// failing file's code.
+// Which files a folder walk takes, by their full name: every one when empty. A walk
+// served to others takes only the files that stay inside the folder it serves.
+using KeyFileFilter = std::function<bool(const std::string& path)>;
+
+// Every file below folder whose name ends, in any case, with suffix (".9t" or ".9q") and
+// that admit takes, depth first, entries in name order; symbolic links to folders are not
+// followed. 0, or the first failing file's code.
 int decipher_key_folder(PieceDecipherer& decipherer, const CipherKey& key,
                         const std::string& folder, std::string_view suffix,
-                        const OutputPolicy& policy);
+                        const OutputPolicy& policy, const KeyFileFilter& admit = {});
 
 // The folder argument of the folder exports: the empty text is the folder of the program,
 // any other name is taken as it is ("\" separating its folders).
@@ -55,10 +68,10 @@ bool key_folder_found(const std::string& folder);
 
 // The folder exports after their key is formed: kFolderNotFound, then query_version (one
 // key exchange; its failure is returned), kKeyVersionRefused for a version other than 16,
-// then every .9t file of the tree and after them every .9q file.
+// then every .9t file of the tree and after them every .9q file (of those admit takes).
 using KeyVersionQuery = std::function<int(std::int32_t& version)>;
 int decipher_key_folder_tree(PieceDecipherer& decipherer, const CipherKey& key,
                              const std::string& folder, const KeyVersionQuery& query_version,
-                             const OutputPolicy& policy);
+                             const OutputPolicy& policy, const KeyFileFilter& admit = {});
 
 }  // namespace keyaccess

@@ -18,6 +18,7 @@ TEST(LanTexts, AreTheGbkFormsOfTheirWords) {
       {kReceiveFailed, "接收数据错误。"},
       {kSendFailed, "发送数据错误。"},
       {kSelectFailed, "不能异步生产监听事件。"},
+      {kPeerNotAllowed, "拒绝不在AllowedClients中的客户端："},
       {kDialogCaption, "配置"},
       {kOkButton, "确定"},
       {kExitButton, "退出"},

@@ -7,6 +7,7 @@
 #include "lan/client_list.h"
 #include "lan/lan_codes.h"
 #include "lan/server_handlers.h"
+#include "qorv_ex.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
@@ -65,6 +66,61 @@ TEST_F(ServerRequests, FileNamesOutsideTheProgramFolderAreRefused) {
     EXPECT_EQ(serve(Code::CalculateEx3, {name, 0, 16, 1, 2, 3, 4, 1}), refused(6)) << name;
     EXPECT_EQ(serve(Code::Cal, {name, 0, 1, 2, 3, 4}), refused(6)) << name;
   }
+}
+
+TEST_F(ServerRequests, ListEntriesOutsideTheProgramFolderRefuseTheList) {
+  folder_.write_file("a.9q", std::string(16, 'a'));
+  for (const char* list : {" a.9q / ../b.9q", "a.9q/\\etc\\b.9q", "a.9q/sub/../../b.9q"}) {
+    EXPECT_EQ(serve(Code::EDec3, {"1", "2", list}), refused(2)) << list;
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("a.qqq"))) << list;
+  }
+  EXPECT_EQ(serve(Code::EDec3, {"1", "2", " a.9q /"}), (Bytes{0x37, 0xFF}));  // -201 for the empty last entry
+  EXPECT_TRUE(std::filesystem::exists(folder_.file("a.qqq")));
+}
+
+// A served walk takes only what lies inside the folder: a key file reached through a link
+// that leads out is neither read nor deciphered into the folder.
+TEST_F(ServerRequests, FolderWalksStayInsideTheFolder) {
+  testsupport::ScratchDir outside;
+  outside.write_file("secret.9t", std::string(16, 's') + "secret tail");
+  outside.write_file("secret.9q", std::string(16, 'q'));
+  std::filesystem::create_directory(folder_.file("keys"));
+  folder_.write_file("keys/in.9t", std::string(16, 'i'));
+  folder_.write_file("shared.9q", std::string(16, 'h'));
+  std::filesystem::create_symlink(outside.file("secret.9t"), folder_.file("keys/out.9t"));
+  std::filesystem::create_symlink(outside.file("secret.9q"), folder_.file("keys/out.9q"));
+  std::filesystem::create_symlink(folder_.file("shared.9q"), folder_.file("keys/linked.9q"));
+  const std::pair<const char*, std::vector<In>> walks[] = {
+      {"E_Ex_1", {"1", "2", "keys"}},
+      {"E_Ex_2", {3, "keys"}},
+  };
+  for (const auto& [what, args] : walks) {
+    const auto reply = serve(what == std::string("E_Ex_1") ? Code::EEx1 : Code::EEx2, args);
+    EXPECT_EQ(reply, (Bytes{0, 0})) << what;
+    EXPECT_TRUE(std::filesystem::exists(folder_.file("keys/in.ttt"))) << what;
+    EXPECT_TRUE(std::filesystem::exists(folder_.file("keys/linked.qqq"))) << what;  // a link that stays inside
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("keys/out.ttt"))) << what;
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("keys/out.qqq"))) << what;
+    std::filesystem::remove(folder_.file("keys/in.ttt"));
+    std::filesystem::remove(folder_.file("keys/linked.qqq"));
+  }
+}
+
+// A length of 0 reaches the export as an empty buffer, never as a missing one.
+TEST_F(ServerRequests, EmptyTransfersAnswerAsLocalCallsDo) {
+  keys_.add_user_key("clock", 0x66, 16, 6);
+  context_.served_key_path = "sim:clock";
+  const std::uint8_t none[1] = {};
+  EXPECT_EQ(NT_BReadEx(const_cast<std::uint8_t*>(none), 0, 0, "12345678", "9abcdef0", "sim:clock"), 0);
+  EXPECT_EQ(NT_BWriteEx(none, 0, 0, "12345678", "9abcdef0", "sim:clock"), 0);
+  const std::pair<Code, std::vector<In>> cases[] = {
+      {Code::NtBReadEx, {0, 0, "12345678", "9abcdef0"}},
+      {Code::NtBWriteEx, {0, 0, "12345678", "9abcdef0", none}},
+      {Code::NtReadString, {0, 0, "12345678", "9abcdef0"}},
+      {Code::ReadString, {0, 0}},
+      {Code::EDec7, {"1", "2", 0, none}},
+  };
+  for (const auto& [code, args] : cases) EXPECT_EQ(serve(code, args), (Bytes{0, 0})) << int(code);
 }
 
 TEST_F(ServerRequests, BlockLimitsAreCappedBySetting) {

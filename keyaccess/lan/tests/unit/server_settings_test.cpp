@@ -1,6 +1,7 @@
 // The server's limits from Setting.ini.
 #include "lan/server_settings.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include "testsupport/scratch_dir.h"
@@ -16,15 +17,19 @@ TEST(ServerSettings, DefaultsAndValuesFromTheFile) {
   EXPECT_EQ(none.max_clients, 64);
   EXPECT_EQ(none.max_blocks, 2000);
   EXPECT_EQ(none.message_timeout_ms, 10000);
+  in_addr loopback{htonl(INADDR_LOOPBACK)}, ten{htonl(0x0A010101)};
+  EXPECT_TRUE(none.allowed_clients.allows(loopback));
 
   folder.write_file("Setting.ini",
                     "[ConnectServer]\nPORT=3001\n[LanServer]\nBindAddress=127.0.0.1\nMaxClients=3\nMaxBlocks=-5\n"
-                    "MessageTimeout=many\n");
+                    "MessageTimeout=many\nAllowedClients=10.0.0.0/8\n");
   const ServerSettings set = read_server_settings(folder.file("Setting.ini"));
   EXPECT_EQ(set.bind_address, "127.0.0.1");
   EXPECT_EQ(set.max_clients, 3);
   EXPECT_EQ(set.max_blocks, 2000);        // not a positive number
   EXPECT_EQ(set.message_timeout_ms, 10000);
+  EXPECT_TRUE(set.allowed_clients.allows(ten));
+  EXPECT_FALSE(set.allowed_clients.allows(loopback));
 }
 
 TEST(ServerSettings, BlockLimitsAreCapped) {

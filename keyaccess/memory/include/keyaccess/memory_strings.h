@@ -31,6 +31,8 @@ int write_memory_string(const WriteKeyByte& write, const char* text, std::int16_
 // n bytes from address on into out; 0 or the first failure's code.
 int read_key_bytes(const ReadKeyByte& read, std::int16_t address, std::uint8_t* out, int n);
 
+inline bool slot_in_range(int slot) { return slot >= 0 && slot < kSlotCount; }
+
 // kSlotOutOfRange for a slot outside 0-63 before any exchange; else the key of slot i:
 // bytes 8i+3, 8i+2, 8i+1, 8i, 8i+7, 8i+6, 8i+5, 8i+4.
 int read_slot_key(const ReadKeyByte& read, int slot, SlotKey& key);

@@ -33,10 +33,10 @@ using RunTextBlock = std::function<int(const std::uint8_t* block, KeyRegisters& 
 // a failed run (result then unchanged).
 int run_file_text(const std::string& file, const RunTextBlock& run, std::string& result);
 
-// The characters of text through the head of file. The file is opened and its head read
-// before the text's length is looked at: kTextFileNotOpened, kTextHeadUnread (also for a
-// file shorter than 16 bytes), then kTextTooLong above 256 characters. The result keeps
-// what fits beside its terminator in 256 bytes.
+// The characters of text through the head of file (zeros where the file is shorter than
+// 16 bytes, as for run_file_text). The file is opened and its head read before the text's
+// length is looked at: kTextFileNotOpened, kTextHeadUnread, then kTextTooLong above 256
+// characters. The result keeps what fits beside its terminator in 256 bytes.
 int run_caller_text(std::string_view text, const std::string& file, const RunTextBlock& run,
                     std::string& result);
 

@@ -14,7 +14,6 @@
 namespace masterkey {
 
 inline constexpr const char* kMasterKeyLibraryName = "NT_keylink";
-inline constexpr const char* kMasterKeyLockName = "osmer_user";
 
 inline constexpr int kMasterKeyLibraryMissing = -160;   // NT_KEYLINK cannot be loaded, or lacks an entry
 inline constexpr int kMasterKeyLockUnavailable = -161;  // the master-key lock cannot be opened

@@ -38,9 +38,9 @@ public class jbelmarex {
     public static native String BReadString(int start, int length, String keyPath);
 
     /**
-     * Writes the text's GBK bytes from start on (up to byte 494). Returns the number of bytes
-     * written, or the code of the failure (also in get_LastError); a failing write leaves
-     * the bytes before it written.
+     * Writes the text's GBK bytes from start on (up to byte 494). Returns the number of the
+     * text's GBK bytes in every case; get_LastError tells whether they were written (0) or
+     * what failed. A failing write leaves the bytes before it written.
      */
     public static native int BWriteString(String text, int start, String keyPath);
 

@@ -33,8 +33,6 @@ class InputFile {
   bool is_open() const { return file_.has_value(); }
   void close() { file_.reset(); }
   std::int64_t size() const { return file_ ? std::int64_t(file_->size()) : 0; }
-  // True when the bytes offset .. offset + count - 1 all lie in the file.
-  bool holds(std::int64_t offset, std::int64_t count) const;
   // Reads count bytes at offset into out; bytes that the file does not supply are zeros.
   // 0, or kFileReadFailed for a negative offset, a closed file or a failed read (out is
   // then all zero).

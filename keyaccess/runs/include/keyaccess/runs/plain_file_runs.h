@@ -14,9 +14,9 @@ namespace keyaccess::runs {
 int run_plain_file_block(BlockKey& key, InputFile file, KeyRegisters& registers);
 
 // run_blocks over the length / 16 blocks at `offset`, each read when the runner needs it
-// (again after a jump back). The type query comes first; a block that the file does not
-// hold in full gives kFileReadFailed when it is needed. kFileOpenFailed when the file is
-// not open. The file is closed on every return.
+// (again after a jump back), with zeros for the bytes past the end of the file. The type
+// query comes first; a negative offset gives kFileReadFailed when the first block is
+// needed. kFileOpenFailed when the file is not open. The file is closed on every return.
 int run_file_blocks(BlockKey& key, InputFile file, std::int32_t offset, std::int32_t length,
                     KeyRegisters& registers, std::int32_t max_blocks, JumpMode jumps);
 

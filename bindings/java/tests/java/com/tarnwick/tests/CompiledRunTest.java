@@ -87,12 +87,22 @@ class CompiledRunTest {
 
         assertEquals(-201, jbelmarex.Cal_2(folder.resolve("none.Exp").toString(), (short) 0, (short) 32,
                                           0, 0, 0, 0, key, 0));
-        assertEquals(-204, jbelmarex.Cal_2(file, (short) 8, (short) 32, 0, 0, 0, 0, key, 0));  // too short
         assertEquals(-204, jbelmarex.Cal_2(file, (short) 0, (short) -16, 0, 0, 0, 0, key, 0));
         assertEquals(-204, jbelmarex.Cal_2(file, (short) 0, Short.MIN_VALUE, 0, 0, 0, 0, key, 0));
         SimKeys.fault("k", "--fail-send", "on");
         assertEquals(-93, jbelmarex.Cal_2(file, (short) 0, (short) 32, 0, 0, 0, 0, key, 0));
         assertArrayEquals(last, registers());
+    }
+
+    @Test
+    void aLengthPastTheEndOfTheFileReadsZeros() {
+        String file = compiledFile(new byte[0], SET);
+        String padded = InstructionSets.write(folder.resolve("padded.Exp"),
+                                              concat(InstructionSets.encipher(SET, KEY), new byte[16])).toString();
+        assertEquals(0, jbelmarex.Cal_2(padded, (short) 0, (short) 48, 1, 2, 3, 4, key, 0));
+        byte[] withZeros = registers();
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 0, (short) 48, 1, 2, 3, 4, key, 0));
+        assertArrayEquals(withZeros, registers());
     }
 
     @Test

@@ -77,20 +77,22 @@ class MemoryTest {
         assertEquals(0, jbelmarex.get_LastError());
         assertArrayEquals("HELLO".getBytes(GBK), Arrays.copyOfRange(SimKeys.memory("k"), 490, 495));
 
-        assertEquals(-47, jbelmarex.BWriteString("WORLD!", 490, key));
+        assertEquals(6, jbelmarex.BWriteString("WORLD!", 490, key));
         assertEquals(-47, jbelmarex.get_LastError());
         assertArrayEquals("HELLO".getBytes(GBK), Arrays.copyOfRange(SimKeys.memory("k"), 490, 495));
-        assertEquals(-47, jbelmarex.BWriteString("A", Integer.MAX_VALUE, key));  // no overflow
+        assertEquals(1, jbelmarex.BWriteString("A", Integer.MAX_VALUE, key));  // no overflow
+        assertEquals(-47, jbelmarex.get_LastError());
     }
 
     @Test
-    void writeStringReturnsTheFailureInsteadOfTheLength() {
-        assertEquals(-81, jbelmarex.BWriteString("AB", -1, key));
+    void writeStringReturnsTheLengthAndReportsFailuresThroughLastError() {
+        assertEquals(2, jbelmarex.BWriteString("AB", -1, key));
         assertEquals(-81, jbelmarex.get_LastError());
         SimKeys.fault("k", "--fail-send", "on");
-        assertEquals(-93, jbelmarex.BWriteString("AB", 0, key));
+        assertEquals(2, jbelmarex.BWriteString("AB", 0, key));
         assertEquals(-93, jbelmarex.get_LastError());
         assertEquals(0, jbelmarex.BWriteString("", 0, key));
+        assertEquals(0, jbelmarex.get_LastError());
         assertEquals(0, jbelmarex.BWriteString(null, 0, key));
     }
 
@@ -110,7 +112,8 @@ class MemoryTest {
     @Test
     void longTextsNeverOverrunTheConversion() {
         String text = "密".repeat(20000);  // 40000 GBK bytes
-        assertEquals(-47, jbelmarex.BWriteString(text, 0, key));
+        assertEquals(40000, jbelmarex.BWriteString(text, 0, key));
+        assertEquals(-47, jbelmarex.get_LastError());
         assertEquals(-92, jbelmarex.GetIDEx(text));
     }
 }
