@@ -16,6 +16,7 @@
 #include "platform/export.h"
 #include "platform/message.h"
 #include "platform/profile.h"
+#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 

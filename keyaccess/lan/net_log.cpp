@@ -14,6 +14,7 @@
 #include "lan/lan_texts.h"
 #include "platform/export.h"
 #include "platform/message.h"
+#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "keyaccess/exports/cipher_exports.h"
+#include "qorv_ex_common.h"
 
 namespace {
 

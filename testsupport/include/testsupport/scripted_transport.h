@@ -3,17 +3,19 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "keyaccess/key_transport.h"
 
-namespace keyaccess {
+namespace testsupport {
 
-class ScriptedTransport : public KeyTransport {
+class ScriptedTransport : public keyaccess::KeyTransport {
  public:
-  int exchange(const char*, const std::uint8_t* command, std::size_t n, std::uint8_t* reply,
+  int exchange(const char* key_path, const std::uint8_t* command, std::size_t n, std::uint8_t* reply,
                std::size_t m) override {
     const std::size_t call = std::size_t(calls++);
+    path = key_path ? key_path : "";
     sent.assign(command + 1, command + 1 + n);
     all_sent.push_back(sent);
     asked = m;
@@ -25,6 +27,7 @@ class ScriptedTransport : public KeyTransport {
   }
 
   int calls = 0;
+  std::string path;                               // key path of the last command
   std::vector<std::uint8_t> sent;                 // positions 1..n of the last command
   std::vector<std::vector<std::uint8_t>> all_sent;
   std::size_t asked = 0;                          // reply length of the last command
@@ -35,4 +38,4 @@ class ScriptedTransport : public KeyTransport {
   std::vector<std::vector<std::uint8_t>> answers;
 };
 
-}  // namespace keyaccess
+}  // namespace testsupport

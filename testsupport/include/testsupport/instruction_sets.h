@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-namespace host_9q_test {
+namespace testsupport {
 
 struct InstructionSet {
   const char* what;
@@ -41,4 +41,4 @@ inline const std::vector<InstructionSet>& instruction_sets() {
   return sets;
 }
 
-}  // namespace host_9q_test
+}  // namespace testsupport

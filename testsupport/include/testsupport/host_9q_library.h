@@ -8,12 +8,12 @@
 #include "testsupport/loaded_library.h"
 #include "testsupport/master_key_cipher.h"
 
-namespace host_9q_test {
+namespace testsupport {
 
 struct Host9q {
   explicit Host9q(const std::string& file = HOST_9Q_FILE) : library(file) {}
 
-  testsupport::LoadedLibrary library;
+  LoadedLibrary library;
   int (*uGetIDVersion)(std::int32_t*, std::int32_t*) =
       library.symbol<int (*)(std::int32_t*, std::int32_t*)>("uGetIDVersion");
   int (*mycount)(const char*) = library.symbol<int (*)(const char*)>("mycount");
@@ -35,9 +35,9 @@ inline constexpr std::int32_t kCode2 = 0x0F1E2D3C;
 // Deciphers what a (simulated) master key enciphered under (k1, k2), half by half.
 inline std::vector<std::uint8_t> decipher(std::span<const std::uint8_t> enciphered, std::int32_t k1 = kCode1,
                                           std::int32_t k2 = kCode2) {
-  return testsupport::master_key_decipher(enciphered, static_cast<std::uint32_t>(k1), static_cast<std::uint32_t>(k2));
+  return master_key_decipher(enciphered, static_cast<std::uint32_t>(k1), static_cast<std::uint32_t>(k2));
 }
 
-inline bool is_filler(std::uint8_t operation) { return testsupport::is_filler_code(operation); }
+inline bool is_filler(std::uint8_t operation) { return is_filler_code(operation); }
 
-}  // namespace host_9q_test
+}  // namespace testsupport

@@ -1,8 +1,6 @@
 // Hand-built instruction blocks for tests, the key's instruction semantics run in software
 // over a whole set, and enciphering by a simulated master key.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -10,9 +8,9 @@
 
 #include "keyaccess/user_key_commands.h"
 #include "keysim/block_runner.h"
-#include "keysim/key_state.h"
+#include "testsupport/master_key_cipher.h"
 
-namespace blocks {
+namespace testsupport::blocks {
 
 enum Reg { A = 0, B = 1, C = 2, D = 3 };
 
@@ -77,25 +75,11 @@ inline keyaccess::KeyRegisters run_in_software(const std::vector<std::uint8_t>& 
 inline std::vector<std::uint8_t> encipher_with_master_key(std::uint32_t code1, std::uint32_t code2,
                                                           const std::vector<std::uint8_t>& plain) {
   if (plain.size() % 8 != 0) throw std::invalid_argument("not whole pieces");
-  keysim::KeyState master = keysim::make_master_key(1);
-  std::vector<std::uint8_t> out;
-  for (std::size_t at = 0; at < plain.size(); at += 8) {
-    std::vector<std::uint8_t> request(19, 0);  // positions 1..19
-    request[2] = 0x06;                         // position 3: encipher
-    for (int i = 0; i < 4; ++i) {
-      request[3 + i] = std::uint8_t(code1 >> (24 - 8 * i));
-      request[7 + i] = std::uint8_t(code2 >> (24 - 8 * i));
-    }
-    std::copy_n(plain.begin() + long(at), 8, request.begin() + 11);
-    const auto answer = keysim::answer_command(master, request);
-    if (answer[0] != 0) throw std::runtime_error("the master key refused to encipher");
-    out.insert(out.end(), answer.begin() + 2, answer.begin() + 10);
-  }
-  return out;
+  return master_key_encipher(plain, code1, code2);
 }
 
 inline std::string as_text(const std::vector<std::uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace blocks
+}  // namespace testsupport::blocks
