@@ -278,15 +278,7 @@ class ProjectTest : public QObject {
     w.BitBtn17Click();
     const QString sets[] = {Statements(3), Statements(9), Statements(16)};
     for (const QString& set : sets) {
-      f->dialogs.push_back([set](QDialog& dialog) {
-        auto& editor = dynamic_cast<TFormAddExp&>(dialog);
-        editor.show();
-        editor.LabeledEdit1->setText("set");
-        editor.SetLines(set.split(','));
-        editor.ValueListEditor1StringsChange();
-        editor.BitBtn3Click();
-        return editor.result();
-      });
+      f->dialogs.push_back(keytool::testing::EditorWithLines("set", set.split(',')));
       w.BitBtn21Click();
     }
     QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), 3);
