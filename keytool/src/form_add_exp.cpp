@@ -117,6 +117,8 @@ TFormAddExp::TFormAddExp(CompilerControl& compiler, EditSetResults& results, QWi
                              QStringLiteral("第99行语法错误,原因：运算符后数值不在0-255之间或是无效整数")) +
                          2 * Memo1->frameWidth() + 2 * static_cast<int>(Memo1->document()->documentMargin()) +
                          style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  // The dialog keeps its width when the messages show.
+  ValueListEditor1->setMinimumWidth(std::max(ValueListEditor1->minimumWidth(), Memo1->minimumWidth()));
   layout->addWidget(Memo1);
   SetGridHeight(kGridTall);
 
