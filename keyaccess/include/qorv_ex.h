@@ -1,11 +1,14 @@
 /* The key-access library (libqorv_Ex_new.so, also libqorv_ex.so): user keys, their memory,
- * in-key deciphering and compiled-set runs. Every function returns 0 or a negative code
- * unless it says otherwise. KeyPath arguments are device paths of at most 259 characters
- * in a 260-byte buffer; the empty text selects the first user key found. */
+ * in-key deciphering and compiled-set runs, LAN key sharing, and the AES, identity and byte
+ * helpers of qorv_ex_common.h. Every function returns 0 or a negative code unless it says
+ * otherwise. KeyPath arguments are device paths of at most 259 characters in a 260-byte
+ * buffer; the empty text selects the first user key found. */
 #ifndef QORV_EX_H
 #define QORV_EX_H
 
 #include <stdint.h>
+
+#include "qorv_ex_common.h"
 
 #ifdef __cplusplus
 extern "C" {

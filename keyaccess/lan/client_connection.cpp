@@ -18,6 +18,7 @@
 #include "lan/port_override.h"
 #include "lan/socket_io.h"
 #include "platform/export.h"
+#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 

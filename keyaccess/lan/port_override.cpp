@@ -8,6 +8,7 @@
 
 #include "platform/export.h"
 #include "platform/registry.h"
+#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 

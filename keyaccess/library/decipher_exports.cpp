@@ -11,6 +11,7 @@
 #include "keyaccess/module_path.h"
 #include "lan/client_branch.h"
 #include "platform/export.h"
+#include "qorv_ex.h"
 #include "user_key_decipherer.h"
 
 using namespace qorv_ex;

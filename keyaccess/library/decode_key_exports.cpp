@@ -4,6 +4,7 @@
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
+#include "qorv_ex.h"
 
 using namespace qorv_ex;
 

@@ -13,6 +13,7 @@
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
+#include "qorv_ex.h"
 #include "user_key_decipherer.h"
 
 using namespace qorv_ex;

@@ -8,6 +8,7 @@
 #include "library_state.h"
 #include "platform/export.h"
 #include "protected_area.h"
+#include "qorv_ex.h"
 
 using namespace qorv_ex;
 

@@ -11,6 +11,7 @@
 #include "library_state.h"
 #include "platform/export.h"
 #include "platform/paths.h"
+#include "qorv_ex.h"
 
 using namespace qorv_ex;
 

@@ -11,11 +11,16 @@
 
 #include "platform/paths.h"
 #include "qorv_ex.h"
-#include "tests/sim_cipher.h"
+#include "testsupport/sim_cipher.h"
 #include "testsupport/sim_keys.h"
 
 namespace keyaccess {
 namespace {
+
+using testsupport::kSimKey;
+using testsupport::kSimKeyH1;
+using testsupport::kSimKeyH2;
+using testsupport::sim_encipher;
 
 namespace fs = std::filesystem;
 

@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/scripted_transport.h"
+#include "testsupport/scripted_transport.h"
 
 namespace keyaccess {
 namespace {
+
+using testsupport::ScriptedTransport;
 
 using Pieces = std::vector<std::pair<int, int>>;  // (address, count) of each command
 

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "keyaccess/user_key_commands.h"
-#include "tests/scripted_transport.h"
+#include "testsupport/scripted_transport.h"
 
 namespace keyaccess {
 namespace {
+
+using testsupport::ScriptedTransport;
 
 const std::uint8_t kPassword[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
 const std::uint8_t kData[6] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6};

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "block_builder.h"
 #include "keyaccess/hex_forms.h"
 #include "platform/paths.h"
 #include "qorv_ex.h"
+#include "testsupport/block_builder.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
 namespace {
 
-using namespace blocks;
+using namespace testsupport::blocks;
 using keyaccess::KeyRegisters;
 
 constexpr std::uint32_t kCode1 = 0x1A2B3C4D;

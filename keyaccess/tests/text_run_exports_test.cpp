@@ -7,11 +7,16 @@
 #include <string>
 
 #include "qorv_ex.h"
-#include "tests/sim_cipher.h"
+#include "testsupport/sim_cipher.h"
 #include "testsupport/sim_keys.h"
 
 namespace keyaccess {
 namespace {
+
+using testsupport::kSimKey;
+using testsupport::kSimKeyH1;
+using testsupport::kSimKeyH2;
+using testsupport::sim_encipher;
 
 // A = A ^ 0x20, then the end of the set: letters change case, a space becomes 0.
 const std::string kCaseBlock("\x08\x20\x0B\x00\x0C\x00\x0C\x00\x0C\x00\x0C\x00\x0C\x00\x0C\x00", 16);

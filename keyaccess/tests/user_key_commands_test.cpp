@@ -7,10 +7,12 @@
 #include <functional>
 #include <vector>
 
-#include "tests/scripted_transport.h"
+#include "testsupport/scripted_transport.h"
 
 namespace keyaccess {
 namespace {
+
+using testsupport::ScriptedTransport;
 
 const std::uint8_t kBlock[16] = {0x0A, 1, 0x4A, 2, 0x8A, 3, 0xCA, 4, 0x0B, 0, 0x0C, 0, 0x0C, 0, 0x0C, 0};
 const std::uint8_t kKey[8] = {1, 2, 3, 4, 5, 6, 7, 8};

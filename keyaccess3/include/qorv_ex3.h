@@ -6,12 +6,14 @@
  * whose key lies in the data area; any other code is the device library's, passed on.
  * KeyPath: a key path from FindPort, the empty text for the first key found. h1, h2: a
  * password or cipher key as two hexadecimal texts. Offsets and lengths count by their low
- * 16 bits, as signed values. The AES, disk-identity and byte helpers are the same as those
- * of qorv_Ex_new. */
+ * 16 bits, as signed values. The AES, disk-identity and byte helpers of qorv_ex_common.h
+ * are the same as those of qorv_Ex_new. */
 #ifndef QORV_EX3_H
 #define QORV_EX3_H
 
 #include <stdint.h>
+
+#include "qorv_ex_common.h"
 
 #if defined(QORV_EX3_BUILD)
 #define QORV_EX3_API __attribute__((visibility("default")))

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "drv3_keys.h"
-#include "keyaccess/exports/byte_exports.h"
-#include "keyaccess/exports/cipher_exports.h"
 #include "library_copy.h"
 #include "nt_keydrv3/entries.h"
 #include "qorv_ex3.h"

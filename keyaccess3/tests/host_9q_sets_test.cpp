@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "drv3_keys.h"
-#include "host_9q_library.h"
-#include "instruction_sets.h"
 #include "masterkey/compiler/instruction_compiler.h"
 #include "qorv_ex3.h"
+#include "testsupport/host_9q_library.h"
+#include "testsupport/instruction_sets.h"
 #include "testsupport/param_name.h"
 
 namespace qorv_ex3_test {
 namespace {
 
-using host_9q_test::InstructionSet;
+using testsupport::InstructionSet;
 
 constexpr std::int32_t kBlockLimit = 2000;
 
@@ -36,7 +36,7 @@ class Ex3Host9qSets : public ::testing::TestWithParam<InstructionSet> {
   std::int32_t append_set(const char* text, std::int32_t& length) {
     std::vector<std::uint8_t> compiled(std::size_t(host.mycount(text)));
     std::int32_t line = 0;
-    const int rc = host.Enc_UseCodeEx(text, host_9q_test::kCode1, host_9q_test::kCode2, compiled.data(),
+    const int rc = host.Enc_UseCodeEx(text, testsupport::kCode1, testsupport::kCode2, compiled.data(),
                                       std::int32_t(compiled.size()), &line);
     EXPECT_EQ(rc, 0) << text << ": statement " << line;
     std::ofstream file(compiled_file, std::ios::binary | std::ios::app);
@@ -49,13 +49,13 @@ class Ex3Host9qSets : public ::testing::TestWithParam<InstructionSet> {
   Drv3Keys keys;
   testsupport::ScratchDir files;
   const std::string compiled_file = files.file("sets.Exp");
-  host_9q_test::Host9q host;
+  testsupport::Host9q host;
 };
 
 TEST_P(Ex3Host9qSets, RunThroughNtKeydrv3ToTheCompilersRegisters) {
   keys.add_master_key("master", 1);
   const std::string key = keys.add("user", 0x5EED);
-  keys.put_data("user", 0, decode_key_source(host_9q_test::kCode1, host_9q_test::kCode2));
+  keys.put_data("user", 0, decode_key_source(testsupport::kCode1, testsupport::kCode2));
 
   std::int32_t length = 0;
   append_set("d=1,c=2", length);  // another set before this one, as in a compiled file
@@ -70,7 +70,7 @@ TEST_P(Ex3Host9qSets, RunThroughNtKeydrv3ToTheCompilersRegisters) {
   EXPECT_EQ((masterkey::compiler::SimulatedRegisters{a, b, c, d}), evaluation.registers());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, Ex3Host9qSets, ::testing::ValuesIn(host_9q_test::instruction_sets()),
+INSTANTIATE_TEST_SUITE_P(Sets, Ex3Host9qSets, ::testing::ValuesIn(testsupport::instruction_sets()),
                          testsupport::NameFromWhat{});
 
 }  // namespace

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "block_builder.h"
 #include "drv3_keys.h"
 #include "masterkey/compiler/instruction_compiler.h"
 #include "nt_keydrv3/sim_device.h"
 #include "qorv_ex3.h"
+#include "testsupport/block_builder.h"
 #include "testsupport/loaded_library.h"
 #include "testsupport/scratch_dir.h"
 
 namespace qorv_ex3_test {
 namespace {
 
-using namespace blocks;
+using namespace testsupport::blocks;
 using keyaccess::KeyRegisters;
 namespace sim = nt_keydrv3::sim;
 

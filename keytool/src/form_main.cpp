@@ -86,7 +86,7 @@ void TFormMain::BuildMenu() {
 void TFormMain::BuildPages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  TabSheet1 = new CodeGeneratorPage(data_.ADOTCurrentKey, services_, PageControl1);
+  TabSheet1 = new CodeGeneratorPage(data_.ADOTCurrentKey, services_, *this, PageControl1);
   TabSheet4 = new ProjectPage(data_.ADOTCurrentKey, services_, *this, PageControl1);
   TabSheet2 = new KeyInfoPage(PageControl1);
   TabSheet6 = new ClockKeyPage(PageControl1);
@@ -129,6 +129,7 @@ bool TFormMain::FormCreate() {
   if (!master_key_) return controls_missing();
   compiler_ = services_.controls->CreateCompilerControl();
   if (!compiler_) return controls_missing();
+  TabSheet1->AttachControls(compiler_.get(), master_key_.get());
   TabSheet4->AttachCompiler(compiler_.get());
   FTestSets.clear();
   LoadCustomKeys();

@@ -67,6 +67,13 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   void WMDeviceChange();
   void AppMessageDropFiles(const QStringList& files);
   void RefreshKeys();
+  // Code generator
+  void ComboBox5Change();
+  void ComboBox6Change();
+  void BitBtn1Click();
+  void BitBtn6Click();
+  void BitBtn10Click();
+  void BitBtn3Click();
   // Custom keys
   void LoadCustomKeys();
   void ComboBox1Change();

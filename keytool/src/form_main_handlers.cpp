@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "data_module.h"
@@ -23,6 +25,12 @@ void TFormMain::BindHandlers() {
 
   CodeGeneratorPage* generator = TabSheet1;
   connect(generator->ComboBox1, &QComboBox::currentTextChanged, this, &TFormMain::ComboBox1Change);
+  connect(generator->ComboBox5, &QComboBox::currentIndexChanged, this, &TFormMain::ComboBox5Change);
+  connect(generator->ComboBox6, &QComboBox::currentIndexChanged, this, &TFormMain::ComboBox6Change);
+  connect(generator->BitBtn1, &QPushButton::clicked, this, &TFormMain::BitBtn1Click);
+  connect(generator->BitBtn6, &QPushButton::clicked, this, &TFormMain::BitBtn6Click);
+  connect(generator->BitBtn10, &QPushButton::clicked, this, &TFormMain::BitBtn10Click);
+  connect(generator->BitBtn3, &QPushButton::clicked, this, &TFormMain::BitBtn3Click);
   connect(generator->BitBtn4, &QPushButton::clicked, this, &TFormMain::BitBtn2Click);
   connect(generator->BitBtn5, &QPushButton::clicked, this, &TFormMain::BitBtn5Click);
   connect(generator->BitBtn8, &QPushButton::clicked, this, &TFormMain::BitBtn8Click);
@@ -49,6 +57,34 @@ void TFormMain::BindHandlers() {
   connect(project->PopupMenu1, &QMenu::aboutToShow, this, &TFormMain::PopupMenu1Popup);
 }
 
+// Code generator
+
+void TFormMain::ComboBox5Change() { TabSheet1->LanguageChosen(); }
+
+void TFormMain::ComboBox6Change() { TabSheet1->FunctionChosen(); }
+
+void TFormMain::BitBtn1Click() { TabSheet1->NewProject(); }
+
+void TFormMain::BitBtn6Click() { TabSheet1->OpenProject(); }
+
+void TFormMain::BitBtn10Click() {
+  // The generator's project on the instruction-set page, with the same custom key.
+  const QString path = TabSheet1->ProjectToView();
+  if (path.isEmpty() || !TabSheet4->AskToSave() || !TabSheet4->OpenProjectFile(path)) return;
+  PageControl1->setCurrentWidget(TabSheet4);
+  {
+    // The key lists hold the same names; a name typed into the generator's list counts too.
+    QComboBox* list = TabSheet4->ComboBox3;
+    const QSignalBlocker block(list);
+    const int typed = list->findText(TabSheet1->ComboBox1->currentText());
+    list->setCurrentIndex(typed >= 0 ? typed : TabSheet1->ComboBox1->currentIndex());
+  }
+  ComboBox3Change();
+  TabSheet4->ListView1->setFocus();
+}
+
+void TFormMain::BitBtn3Click() { TabSheet1->GenerateFunction(); }
+
 // Custom keys
 
 void TFormMain::LoadCustomKeys() {
@@ -73,6 +109,7 @@ void TFormMain::ChooseKey(CustomKeyGroup* group, QWidget* dependent, bool ready)
 
 void TFormMain::ComboBox1Change() {
   ChooseKey(TabSheet1->KeyGroup, TabSheet1->BitBtn3, TabSheet1->IsGeneratorReady());
+  TabSheet1->ShowHint();
 }
 
 void TFormMain::ComboBox3Change() { ChooseKey(TabSheet4->KeyGroup, TabSheet4->BitBtn22, true); }

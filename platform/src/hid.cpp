@@ -1,5 +1,7 @@
 #include "platform/hid.h"
 
+#include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "hid_backends.h"
@@ -8,19 +10,33 @@ namespace platform::hid {
 
 namespace {
 
-std::vector<Backend*> backends() {
+struct Backends {
+  std::mutex mutex;
   std::vector<Backend*> list{&hidapi_backend()};
-#ifdef QORV_KEYSIM
-  list.push_back(&simulator_backend());
-#endif
-  return list;
+};
+
+Backends& backends() {
+  static Backends instance;
+  return instance;
+}
+
+std::vector<Backend*> current_backends() {
+  Backends& b = backends();
+  std::lock_guard lock(b.mutex);
+  return b.list;
 }
 
 }  // namespace
 
+void add_backend(Backend& backend) {
+  Backends& b = backends();
+  std::lock_guard lock(b.mutex);
+  if (std::find(b.list.begin(), b.list.end(), &backend) == b.list.end()) b.list.push_back(&backend);
+}
+
 std::optional<std::vector<std::string>> enumerate() {
   std::vector<std::string> paths;
-  for (Backend* backend : backends()) {
+  for (Backend* backend : current_backends()) {
     auto found = backend->enumerate();
     if (!found) return std::nullopt;
     paths.insert(paths.end(), found->begin(), found->end());
@@ -29,8 +45,7 @@ std::optional<std::vector<std::string>> enumerate() {
 }
 
 std::unique_ptr<Device> open(const std::string& path, Access access) {
-  // The simulator claims its own prefix; every other path is a real device.
-  auto list = backends();
+  const auto list = current_backends();
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if ((*it)->owns(path)) return (*it)->open(path, access);
   return nullptr;

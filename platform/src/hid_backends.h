@@ -1,12 +1,9 @@
-// The HID backends behind platform/hid.h.
+// The backend of real devices behind platform/hid.h.
 #pragma once
 #include "platform/hid.h"
 
 namespace platform::hid {
 
 Backend& hidapi_backend();
-#ifdef QORV_KEYSIM
-Backend& simulator_backend();
-#endif
 
 }  // namespace platform::hid

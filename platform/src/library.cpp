@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 namespace {
@@ -29,14 +31,6 @@ std::string find_without_case(const std::string& folder, const std::string& file
 void* open_file(const std::string& path) { return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
 }  // namespace
-
-std::string module_folder(const void* address) {
-  Dl_info info{};
-  if (!::dladdr(address, &info) || !info.dli_fname) return {};
-  std::string file = info.dli_fname;
-  auto slash = file.rfind('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
 
 void* load_library(const std::string& name, const void* caller) {
   if (name.empty() || name.find('/') != std::string::npos) return nullptr;

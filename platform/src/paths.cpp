@@ -1,5 +1,8 @@
 #include "platform/paths.h"
 
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +18,22 @@ std::string program_file() {
 }
 
 std::string program_folder() {
-  std::string file = program_file();
-  auto slash = file.rfind('/');
-  return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+  std::string folder = folder_of_file(program_file());
+  return folder.empty() ? std::string("./") : folder;
+}
+
+std::string module_file(const void* address) {
+  Dl_info info{};
+  if (!::dladdr(address, &info) || !info.dli_fname || !*info.dli_fname) return {};
+  char resolved[PATH_MAX];
+  return ::realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
+}
+
+std::string module_folder(const void* address) { return folder_of_file(module_file(address)); }
+
+std::string folder_of_file(std::string_view file) {
+  const auto slash = file.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(file.substr(0, slash + 1));
 }
 
 bool is_absolute_name(std::string_view name) {

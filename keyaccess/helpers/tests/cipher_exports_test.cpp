@@ -1,4 +1,4 @@
-#include "keyaccess/exports/cipher_exports.h"
+#include "qorv_ex_common.h"
 
 #include <gtest/gtest.h>
 #include <nettle/aes.h>

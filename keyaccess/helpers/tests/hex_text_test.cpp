@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "keyaccess/exports/cipher_exports.h"
+#include "qorv_ex_common.h"
 
 namespace {
 

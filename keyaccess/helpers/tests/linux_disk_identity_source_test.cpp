@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "keyaccess/exports/identity_exports.h"
+#include "qorv_ex_common.h"
 #include "keyaccess/identity/disk_identity.h"
 #include "testsupport/scratch_dir.h"
 

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -97,9 +98,32 @@ void names_only(const DecodedRequest& request, ReplyBuilder& reply, const ServeC
   reply.set_result(0);
 }
 
+// Every key exchange takes a little time, and an input may hold many requests: the requests
+// that would make many exchanges are answered without them (they are still decoded and
+// checked), and an input serves at most kMostRequests requests, so that no input runs for
+// seconds.
+constexpr int kMostRequests = 12;
+
+bool makes_many_exchanges(const DecodedRequest& request) {
+  const auto& f = request.fields;
+  switch (request.layout->code) {
+    case Code::ReadString: return f[1].number > 32;                               // one per byte
+    case Code::WriteString: return f[1].text.size() > 32;
+    case Code::Cal2: case Code::EDec7: return f[2].number > 128;                  // one per 8 bytes
+    case Code::EDec3: return std::count(f[2].text.begin(), f[2].text.end(), '/') > 8;  // two per file
+    default: return false;
+  }
+}
+
+void bounded(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
+  if (makes_many_exchanges(request)) return reply.set_result(0);
+  served_handlers().get(std::uint8_t(request.layout->code))(request, reply, context);
+}
+
 const HandlerTable& fuzz_handlers() {
   static const HandlerTable table = [] {
     HandlerTable t = served_handlers();
+    for (Code code : {Code::ReadString, Code::WriteString, Code::Cal2, Code::EDec7, Code::EDec3}) t.set(code, bounded);
     char path[260] = {};
     if (FindPort(0, path) != 0 || std::strncmp(path, keysim::kPathPrefix, std::strlen(keysim::kPathPrefix)) != 0)
       for (Code code : {Code::Cal, Code::Calculate, Code::CalText, Code::CalText2, Code::EDec, Code::EDec2,
@@ -146,7 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   put_back();
   const ServeContext& context = work().context;
   std::size_t expected_reply = 0;
+  int served = 0;
   ServerSession session([&](std::span<const std::uint8_t> request) {
+    ++served;
     DecodedRequest decoded;
     const Verdict verdict = decode_request(request, decoded);
     expected_reply = verdict == Verdict::UnknownCode ? kResultSize : decoded.reply_size;
@@ -156,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return reply;
   });
   std::size_t at = 0, piece = 1;
-  while (at < size && !session.ended()) {
+  while (at < size && !session.ended() && served < kMostRequests) {
     const std::size_t wanted = session.wanted();
     if (wanted == 0) {
       session.sent(session.output().size());

@@ -8,27 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "block_builder.h"
 #include "lan_client_fixture.h"
 #include "qorv_ex.h"
+#include "testsupport/block_builder.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
 namespace {
 
 using keyaccess::KeyRegisters;
-using blocks::A;
-using blocks::B;
-using blocks::C;
-using blocks::D;
-using blocks::add;
-using blocks::load;
-using blocks::rotate_left;
-using blocks::set_of;
-using blocks::sub;
-using blocks::xor_reg;
-using blocks::encipher_with_master_key;
-using blocks::run_in_software;
+using testsupport::blocks::A;
+using testsupport::blocks::B;
+using testsupport::blocks::C;
+using testsupport::blocks::D;
+using testsupport::blocks::add;
+using testsupport::blocks::load;
+using testsupport::blocks::rotate_left;
+using testsupport::blocks::set_of;
+using testsupport::blocks::sub;
+using testsupport::blocks::xor_reg;
+using testsupport::blocks::encipher_with_master_key;
+using testsupport::blocks::run_in_software;
 
 using lantest::kCode1;
 using lantest::kCode2;

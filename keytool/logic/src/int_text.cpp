@@ -1,17 +1,8 @@
 #include "keytool/int_text.h"
 
+#include "platform/hex_digit.h"
+
 namespace keytool {
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::optional<std::int32_t> StrToInt(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -28,7 +19,7 @@ std::optional<std::int32_t> StrToInt(std::string_view text) {
   if (i == text.size()) return std::nullopt;
   std::uint64_t value = 0;
   for (; i < text.size(); ++i) {
-    const int digit = HexValue(text[i]);
+    const int digit = platform::hex_digit(text[i]);
     if (digit < 0 || (!hex && digit > 9)) return std::nullopt;
     value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
     if (hex ? value > 0xFFFFFFFFull : value > 0x80000000ull) return std::nullopt;

@@ -46,8 +46,10 @@ class WindowFixture {
   // Each modal dialog takes the next script; without one it is cancelled.
   std::deque<std::function<int(QDialog&)>> dialogs;
   QStringList save_names;
+  QList<FileDialogRequest> save_requests;
   QStringList open_names;
   QStringList help_pages;
+  QStringList opened_notes;
   bool help_opens = true;
   std::unique_ptr<TDataModule1> data;
   std::unique_ptr<TFormMain> main;

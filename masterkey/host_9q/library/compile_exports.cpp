@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "host_9q.h"
 #include "masterkey/compiler/compiled_length.h"
 #include "masterkey/compiler/module_compiler.h"
 #include "masterkey/compiler/result_codes.h"

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "arguments.h"
+#include "host_9q.h"
 #include "masterkey/master_key_session.h"
 #include "platform/export.h"
 

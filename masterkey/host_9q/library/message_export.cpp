@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "arguments.h"
+#include "host_9q.h"
 #include "masterkey/compiler/compiler_message.h"
 #include "platform/export.h"
 

@@ -1,11 +1,7 @@
 // Exports that programs built against the library may still name; nothing uses them.
-#include "platform/export.h"
+#include "host_9q.h"
 
-class QORV_EXPORT_CLASS CHost_9q {
- public:
-  CHost_9q();
-  CHost_9q& operator=(const CHost_9q&);
-};
+#include "platform/export.h"
 
 CHost_9q::CHost_9q() = default;
 CHost_9q& CHost_9q::operator=(const CHost_9q&) { return *this; }

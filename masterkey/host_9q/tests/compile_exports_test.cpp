@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "host_9q_library.h"
 #include "masterkey/compiler/compiler_message.h"
+#include "testsupport/host_9q_library.h"
 
 namespace host_9q_test {
 namespace {
+
+using namespace testsupport;
 
 std::string statements(int n, const std::string& statement = "a=b+1") {
   std::string text;

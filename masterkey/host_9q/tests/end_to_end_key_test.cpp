@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "host_9q_library.h"
-#include "instruction_sets.h"
 #include "masterkey/compiler/instruction_compiler.h"
 #include "qorv_ex.h"
+#include "testsupport/host_9q_library.h"
+#include "testsupport/instruction_sets.h"
 #include "testsupport/param_name.h"
 #include "testsupport/sim_keys.h"
 
 namespace host_9q_test {
 namespace {
+
+using namespace testsupport;
 
 // The block limit a test run passes, so that a looping set ends.
 constexpr std::int32_t kBlockLimit = 2000;

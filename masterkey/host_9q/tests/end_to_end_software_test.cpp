@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "host_9q_library.h"
-#include "instruction_sets.h"
 #include "keysim/block_runner.h"
 #include "masterkey/compiler/instruction_compiler.h"
+#include "testsupport/host_9q_library.h"
+#include "testsupport/instruction_sets.h"
 #include "testsupport/param_name.h"
 #include "testsupport/sim_keys.h"
 
 namespace host_9q_test {
 namespace {
+
+using namespace testsupport;
 
 // Runs the blocks of a deciphered set as a jump-capable user key is driven: the start slot and
 // block of a jump come from its position and offset, and a block reached by falling through

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "host_9q_library.h"
+#include "testsupport/host_9q_library.h"
 #include "testsupport/sim_keys.h"
 
 namespace host_9q_test {
 namespace {
+
+using namespace testsupport;
 
 namespace fs = std::filesystem;
 

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "host_9q_library.h"
+#include "testsupport/host_9q_library.h"
 #include "testsupport/sim_keys.h"
 
 namespace host_9q_test {
 namespace {
+
+using namespace testsupport;
 
 class Host9qMasterKey : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 
 #include "keyaccess/hid_key_transport.h"
 #include "masterkey/master_key_commands.h"
+#include "nt_keylink.h"
 #include "platform/export.h"
 
 namespace {

@@ -7,26 +7,12 @@
 #include <array>
 #include <vector>
 
+#include "testsupport/scripted_transport.h"
+
 namespace masterkey {
 namespace {
 
-class ScriptedTransport : public keyaccess::KeyTransport {
- public:
-  int exchange(const char* key_path, const std::uint8_t* command, std::size_t n, std::uint8_t* reply,
-               std::size_t m) override {
-    path_was_empty = !key_path || !*key_path;
-    sent.assign(command + 1, command + 1 + n);
-    asked = m;
-    if (result != 0) return result;
-    for (std::size_t i = 0; i < m; ++i) reply[i] = i < answer.size() ? answer[i] : 0;
-    return 0;
-  }
-  int result = 0;
-  bool path_was_empty = false;
-  std::vector<std::uint8_t> sent;
-  std::size_t asked = 0;
-  std::vector<std::uint8_t> answer;
-};
+using testsupport::ScriptedTransport;
 
 using Data = std::array<std::uint8_t, 8>;
 constexpr Data kData = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
@@ -39,7 +25,7 @@ TEST(MasterKeyCommands, IdentityRequestAndAnswer) {
   ASSERT_EQ(key.get_id_version(id, version), 0);
   EXPECT_EQ(transport.sent, (std::vector<std::uint8_t>{0x01, 0x05, 0x01}));
   EXPECT_EQ(transport.asked, 6u);
-  EXPECT_TRUE(transport.path_was_empty);  // always the first master key found
+  EXPECT_EQ(transport.path, "");  // always the first master key found
   EXPECT_EQ(version, 17);
   EXPECT_EQ(id, 0x12345678);
 }

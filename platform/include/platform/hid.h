@@ -1,5 +1,5 @@
-// HID devices driven by feature reports. Two backends: hidapi (real keys over hidraw) and
-// the simulator (device paths that start with "sim:").
+// HID devices driven by feature reports. The backend of real keys is hidapi (hidraw); the
+// simulator adds its own backend (device paths that start with "sim:") where a build links it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +34,13 @@ class Backend {
   virtual std::unique_ptr<Device> open(const std::string& path, Access access) = 0;
 };
 
-// Every present HID interface: real devices first, then simulated ones.
+// Every present HID interface: real devices first, then those of added backends in the
+// order they were added.
 std::optional<std::vector<std::string>> enumerate();
+// A path belongs to the last added backend that owns it; every other path is a real device.
 std::unique_ptr<Device> open(const std::string& path, Access access);
+
+// Adds a backend for the rest of the process (once, however often it is added).
+void add_backend(Backend& backend);
 
 }  // namespace platform::hid

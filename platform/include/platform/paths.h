@@ -10,6 +10,14 @@ std::string program_folder();
 // Full file name of the running program.
 std::string program_file();
 
+// Full file name, links resolved, of the loaded program or library that contains
+// `address` (any address inside it); "" when it cannot be told.
+std::string module_file(const void* address);
+// Its folder, with a trailing '/'; "" when it cannot be told.
+std::string module_folder(const void* address);
+// The folder part of a file name, with its trailing '/'; "" for a name without a folder.
+std::string folder_of_file(std::string_view file);
+
 // A name is absolute when it contains ":\" or begins with "/".
 bool is_absolute_name(std::string_view name);
 // Turns "\" into "/" (folder separators of relative names).

@@ -1,5 +1,6 @@
-// What a simulated master key enciphered under a custom key (k1, k2), read back: its DES
-// key is k1 then k2, each most significant byte first.
+// What a simulated master key makes of plain bytes under a custom key (k1, k2), and back: its
+// DES key is k1 then k2, each most significant byte first. Whole 8-byte halves are
+// transformed; a rest is kept as it is.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -11,7 +12,7 @@
 
 namespace testsupport {
 
-inline std::array<std::uint8_t, 8> custom_key_bytes(std::uint32_t k1, std::uint32_t k2) {
+constexpr std::array<std::uint8_t, 8> custom_key_bytes(std::uint32_t k1, std::uint32_t k2) {
   std::array<std::uint8_t, 8> key{};
   for (int i = 0; i < 4; ++i) {
     key[i] = static_cast<std::uint8_t>(k1 >> (24 - 8 * i));
@@ -20,16 +21,30 @@ inline std::array<std::uint8_t, 8> custom_key_bytes(std::uint32_t k1, std::uint3
   return key;
 }
 
-// Whole 8-byte halves deciphered; a rest is kept as it is.
+namespace detail {
+
+template <class Transform>
+std::vector<std::uint8_t> each_half(std::span<const std::uint8_t> in, std::uint32_t k1, std::uint32_t k2,
+                                    Transform transform) {
+  const auto key = custom_key_bytes(k1, k2);
+  std::vector<std::uint8_t> out(in.begin(), in.end());
+  for (std::size_t h = 0; h + 8 <= out.size(); h += 8) {
+    const auto half = transform(key, std::span<const std::uint8_t, 8>(&out[h], 8));
+    std::copy(half.begin(), half.end(), out.begin() + static_cast<std::ptrdiff_t>(h));
+  }
+  return out;
+}
+
+}  // namespace detail
+
+inline std::vector<std::uint8_t> master_key_encipher(std::span<const std::uint8_t> plain, std::uint32_t k1,
+                                                     std::uint32_t k2) {
+  return detail::each_half(plain, k1, k2, keysim::des_encrypt_block);
+}
+
 inline std::vector<std::uint8_t> master_key_decipher(std::span<const std::uint8_t> enciphered,
                                                      std::uint32_t k1, std::uint32_t k2) {
-  const auto key = custom_key_bytes(k1, k2);
-  std::vector<std::uint8_t> plain(enciphered.begin(), enciphered.end());
-  for (std::size_t h = 0; h + 8 <= plain.size(); h += 8) {
-    const auto half = keysim::des_decrypt_block(key, std::span<const std::uint8_t, 8>(&plain[h], 8));
-    std::copy(half.begin(), half.end(), plain.begin() + static_cast<std::ptrdiff_t>(h));
-  }
-  return plain;
+  return detail::each_half(enciphered, k1, k2, keysim::des_decrypt_block);
 }
 
 // A filler code's operation byte: operation 0xC with both register fields alike.

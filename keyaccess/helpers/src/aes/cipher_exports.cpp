@@ -1,6 +1,6 @@
 // Exported wrappers around the enciphered form. Callers own every buffer; a malformed
 // enciphered form is refused with 0 and nothing is written.
-#include "keyaccess/exports/cipher_exports.h"
+#include "qorv_ex_common.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "keyaccess/aes/enciphered_form.h"
 #include "keyaccess/hex/hex_text.h"
+#include "platform/export.h"
 
 namespace {
 

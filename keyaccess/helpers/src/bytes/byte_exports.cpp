@@ -1,8 +1,10 @@
 // Counts of shifts and rotations are taken modulo 8, so every count has a defined result.
-#include "keyaccess/exports/byte_exports.h"
+#include "qorv_ex_common.h"
 
 #include <bit>
 #include <cstdint>
+
+#include "platform/export.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "keyaccess/exports/identity_exports.h"
+#include "qorv_ex_common.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,6 +6,7 @@
 
 #include "keyaccess/identity/disk_identity.h"
 #include "keyaccess/identity/linux_disk_identity_source.h"
+#include "platform/export.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 
 #include <filesystem>
 
-#include "block_builder.h"
 #include "lan/client_list.h"
 #include "lan/lan_codes.h"
 #include "lan/server_handlers.h"
 #include "qorv_ex.h"
+#include "testsupport/block_builder.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
 namespace {
 
 using namespace qorv_ex::lan;
-using blocks::A;
-using blocks::add;
-using blocks::set_of;
+using testsupport::blocks::A;
+using testsupport::blocks::add;
+using testsupport::blocks::set_of;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes refused(std::size_t size) {
