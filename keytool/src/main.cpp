@@ -13,7 +13,7 @@
 #include "keytool/clock_random.h"
 #include "keytool/dll_list.h"
 #include "keytool/file_ops.h"
-#include "qorv_key_access.h"
+#include "keytool/qorv_key_access.h"
 #include "qt_prompt.h"
 #include "services.h"
 

@@ -1,8 +1,6 @@
 #include "platform/library.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
-#include <strings.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -12,21 +10,6 @@
 namespace platform {
 
 namespace {
-
-// Path of the entry of `folder` whose name equals `file` without regard to case.
-std::string find_without_case(const std::string& folder, const std::string& file) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return {};
-  std::string found;
-  while (dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, file.c_str()) == 0) {
-      found = folder + entry->d_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
-}
 
 void* open_file(const std::string& path) { return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 

@@ -27,7 +27,7 @@ TFormMain& WindowFixture::Create(bool show) {
   KeytoolServices services;
   services.prompt = &prompt;
   services.controls = control_factory;
-  services.keys = &keys;
+  services.keys = key_access;
   services.installer = &installer;
   services.run_dialog = [this](QDialog& dialog) {
     if (dialogs.empty()) return static_cast<int>(QDialog::Rejected);

@@ -42,6 +42,8 @@ class WindowFixture {
   // The controls the window creates: the fakes unless a test plugs in others.
   ControlFactory* control_factory = &controls;
   FakeKeys keys;
+  // The user keys the window reaches: the fake unless a test plugs in others.
+  KeyAccess* key_access = &keys;
   SystemLibraryInstaller installer;
   // Each modal dialog takes the next script; without one it is cancelled.
   std::deque<std::function<int(QDialog&)>> dialogs;

@@ -26,4 +26,8 @@ std::string to_native_separators(std::string_view name);
 // appended to `folder` (which ends with '/').
 std::string resolve_in_folder(std::string_view folder, std::string_view name);
 
+// Path of the entry of `folder` (which ends with '/') whose name equals `file` without
+// regard to ASCII case; empty when there is none.
+std::string find_without_case(const std::string& folder, const std::string& file);
+
 }  // namespace platform
