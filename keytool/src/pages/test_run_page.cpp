@@ -189,7 +189,7 @@ void TestRunPage::ShowChosenSet() {
     return;
   }
   Edit22->setText(test_sets_[3 * i + 1]);
-  SpinEdit4->setValue(test_sets_[3 * i + 2].toInt());
+  SpinEdit4->setValue(StrToInt(test_sets_[3 * i + 2].toStdString()).value_or(16));
 }
 
 void TestRunPage::RandomInputs() {
