@@ -1,7 +1,10 @@
 # add_fuzzer(<name> SOURCES <...> CORPUS <dir> [INCLUDES <...>] [LIBS <...>])
-# A libFuzzer target (clang, FUZZ=ON) and a short CTest run of it over its seed corpus,
-# labelled "fuzz". Build all of them with the target `fuzzers`. The sources under test are
-# listed in SOURCES so that they are compiled with the fuzzer's coverage.
+# A libFuzzer target (clang, FUZZ=ON) and a CTest run of it that starts from its seed corpus
+# and fuzzes for FUZZ_SECONDS, labelled "fuzz" (run them in parallel: ctest -L fuzz -j N).
+# Build all of them with the target `fuzzers`. The sources under test are listed in SOURCES
+# so that they are compiled with the fuzzer's coverage.
+set(FUZZ_SECONDS 60 CACHE STRING "How long each fuzz target runs under CTest")
+
 function(add_fuzzer name)
   if(NOT FUZZ)
     return()
@@ -21,6 +24,8 @@ function(add_fuzzer name)
   # New inputs go to the build tree; the seed corpus in the source tree is only read.
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${work})
-  add_test(NAME ${name}.corpus COMMAND ${name} -runs=2000 -max_total_time=30 ${work} ${F_CORPUS})
-  set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+  # An input that runs for more than 10 seconds counts as a hang.
+  add_test(NAME ${name}.fuzz COMMAND ${name} -max_total_time=${FUZZ_SECONDS} -timeout=10 ${work} ${F_CORPUS})
+  math(EXPR limit "${FUZZ_SECONDS} + 120")
+  set_tests_properties(${name}.fuzz PROPERTIES LABELS fuzz TIMEOUT ${limit})
 endfunction()

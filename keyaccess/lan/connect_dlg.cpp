@@ -13,6 +13,7 @@
 #include "lan/lan_texts.h"
 #include "lan/net_log.h"
 #include "lan/settings_file.h"
+#include "platform/codepage.h"
 #include "platform/export.h"
 #include "platform/message.h"
 #include "platform/profile.h"
@@ -36,10 +37,11 @@ std::string read_setting(const char* section, const char* key, const char* def, 
 }
 
 void show_connect_failure(int code) {
-  const std::string reason = cut_gbk(system_error_text(last_socket_error()), 249);
-  const std::string text = std::string(texts::kConnectFailedHead) + std::to_string(code) +
-                           texts::kConnectFailedReason + reason + "\n" + texts::kStandAlone;
-  platform::show_message({texts::kErrorCaption, cut_gbk(text, kMessageSize - 1), platform::MessageKind::Error,
+  const std::string reason(platform::cut_gbk(system_error_text(last_socket_error()), 249));
+  const std::string text = texts::kConnectFailedHead.gbk() + std::to_string(code) +
+                           texts::kConnectFailedReason.gbk() + reason + "\n" + texts::kStandAlone.gbk();
+  platform::show_message({texts::kErrorCaption.gbk(), std::string(platform::cut_gbk(text, kMessageSize - 1)),
+                          platform::MessageKind::Error,
                           platform::Answer::Ok});
 }
 
@@ -54,8 +56,8 @@ bool save_settings(const ConnectFields& fields) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ::close(fd);
-  const std::string server = cut_gbk(fields.server, kServerNameSize - 1);
-  const std::string port = cut_gbk(fields.port, kNumberSize - 1);
+  const std::string server(platform::cut_gbk(fields.server, kServerNameSize - 1));
+  const std::string port(platform::cut_gbk(fields.port, kNumberSize - 1));
   return platform::profile::write_string("ConnectServer", "ServerName", server.c_str(), file) &&
          platform::profile::write_string("ConnectServer", "PORT", port.c_str(), file) &&
          platform::profile::write_string("ShowDlg", "IsShow", fields.dont_show_again ? "0" : "1", file);
@@ -65,16 +67,17 @@ bool save_settings(const ConnectFields& fields) {
 int confirm_dialog(const ConnectFields& fields) {
   keyaccess::files::clear_file_attributes(setting_path());  // a read-only file can still be rewritten
   if (!save_settings(fields)) {
-    platform::show_message({texts::kWarningCaption, texts::kSettingsWriteFailed, platform::MessageKind::Warning,
+    platform::show_message({texts::kWarningCaption.gbk(), texts::kSettingsWriteFailed.gbk(), platform::MessageKind::Warning,
                             platform::Answer::Ok});
     return 0;
   }
-  return connect_and_report(cut_gbk(fields.server, kServerNameSize - 1), cut_gbk(fields.port, kNumberSize - 1));
+  return connect_and_report(std::string(platform::cut_gbk(fields.server, kServerNameSize - 1)),
+                            std::string(platform::cut_gbk(fields.port, kNumberSize - 1)));
 }
 
 // Leaving the dialog other than by OK ends the program at once, without its shutdown code.
 [[noreturn]] void exit_own_process() {
-  platform::show_message({texts::kWarningCaption, texts::kExitNotice, platform::MessageKind::Warning,
+  platform::show_message({texts::kWarningCaption.gbk(), texts::kExitNotice.gbk(), platform::MessageKind::Warning,
                           platform::Answer::Ok});
   ::_exit(0);
 }

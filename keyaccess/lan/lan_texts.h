@@ -1,67 +1,37 @@
-// Texts of LAN key sharing, in GBK.
+// Texts of LAN key sharing; they leave the library in GBK.
 #pragma once
+#include "platform/gbk_text.h"
 
 namespace qorv_ex::lan::texts {
 
+using platform::GbkText;
+
 // Reports of network failures. The short texts name the failing call.
-// 错误,原因为：
-inline constexpr const char* kJoinNet = "\xB4\xED\xCE\xF3,\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA";
-// 错误，原因为：
-inline constexpr const char* kJoinSocket = "\xB4\xED\xCE\xF3\xA3\xAC\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA";
-// 接受连接错误。
-inline constexpr const char* kAcceptFailed = "\xBD\xD3\xCA\xDC\xC1\xAC\xBD\xD3\xB4\xED\xCE\xF3\xA1\xA3";
-// 获取连接IP有误。
-inline constexpr const char* kPeerAddressFailed = "\xBB\xF1\xC8\xA1\xC1\xAC\xBD\xD3IP\xD3\xD0\xCE\xF3\xA1\xA3";
-// 接收数据错误。
-inline constexpr const char* kReceiveFailed = "\xBD\xD3\xCA\xD5\xCA\xFD\xBE\xDD\xB4\xED\xCE\xF3\xA1\xA3";
-// 发送数据错误。
-inline constexpr const char* kSendFailed = "\xB7\xA2\xCB\xCD\xCA\xFD\xBE\xDD\xB4\xED\xCE\xF3\xA1\xA3";
-// 不能异步生产监听事件。
-inline constexpr const char* kSelectFailed =
-    "\xB2\xBB\xC4\xDC\xD2\xEC\xB2\xBD\xC9\xFA\xB2\xFA\xBC\xE0\xCC\xFD\xCA\xC2\xBC\xFE\xA1\xA3";
-// 拒绝不在AllowedClients中的客户端：
-inline constexpr const char* kPeerNotAllowed =
-    "\xBE\xDC\xBE\xF8\xB2\xBB\xD4\xDA" "AllowedClients" "\xD6\xD0\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
+inline const GbkText kJoinNet{"错误,原因为："};
+inline const GbkText kJoinSocket{"错误，原因为："};
+inline const GbkText kAcceptFailed{"接受连接错误。"};
+inline const GbkText kPeerAddressFailed{"获取连接IP有误。"};
+inline const GbkText kReceiveFailed{"接收数据错误。"};
+inline const GbkText kSendFailed{"发送数据错误。"};
+inline const GbkText kSelectFailed{"不能异步生产监听事件。"};
+inline const GbkText kPeerNotAllowed{"拒绝不在AllowedClients中的客户端："};
 
 // The connect dialog.
-// 配置
-inline constexpr const char* kDialogCaption = "\xC5\xE4\xD6\xC3";
-// 确定
-inline constexpr const char* kOkButton = "\xC8\xB7\xB6\xA8";
-// 退出
-inline constexpr const char* kExitButton = "\xCD\xCB\xB3\xF6";
-// 请输入要连接的服务器：
-inline constexpr const char* kServerPrompt =
-    "\xC7\xEB\xCA\xE4\xC8\xEB\xD2\xAA\xC1\xAC\xBD\xD3\xB5\xC4\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xBA";
-// 请输入通讯端口：
-inline constexpr const char* kPortPrompt = "\xC7\xEB\xCA\xE4\xC8\xEB\xCD\xA8\xD1\xB6\xB6\xCB\xBF\xDA\xA3\xBA";
-// 下次启动时不再显示该对话框
-inline constexpr const char* kDontShowAgain =
-    "\xCF\xC2\xB4\xCE\xC6\xF4\xB6\xAF\xCA\xB1\xB2\xBB\xD4\xD9\xCF\xD4\xCA\xBE\xB8\xC3\xB6\xD4\xBB\xB0\xBF\xF2";
-// 宋体
-inline constexpr const char* kDialogFont = "\xCB\xCE\xCC\xE5";
+inline const GbkText kDialogCaption{"配置"};
+inline const GbkText kOkButton{"确定"};
+inline const GbkText kExitButton{"退出"};
+inline const GbkText kServerPrompt{"请输入要连接的服务器："};
+inline const GbkText kPortPrompt{"请输入通讯端口："};
+inline const GbkText kDontShowAgain{"下次启动时不再显示该对话框"};
+inline const GbkText kDialogFont{"宋体"};
 
 // Messages of the connect dialog.
-// 错误
-inline constexpr const char* kErrorCaption = "\xB4\xED\xCE\xF3";
-// 警告
-inline constexpr const char* kWarningCaption = "\xBE\xAF\xB8\xE6";
-// 不能连接服务器，错误码为：
-inline constexpr const char* kConnectFailedHead =
-    "\xB2\xBB\xC4\xDC\xC1\xAC\xBD\xD3\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xAC\xB4\xED\xCE\xF3\xC2\xEB\xCE\xAA\xA3\xBA";
-// 。错误原因为：
-inline constexpr const char* kConnectFailedReason = "\xA1\xA3\xB4\xED\xCE\xF3\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA";
-// 由于没法连接服务器，所以当前程序改为单机版状态。
-inline constexpr const char* kStandAlone =
-    "\xD3\xC9\xD3\xDA\xC3\xBB\xB7\xA8\xC1\xAC\xBD\xD3\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xAC\xCB\xF9\xD2\xD4\xB5\xB1"
-    "\xC7\xB0\xB3\xCC\xD0\xF2\xB8\xC4\xCE\xAA\xB5\xA5\xBB\xFA\xB0\xE6\xD7\xB4\xCC\xAC\xA1\xA3";
-// 你选择了退出程序，程序将退出。
-inline constexpr const char* kExitNotice =
-    "\xC4\xE3\xD1\xA1\xD4\xF1\xC1\xCB\xCD\xCB\xB3\xF6\xB3\xCC\xD0\xF2\xA3\xAC\xB3\xCC\xD0\xF2\xBD\xAB\xCD\xCB"
-    "\xB3\xF6\xA1\xA3";
-// 写入配置文件错误，不能保存刚才的配置。
-inline constexpr const char* kSettingsWriteFailed =
-    "\xD0\xB4\xC8\xEB\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xB4\xED\xCE\xF3\xA3\xAC\xB2\xBB\xC4\xDC\xB1\xA3\xB4\xE6"
-    "\xB8\xD5\xB2\xC5\xB5\xC4\xC5\xE4\xD6\xC3\xA1\xA3";
+inline const GbkText kErrorCaption{"错误"};
+inline const GbkText kWarningCaption{"警告"};
+inline const GbkText kConnectFailedHead{"不能连接服务器，错误码为："};
+inline const GbkText kConnectFailedReason{"。错误原因为："};
+inline const GbkText kStandAlone{"由于没法连接服务器，所以当前程序改为单机版状态。"};
+inline const GbkText kExitNotice{"你选择了退出程序，程序将退出。"};
+inline const GbkText kSettingsWriteFailed{"写入配置文件错误，不能保存刚才的配置。"};
 
 }  // namespace qorv_ex::lan::texts

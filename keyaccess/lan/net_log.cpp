@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "lan/lan_texts.h"
+#include "platform/codepage.h"
 #include "platform/export.h"
 #include "platform/message.h"
 #include "qorv_ex.h"
@@ -44,23 +45,13 @@ void show_report(std::string title, std::string body) {
 }
 
 void report(const char* text, const char* joining, int error) {
-  const std::string title = cut_gbk(text ? text : "", kReportBuffer - 1);
-  const std::string body = cut_gbk(title + joining + system_error_text(error), kReportBuffer - 1);
+  const std::string title(platform::cut_gbk(text ? text : "", kReportBuffer - 1));
+  const std::string body(platform::cut_gbk(title + joining + system_error_text(error), kReportBuffer - 1));
   write_server_log(body);
   show_report(title, body);
 }
 
 }  // namespace
-
-std::string cut_gbk(std::string_view text, std::size_t max) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t step = (std::uint8_t(text[at]) >= 0x81 && at + 1 < text.size()) ? 2 : 1;
-    if (at + step > max) break;
-    at += step;
-  }
-  return std::string(text.substr(0, at));
-}
 
 void store_socket_error(int error) { last_error.store(error); }
 int last_socket_error() { return last_error.load(); }
@@ -80,7 +71,7 @@ void write_server_log(std::string_view text) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%d--%d--%d %d:%d:%d ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
-  std::string record = cut_gbk(std::string(stamp) + std::string(text), kReportBuffer - 1);
+  std::string record(platform::cut_gbk(std::string(stamp) + std::string(text), kReportBuffer - 1));
   record.push_back('\0');
   record += "\r\n";
   // One write per record, so that records of several processes never interleave.
@@ -88,9 +79,9 @@ void write_server_log(std::string_view text) {
   ::close(fd);
 }
 
-void report_net_error(const char* text) { report(text, texts::kJoinNet, errno); }
+void report_net_error(const char* text) { report(text, texts::kJoinNet.c_str(), errno); }
 
-void report_socket_error(const char* text) { report(text, texts::kJoinSocket, last_socket_error()); }
+void report_socket_error(const char* text) { report(text, texts::kJoinSocket.c_str(), last_socket_error()); }
 
 void report_failed_call(const char* text) {
   const int error = errno;
@@ -114,7 +105,7 @@ QORV_EXPORT int GetInfoMode() { return info_mode.load(); }
 QORV_EXPORT int GetConnectLastError(char* out) {
   const int error = last_socket_error();
   if (out) {
-    const std::string text = cut_gbk(system_error_text(error), kLastErrorText - 1);
+    const std::string text(platform::cut_gbk(system_error_text(error), kLastErrorText - 1));
     std::memcpy(out, text.c_str(), text.size() + 1);
   }
   return error;

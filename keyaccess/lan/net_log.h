@@ -27,7 +27,4 @@ void report_socket_error(const char* text);
 // Stores errno as LastSocketError and reports it; errno is kept.
 void report_failed_call(const char* text);
 
-// The first max bytes of GBK text, never cutting a two-byte character.
-std::string cut_gbk(std::string_view text, std::size_t max);
-
 }  // namespace qorv_ex::lan

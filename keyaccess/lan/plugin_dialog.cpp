@@ -37,13 +37,14 @@ bool run_plugin_dialog(ConnectFields& fields, DialogEnd& end) {
   auto run = reinterpret_cast<QorvConnectDialogRun>(platform::library_symbol(plugin, QORV_CONNECT_DIALOG_ENTRY));
   if (!run) return false;
 
-  const std::string caption = platform::gbk_to_utf8(texts::kDialogCaption);
-  const std::string server_prompt = platform::gbk_to_utf8(texts::kServerPrompt);
-  const std::string port_prompt = platform::gbk_to_utf8(texts::kPortPrompt);
-  const std::string dont_show = platform::gbk_to_utf8(texts::kDontShowAgain);
-  const std::string ok = platform::gbk_to_utf8(texts::kOkButton);
-  const std::string exit = platform::gbk_to_utf8(texts::kExitButton);
-  const std::string font = platform::gbk_to_utf8(texts::kDialogFont);
+  // The dialog speaks UTF-8: the texts as written.
+  const std::string caption(texts::kDialogCaption.utf8());
+  const std::string server_prompt(texts::kServerPrompt.utf8());
+  const std::string port_prompt(texts::kPortPrompt.utf8());
+  const std::string dont_show(texts::kDontShowAgain.utf8());
+  const std::string ok(texts::kOkButton.utf8());
+  const std::string exit(texts::kExitButton.utf8());
+  const std::string font(texts::kDialogFont.utf8());
   const QorvConnectDialogTexts dialog_texts{caption.c_str(), server_prompt.c_str(), port_prompt.c_str(),
                                             dont_show.c_str(), ok.c_str(), exit.c_str(), font.c_str()};
   QorvConnectDialogFields dialog_fields{};

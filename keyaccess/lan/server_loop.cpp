@@ -117,7 +117,7 @@ void ServerLoop::State::run() {
     const int ready = ::poll(fds.data(), fds.size(), poll_timeout());
     if (ready < 0 && errno != EINTR) {
       // Reported once in a row; the loop waits a little and tries again.
-      if (!poll_failing) report_net_error(texts::kSelectFailed);
+      if (!poll_failing) report_net_error(texts::kSelectFailed.c_str());
       poll_failing = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
@@ -161,14 +161,14 @@ void ServerLoop::State::accept_one() {
   const int fd = ::accept4(listen_fd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-      report_net_error(texts::kAcceptFailed);
+      report_net_error(texts::kAcceptFailed.c_str());
     return;
   }
   char ip[INET_ADDRSTRLEN] = {};
   ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
   if (!settings.allowed_clients.allows(peer.sin_addr)) {
     // Not a peer this server answers: logged, and closed before a byte is read.
-    write_server_log(std::string(texts::kPeerNotAllowed) + ip);
+    write_server_log(texts::kPeerNotAllowed.gbk() + ip);
     ::close(fd);
     return;
   }
@@ -177,7 +177,7 @@ void ServerLoop::State::accept_one() {
     return;
   }
   size = sizeof peer;
-  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) report_failed_call(texts::kPeerAddressFailed);
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) report_failed_call(texts::kPeerAddressFailed.c_str());
   ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -208,7 +208,7 @@ void ServerLoop::State::update_deadline(Connection& c, bool was_in_exchange, boo
 bool ServerLoop::State::failed(const Connection& c, int error) {
   errno = error;
   // Output that cannot be delivered is a failed send; anything else a failed receive.
-  report_net_error(c.session.output().empty() ? texts::kReceiveFailed : texts::kSendFailed);
+  report_net_error((c.session.output().empty() ? texts::kReceiveFailed : texts::kSendFailed).c_str());
   return false;
 }
 
@@ -223,7 +223,7 @@ bool ServerLoop::State::read_from(Connection& c) {
   if (n == 0) return c.session.in_exchange() ? failed(c, ECONNRESET) : false;
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-    report_net_error(texts::kReceiveFailed);
+    report_net_error(texts::kReceiveFailed.c_str());
     return false;
   }
   const bool was_in_exchange = c.session.in_exchange();
@@ -239,7 +239,7 @@ bool ServerLoop::State::write_to(Connection& c) {
   const ssize_t n = ::send(c.fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-    report_net_error(texts::kSendFailed);
+    report_net_error(texts::kSendFailed.c_str());
     return false;
   }
   const bool was_in_exchange = c.session.in_exchange();

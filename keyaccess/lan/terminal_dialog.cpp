@@ -27,8 +27,8 @@ std::optional<std::string> answer() {
 }
 
 // Asks for one field; an empty answer or the end of the input keeps it.
-bool ask(const char* prompt, std::string& value) {
-  say(std::string(prompt) + " [" + value + "] ");
+bool ask(const platform::GbkText& prompt, std::string& value) {
+  say(prompt.gbk() + " [" + value + "] ");
   const auto line = answer();
   if (line && !line->empty()) value = *line;
   return line.has_value();
@@ -39,16 +39,16 @@ bool is_yes(const std::string& text) { return text == "y" || text == "Y" || text
 }  // namespace
 
 DialogEnd run_terminal_dialog(ConnectFields& fields) {
-  say(std::string(texts::kDialogCaption) + "\n");
+  say(texts::kDialogCaption.gbk() + "\n");
   if (!ask(texts::kServerPrompt, fields.server)) return DialogEnd::Ok;
   if (!ask(texts::kPortPrompt, fields.port)) return DialogEnd::Ok;
-  say(std::string(texts::kDontShowAgain) + " [y/N] ");
+  say(texts::kDontShowAgain.gbk() + " [y/N] ");
   const auto dont_show = answer();
   if (!dont_show) return DialogEnd::Ok;
   fields.dont_show_again = is_yes(*dont_show);
-  say(std::string(texts::kOkButton) + " [Enter] / " + texts::kExitButton + " [q] ");
+  say(texts::kOkButton.gbk() + " [Enter] / " + texts::kExitButton.gbk() + " [q] ");
   const auto choice = answer();
-  if (choice && (*choice == "q" || *choice == "Q" || *choice == texts::kExitButton)) return DialogEnd::Exit;
+  if (choice && (*choice == "q" || *choice == "Q" || *choice == texts::kExitButton.gbk())) return DialogEnd::Exit;
   return DialogEnd::Ok;
 }
 

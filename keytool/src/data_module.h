@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "keytool/clock_key_store.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/sqlite_db.h"
 #include "keytool/startup.h"
@@ -27,7 +28,8 @@ class TDataModule1 {
   std::int32_t StartupError = 0;
   SqliteDb ADOConnectSN;          // SN_29.mdb
   CustomKeyStore ADOTCurrentKey;  // key_tb of Key_DB2.mdb
-  bool ADOTKeyTimerActive = false;  // SetKeyTimer_tb of ADOConnectSN
+  bool ADOTKeyTimerActive = false;  // SetKeyTimer_tb of ADOConnectSN is there
+  ClockKeyStore ADOTKeyTimer{ADOConnectSN};
 
  private:
   UserPrompt& prompt_;

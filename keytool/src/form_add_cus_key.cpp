@@ -1,14 +1,17 @@
 #include "form_add_cus_key.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
+#include "error_box.h"
+#include "hex_field.h"
 #include "keytool/custom_key_store.h"
+#include "keytool/error_texts.h"
+#include "keytool/key_database.h"
 #include "keytool/key_text.h"
 #include "keytool/prompt.h"
 
@@ -37,10 +40,7 @@ TFormAddCusKey::TFormAddCusKey(CustomKeyStore& keys, UserPrompt& prompt, std::fu
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit3 = new QLineEdit(this);
   Edit3->setObjectName(QStringLiteral("Edit3"));
-  for (QLineEdit* code : {Edit2, Edit3}) {
-    code->setMaxLength(8);
-    code->installEventFilter(this);
-  }
+  for (QLineEdit* code : {Edit2, Edit3}) MakeHexField(code);  // Edit2KeyPress
   layout->addWidget(Edit2, 1, 1);
   layout->addWidget(new QLabel(QStringLiteral("－"), this), 1, 2);
   layout->addWidget(Edit3, 1, 3);
@@ -74,27 +74,9 @@ void TFormAddCusKey::FormShow() {
   Edit3->clear();
 }
 
-bool TFormAddCusKey::eventFilter(QObject* watched, QEvent* event) {
-  // Edit2KeyPress, bound to both code fields.
-  if ((watched == Edit2 || watched == Edit3) && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    if (key->key() != Qt::Key_Delete && !text.isEmpty() &&
-        FilterKeyChar(text.at(0).unicode(), false) == 0)
-      return true;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void TFormAddCusKey::CodeChanged(QLineEdit* field, QWidget* next) {
   if (in_change_) return;
   in_change_ = true;
-  // The fields turn letters to upper case as they are typed.
-  if (field->text() != field->text().toUpper()) {
-    const int caret = field->cursorPosition();
-    field->setText(field->text().toUpper());
-    field->setCursorPosition(caret);
-  }
   const int s = field->cursorPosition();
   if (s == 0 || s == 1) {
     field->setText(field->text().trimmed());
@@ -118,10 +100,7 @@ void TFormAddCusKey::BitBtn3Click() {
 
 void TFormAddCusKey::BitBtn2Click() { reject(); }
 
-void TFormAddCusKey::ShowDatabaseError() {
-  prompt_.Ask({QCoreApplication::applicationName().toStdString(), keys_.LastError(),
-               PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok});
-}
+void TFormAddCusKey::ShowDatabaseError() { ShowIoError(prompt_, DatabaseFailureText(kCustomKeyDbName)); }
 
 void TFormAddCusKey::StoreKey(bool replace) {
   const CustomKey key{Edit1->text().trimmed().toStdString(), Text(Edit2), Text(Edit3)};

@@ -35,7 +35,6 @@ class TFormAddCusKey : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CodeChanged(QLineEdit* field, QWidget* next);

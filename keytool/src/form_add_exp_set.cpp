@@ -35,6 +35,10 @@ TFormAddExpSet::TFormAddExpSet(AddSetResults& results, QWidget* parent)
     button->setAutoDefault(false);
     buttons->addWidget(button);
   }
+  // Enter in the remark confirms (Enter in the name moves on to the remark).
+  BitBtn3->setDefault(true);
+  // Wide enough for the eight statements of a generated set.
+  setMinimumWidth(520);
   layout->addRow(buttons);
   LabeledEdit1->installEventFilter(this);
   connect(LabeledEdit1, &QLineEdit::textChanged, this, &TFormAddExpSet::LabeledEdit1Change);

@@ -86,11 +86,11 @@ void TFormMain::BuildMenu() {
 void TFormMain::BuildPages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  TabSheet1 = new CodeGeneratorPage(data_.ADOTCurrentKey, services_, PageControl1);
+  TabSheet1 = new CodeGeneratorPage(data_.ADOTCurrentKey, services_, *this, PageControl1);
   TabSheet4 = new ProjectPage(data_.ADOTCurrentKey, services_, *this, PageControl1);
-  TabSheet2 = new KeyInfoPage(PageControl1);
-  TabSheet6 = new ClockKeyPage(PageControl1);
-  TabSheet3 = new TestRunPage(PageControl1);
+  TabSheet2 = new KeyInfoPage(services_, key_path_, PageControl1);
+  TabSheet6 = new ClockKeyPage(data_.ADOTKeyTimer, services_, key_path_, PageControl1);
+  TabSheet3 = new TestRunPage(services_, FTestSets, key_path_, PageControl1);
   TabSheet5 = new UsagePage(PageControl1);
   const std::tuple<QWidget*, const char*, const char*> pages[] = {
       {TabSheet1, "TabSheet1", "加密代码生成器"}, {TabSheet4, "TabSheet4", "自定义加密表达式"},
@@ -129,7 +129,9 @@ bool TFormMain::FormCreate() {
   if (!master_key_) return controls_missing();
   compiler_ = services_.controls->CreateCompilerControl();
   if (!compiler_) return controls_missing();
+  TabSheet1->AttachControls(compiler_.get(), master_key_.get());
   TabSheet4->AttachCompiler(compiler_.get());
+  TabSheet2->AttachMasterKey(master_key_.get());
   FTestSets.clear();
   LoadCustomKeys();
   created_ = true;
@@ -170,6 +172,8 @@ void TFormMain::FormShow() {
 void TFormMain::RefreshKeys() {
   const int n = CountKeys(*services_.keys, key_path_);
   if (n > 1) ShowWarning(*services_.prompt, SeveralKeysText(n));
+  if (PageControl1->currentWidget() == TabSheet2) ShowKeyInfo();
+  if (PageControl1->currentWidget() == TabSheet6) ProcPasswordClick(nullptr);
   update();
 }
 

@@ -67,6 +67,13 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   void WMDeviceChange();
   void AppMessageDropFiles(const QStringList& files);
   void RefreshKeys();
+  // Code generator
+  void ComboBox5Change();
+  void ComboBox6Change();
+  void BitBtn1Click();
+  void BitBtn6Click();
+  void BitBtn10Click();
+  void BitBtn3Click();
   // Custom keys
   void LoadCustomKeys();
   void ComboBox1Change();
@@ -87,6 +94,28 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   void ListView1SelectItem();
   void PopupMenu1Popup();
   void BitBtn22Click();
+  // Key information and key memory
+  void ShowKeyInfo();
+  void TabSheet2Show();
+  void BitBtn12Click();
+  void BitBtn20Click();
+  // Clock key; a handler run without a sender reports nothing
+  void TabSheet6Show();
+  void ProcGetTimeKeyIDClick(QObject* sender);
+  void ProcPasswordClick(QObject* sender);
+  void BitBtn28Click();
+  void BitBtn29Click();
+  void BitBtn37Click();
+  void BitBtn38Click();
+  void BitBtn39Click();
+  void BitBtn40Click();
+  // Test run
+  void BitBtn15Click();
+  void LabeledEdit1Change();
+  void ComboBox7DropDown();
+  void ComboBox7Change();
+  void BitBtn11Click();
+  void BitBtn16Click();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -105,6 +134,7 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   void ShowHtmlHelp(const QString& keyword);
   void ChooseKey(CustomKeyGroup* group, QWidget* dependent, bool ready);
   void DeleteKey(CustomKeyGroup* group);
+  void PageShown(int index);
 
   TDataModule1& data_;
   KeytoolServices services_;

@@ -4,13 +4,22 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "data_module.h"
 #include "error_box.h"
 #include "form_main.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QAbstractButton>
+
+#include "pages/clock_key_page.h"
 #include "pages/code_generator_page.h"
 #include "pages/custom_key_group.h"
+#include "pages/key_info_page.h"
 #include "pages/project_page.h"
 #include "pages/test_run_page.h"
 
@@ -23,6 +32,12 @@ void TFormMain::BindHandlers() {
 
   CodeGeneratorPage* generator = TabSheet1;
   connect(generator->ComboBox1, &QComboBox::currentTextChanged, this, &TFormMain::ComboBox1Change);
+  connect(generator->ComboBox5, &QComboBox::currentIndexChanged, this, &TFormMain::ComboBox5Change);
+  connect(generator->ComboBox6, &QComboBox::currentIndexChanged, this, &TFormMain::ComboBox6Change);
+  connect(generator->BitBtn1, &QPushButton::clicked, this, &TFormMain::BitBtn1Click);
+  connect(generator->BitBtn6, &QPushButton::clicked, this, &TFormMain::BitBtn6Click);
+  connect(generator->BitBtn10, &QPushButton::clicked, this, &TFormMain::BitBtn10Click);
+  connect(generator->BitBtn3, &QPushButton::clicked, this, &TFormMain::BitBtn3Click);
   connect(generator->BitBtn4, &QPushButton::clicked, this, &TFormMain::BitBtn2Click);
   connect(generator->BitBtn5, &QPushButton::clicked, this, &TFormMain::BitBtn5Click);
   connect(generator->BitBtn8, &QPushButton::clicked, this, &TFormMain::BitBtn8Click);
@@ -47,7 +62,66 @@ void TFormMain::BindHandlers() {
   connect(project->N3, &QAction::triggered, this, &TFormMain::BitBtn21Click);
   connect(project->E1, &QAction::triggered, this, &TFormMain::BitBtn19Click);
   connect(project->PopupMenu1, &QMenu::aboutToShow, this, &TFormMain::PopupMenu1Popup);
+
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TFormMain::PageShown);
+
+  KeyInfoPage* info = TabSheet2;
+  connect(info->BitBtn12, &QPushButton::clicked, this, &TFormMain::BitBtn12Click);
+  connect(info->BitBtn20, &QPushButton::clicked, this, &TFormMain::BitBtn20Click);
+
+  ClockKeyPage* clock = TabSheet6;
+  connect(clock->SpeedButton4, &QAbstractButton::clicked, this, [this] { ProcGetTimeKeyIDClick(TabSheet6->SpeedButton4); });
+  connect(clock->BitBtn35, &QPushButton::clicked, this, [this] { ProcPasswordClick(TabSheet6->BitBtn35); });
+  connect(clock->BitBtn36, &QPushButton::clicked, this, [this] { ProcPasswordClick(TabSheet6->BitBtn36); });
+  connect(clock->BitBtn28, &QPushButton::clicked, this, &TFormMain::BitBtn28Click);
+  connect(clock->BitBtn29, &QPushButton::clicked, this, &TFormMain::BitBtn29Click);
+  connect(clock->BitBtn37, &QPushButton::clicked, this, &TFormMain::BitBtn37Click);
+  connect(clock->BitBtn38, &QPushButton::clicked, this, &TFormMain::BitBtn38Click);
+  connect(clock->BitBtn39, &QPushButton::clicked, this, &TFormMain::BitBtn39Click);
+  connect(clock->BitBtn40, &QPushButton::clicked, this, &TFormMain::BitBtn40Click);
+
+  TestRunPage* test = TabSheet3;
+  connect(test->BitBtn15, &QPushButton::clicked, this, &TFormMain::BitBtn15Click);
+  connect(test->LabeledEdit1, &QLineEdit::textChanged, this, &TFormMain::LabeledEdit1Change);
+  connect(test->ComboBox7, &DropDownList::dropDown, this, &TFormMain::ComboBox7DropDown);
+  connect(test->ComboBox7, &QComboBox::currentIndexChanged, this, &TFormMain::ComboBox7Change);
+  connect(test->BitBtn11, &QPushButton::clicked, this, &TFormMain::BitBtn11Click);
+  connect(test->BitBtn16, &QPushButton::clicked, this, &TFormMain::BitBtn16Click);
 }
+
+void TFormMain::PageShown(int index) {
+  QWidget* page = PageControl1->widget(index);
+  if (page == TabSheet2) TabSheet2Show();
+  if (page == TabSheet6) TabSheet6Show();
+}
+
+// Code generator
+
+void TFormMain::ComboBox5Change() { TabSheet1->LanguageChosen(); }
+
+void TFormMain::ComboBox6Change() { TabSheet1->FunctionChosen(); }
+
+void TFormMain::BitBtn1Click() { TabSheet1->NewProject(); }
+
+void TFormMain::BitBtn6Click() { TabSheet1->OpenProject(); }
+
+void TFormMain::BitBtn10Click() {
+  // The generator's project on the instruction-set page, with the same custom key.
+  const QString path = TabSheet1->ProjectToView();
+  if (path.isEmpty() || !TabSheet4->AskToSave() || !TabSheet4->OpenProjectFile(path)) return;
+  PageControl1->setCurrentWidget(TabSheet4);
+  {
+    // The key lists hold the same names; a name typed into the generator's list counts too.
+    QComboBox* list = TabSheet4->ComboBox3;
+    const QSignalBlocker block(list);
+    const int typed = list->findText(TabSheet1->ComboBox1->currentText());
+    list->setCurrentIndex(typed >= 0 ? typed : TabSheet1->ComboBox1->currentIndex());
+  }
+  ComboBox3Change();
+  TabSheet4->ListView1->setFocus();
+}
+
+void TFormMain::BitBtn3Click() { TabSheet1->GenerateFunction(); }
 
 // Custom keys
 
@@ -73,6 +147,7 @@ void TFormMain::ChooseKey(CustomKeyGroup* group, QWidget* dependent, bool ready)
 
 void TFormMain::ComboBox1Change() {
   ChooseKey(TabSheet1->KeyGroup, TabSheet1->BitBtn3, TabSheet1->IsGeneratorReady());
+  TabSheet1->ShowHint();
 }
 
 void TFormMain::ComboBox3Change() { ChooseKey(TabSheet4->KeyGroup, TabSheet4->BitBtn22, true); }
@@ -112,5 +187,52 @@ void TFormMain::ListView1SelectItem() { TabSheet4->ShowSelectedSet(); }
 void TFormMain::PopupMenu1Popup() { TabSheet4->EnableMenuAdd(); }
 
 void TFormMain::BitBtn22Click() { TabSheet4->CompileProject(); }
+
+// Key information and key memory
+
+void TFormMain::ShowKeyInfo() {
+  TabSheet6->Label65->clear();
+  TabSheet2->ShowKeyInfo();
+}
+
+void TFormMain::TabSheet2Show() { ShowKeyInfo(); }
+
+void TFormMain::BitBtn12Click() { TabSheet2->ReadMemory(); }
+
+void TFormMain::BitBtn20Click() { TabSheet2->WriteMemory(); }
+
+// Clock key
+
+void TFormMain::TabSheet6Show() { ProcPasswordClick(nullptr); }
+
+void TFormMain::ProcGetTimeKeyIDClick(QObject* sender) { TabSheet6->ReadShortId(sender != nullptr); }
+
+void TFormMain::ProcPasswordClick(QObject* sender) { TabSheet6->LoadStoredPasswords(sender != nullptr); }
+
+void TFormMain::BitBtn28Click() { TabSheet6->SetReadPassword(); }
+
+void TFormMain::BitBtn29Click() { TabSheet6->SetWritePassword(); }
+
+void TFormMain::BitBtn37Click() { TabSheet6->RandomReadPassword(); }
+
+void TFormMain::BitBtn38Click() { TabSheet6->RandomWritePassword(); }
+
+void TFormMain::BitBtn39Click() { TabSheet6->ReadProtected(); }
+
+void TFormMain::BitBtn40Click() { TabSheet6->WriteProtected(); }
+
+// Test run
+
+void TFormMain::BitBtn15Click() { TabSheet3->ChooseCompiledFile(); }
+
+void TFormMain::LabeledEdit1Change() { TabSheet3->ForgetSets(); }
+
+void TFormMain::ComboBox7DropDown() { TabSheet3->ListSets(); }
+
+void TFormMain::ComboBox7Change() { TabSheet3->ShowChosenSet(); }
+
+void TFormMain::BitBtn11Click() { TabSheet3->RandomInputs(); }
+
+void TFormMain::BitBtn16Click() { TabSheet3->Run(); }
 
 }  // namespace keytool

@@ -1,6 +1,8 @@
 // keytool: the publisher's desktop program for custom keys, instruction-set projects and
 // user keys.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdlib>
 
 #include "com_controls.h"
@@ -11,7 +13,7 @@
 #include "keytool/clock_random.h"
 #include "keytool/dll_list.h"
 #include "keytool/file_ops.h"
-#include "qorv_key_access.h"
+#include "keytool/qorv_key_access.h"
 #include "qt_prompt.h"
 #include "services.h"
 
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
   ::setenv("FC_LANG", "zh-cn", /*overwrite=*/0);
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("加密锁应用工具"));
+  // Qt's own texts (dialog buttons, the file dialogs) in Simplified Chinese as well.
+  QTranslator qt_texts;
+  if (qt_texts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qt_texts);
 
   int result = 0;
   {

@@ -2,25 +2,61 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QUrl>
 
 namespace keytool {
+namespace {
+
+QString FileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, request.title, QString(), request.filter);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!request.default_suffix.isEmpty()) dialog.setDefaultSuffix(request.default_suffix);
+  if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+// Desktop text viewers read UTF-8, so the viewer is given a UTF-8 copy of the notes, named
+// after them, made afresh in the user's runtime or temporary folder. The viewer may read it
+// after keytool has ended, so it stays.
+bool OpenNotes(const QString& path) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QStringDecoder decoder("GBK");
+  const QString text = decoder.decode(in.readAll());
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  QTemporaryFile copy(QDir(folder).filePath(QStringLiteral("keytool-XXXXXX-") + QFileInfo(path).fileName() +
+                                            QStringLiteral(".txt")));
+  copy.setAutoRemove(false);
+  if (!copy.open() || copy.write(text.toUtf8()) < 0) return false;
+  copy.close();
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(copy.fileName()));
+}
+
+}  // namespace
 
 KeytoolServices DesktopServices(UserPrompt& prompt) {
   KeytoolServices services;
   services.prompt = &prompt;
   services.run_dialog = [](QDialog& dialog) { return dialog.exec(); };
   services.save_file_name = [](QWidget* parent, const FileDialogRequest& request) {
-    return QFileDialog::getSaveFileName(parent, request.title, QString(), request.filter);
+    return FileDialog(parent, request, QFileDialog::AcceptSave);
   };
   services.open_file_name = [](QWidget* parent, const FileDialogRequest& request) {
-    return QFileDialog::getOpenFileName(parent, request.title, QString(), request.filter);
+    return FileDialog(parent, request, QFileDialog::AcceptOpen);
   };
   services.open_help = [](const QString& page) {
     return QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
   };
+  services.open_notes = OpenNotes;
   return services;
 }
 

@@ -16,7 +16,9 @@ class UserPrompt;
 
 struct FileDialogRequest {
   QString title;
-  QString filter;  // Qt form: "name(*.ext);;name(*.*)"
+  QString filter;               // Qt form: "name(*.ext);;name(*.*)"
+  QString file_name = {};       // offered at first
+  QString default_suffix = {};  // added to a name typed without one (no dot)
 };
 
 struct KeytoolServices {
@@ -31,10 +33,13 @@ struct KeytoolServices {
   std::function<QString(QWidget*, const FileDialogRequest&)> open_file_name;
   // Opens a help page in the desktop's browser; false when it cannot be shown.
   std::function<bool(const QString& page)> open_help;
+  // Shows a text file of usage notes (GBK) in the desktop's text viewer; false when it
+  // cannot be shown.
+  std::function<bool(const QString& path)> open_notes;
 };
 
 // The program's own services over Qt: message boxes, file dialogs, modal dialogs, the
-// browser. Controls, keys and the installer are set by the caller.
+// browser, the text viewer. Controls, keys and the installer are set by the caller.
 KeytoolServices DesktopServices(UserPrompt& prompt);
 
 }  // namespace keytool

@@ -172,4 +172,14 @@ std::string locale_charset() {
 
 std::string gbk_to_locale(std::string_view gbk) { return gbk_to_charset(gbk, locale_charset()); }
 
+std::string_view cut_gbk(std::string_view text, std::size_t max_bytes) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t width = is_gbk_lead(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    if (at + width > max_bytes) break;
+    at += width;
+  }
+  return text.substr(0, at);
+}
+
 }  // namespace platform

@@ -1,42 +1,19 @@
 #include "platform/library.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
-#include <strings.h>
 
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/paths.h"
 
 namespace platform {
 
 namespace {
 
-// Path of the entry of `folder` whose name equals `file` without regard to case.
-std::string find_without_case(const std::string& folder, const std::string& file) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return {};
-  std::string found;
-  while (dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, file.c_str()) == 0) {
-      found = folder + entry->d_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
-}
-
 void* open_file(const std::string& path) { return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
 }  // namespace
-
-std::string module_folder(const void* address) {
-  Dl_info info{};
-  if (!::dladdr(address, &info) || !info.dli_fname) return {};
-  std::string file = info.dli_fname;
-  auto slash = file.rfind('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
 
 void* load_library(const std::string& name, const void* caller) {
   if (name.empty() || name.find('/') != std::string::npos) return nullptr;

@@ -1,9 +1,9 @@
 #include "name_compare.h"
 
+#include "platform/codepage.h"
+
 namespace platform::detail {
 namespace {
-
-bool is_gbk_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 unsigned char fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 

@@ -1,5 +1,10 @@
 #include "platform/paths.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +20,22 @@ std::string program_file() {
 }
 
 std::string program_folder() {
-  std::string file = program_file();
-  auto slash = file.rfind('/');
-  return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+  std::string folder = folder_of_file(program_file());
+  return folder.empty() ? std::string("./") : folder;
+}
+
+std::string module_file(const void* address) {
+  Dl_info info{};
+  if (!::dladdr(address, &info) || !info.dli_fname || !*info.dli_fname) return {};
+  char resolved[PATH_MAX];
+  return ::realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
+}
+
+std::string module_folder(const void* address) { return folder_of_file(module_file(address)); }
+
+std::string folder_of_file(std::string_view file) {
+  const auto slash = file.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(file.substr(0, slash + 1));
 }
 
 bool is_absolute_name(std::string_view name) {
@@ -38,6 +56,20 @@ std::string resolve_in_folder(std::string_view folder, std::string_view name) {
   std::string out(folder);
   if (!out.empty() && out.back() != '/') out += '/';
   return out + to_native_separators(name);
+}
+
+std::string find_without_case(const std::string& folder, const std::string& file) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return {};
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, file.c_str()) == 0) {
+      found = folder + entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
 }  // namespace platform

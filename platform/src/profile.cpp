@@ -126,6 +126,13 @@ std::string_view line_ending_of(const std::vector<Line>& lines) {
   return "\n";
 }
 
+// What ends a last line that has no ending before a line is added after it: the file's
+// ending, unless a carriage return at the line's end would become part of it and so
+// drop out of the line's value.
+std::string_view ending_for(const Line& unterminated, std::string_view eol) {
+  return unterminated.text.ends_with('\r') && eol == "\n" ? "\r\n" : eol;
+}
+
 std::string join_lines(const std::vector<Line>& lines, std::size_t from, std::size_t to) {
   std::string out;
   for (std::size_t i = from; i < to; ++i) {
@@ -145,7 +152,7 @@ std::optional<std::string> with_entry(std::string_view content, const std::vecto
   std::string out;
   if (sections.empty()) {
     out = content;
-    if (!lines.empty() && lines.back().eol.empty()) out += eol;
+    if (!lines.empty() && lines.back().eol.empty()) out += ending_for(lines.back(), eol);
     out += "[" + std::string(section) + "]" + std::string(eol) + entry + std::string(eol);
     return out;
   }
@@ -163,7 +170,7 @@ std::optional<std::string> with_entry(std::string_view content, const std::vecto
   for (std::size_t i = begin + 1; i < end; ++i)
     if (lines[i].kind != LineKind::Blank) last = i;
   out = join_lines(lines, 0, last + 1);
-  if (lines[last].eol.empty()) out += eol;
+  if (lines[last].eol.empty()) out += ending_for(lines[last], eol);
   out += entry;
   out += eol;
   out += join_lines(lines, last + 1, lines.size());

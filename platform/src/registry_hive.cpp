@@ -6,19 +6,18 @@
 #include <charconv>
 
 #include "name_compare.h"
+#include "platform/hex_digit.h"
 
 namespace platform::registry::detail {
 namespace {
 
+using platform::hex_digit;
 using platform::detail::append_escaped;
-using platform::detail::unescape;
-using platform::detail::hex_digit;
 using platform::detail::kHexDigits;
-
 using platform::detail::names_equal;
+using platform::detail::unescape;
 
 constexpr std::string_view kHeader = "qorv-registry 1";
-
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;

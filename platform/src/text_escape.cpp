@@ -1,5 +1,7 @@
 #include "text_escape.h"
 
+#include "platform/hex_digit.h"
+
 namespace platform::detail {
 
 void append_escaped(std::string& out, std::string_view text) {
@@ -28,13 +30,6 @@ void append_escaped(std::string& out, std::string_view text) {
         }
     }
   }
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::optional<std::string> unescape(std::string_view field) {

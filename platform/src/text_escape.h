@@ -8,8 +8,6 @@
 namespace platform::detail {
 
 inline constexpr char kHexDigits[] = "0123456789abcdef";
-// Value of one hexadecimal digit, -1 for any other character.
-int hex_digit(char c);
 
 void append_escaped(std::string& out, std::string_view text);
 // nullopt when the field holds a malformed escape.

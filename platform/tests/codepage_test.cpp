@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/gbk_text.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -113,6 +116,36 @@ TEST(Codepage, LocaleCharsetOfAProgramThatChoseNoneFollowsTheEnvironment) {
     testsupport::ScopedEnv all("LC_ALL", "C");
     EXPECT_EQ(platform::locale_charset(), "UTF-8");
   }
+}
+
+TEST(Codepage, CutsNeverSplitADoubleByteCharacter) {
+  struct Cut {
+    const char* name;
+    std::string text;
+    std::size_t max;
+    std::string cut;
+  };
+  const Cut cases[] = {
+      {"short enough", "ab\xBE\xAF", 4, "ab\xBE\xAF"},
+      {"between characters", "\xBE\xAF\xB8\xE6", 2, "\xBE\xAF"},
+      {"inside a character", "a\xBE\xAF\xB8\xE6", 4, "a\xBE\xAF"},
+      {"trail byte that looks like a letter", "\x81\x41\x42", 1, ""},
+      {"lead byte at the very end", "ab\x81", 3, "ab\x81"},
+      {"0xFF leads nothing", "\xFF\xFF\xFF", 2, "\xFF\xFF"},
+      {"nothing at all", "\xBE\xAF", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::cut_gbk(c.text, c.max), c.cut) << c.name;
+}
+
+TEST(Codepage, GbkTextsAreConvertedOnceForEveryThread) {
+  const platform::GbkText text{"警告：端口3001"};
+  EXPECT_EQ(text.utf8(), "警告：端口3001");
+  std::vector<const char*> seen(8);
+  std::vector<std::thread> threads;
+  for (auto& address : seen) threads.emplace_back([&] { address = text.c_str(); });
+  for (auto& t : threads) t.join();
+  for (const char* address : seen) EXPECT_EQ(address, seen.front());
+  EXPECT_EQ(text.gbk(), "\xBE\xAF\xB8\xE6\xA3\xBA\xB6\xCB\xBF\xDA" "3001");
 }
 
 }  // namespace

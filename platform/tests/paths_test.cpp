@@ -33,6 +33,28 @@ TEST(Paths, ProgramFolderHoldsTheProgram) {
   EXPECT_EQ(platform::program_file().rfind(folder, 0), 0u);
 }
 
+TEST(Paths, ModuleFolderIsTheFolderOfTheProgramOrLibraryThatAsks) {
+  static int anchor;
+  EXPECT_EQ(platform::module_file(&anchor), platform::program_file());
+  EXPECT_EQ(platform::module_folder(&anchor), platform::program_folder());
+
+  void* plugin = platform::load_library("QorvTestPlugin", &anchor);
+  ASSERT_NE(plugin, nullptr);
+  const void* entry = platform::library_symbol(plugin, "test_plugin_answer");
+  EXPECT_EQ(platform::module_file(entry), platform::program_folder() + "libQorvTestPlugin.so");
+  EXPECT_EQ(platform::module_folder(entry), platform::program_folder());
+  platform::free_library(plugin);
+
+  EXPECT_EQ(platform::module_file(nullptr), "");
+  EXPECT_EQ(platform::module_folder(nullptr), "");
+}
+
+TEST(Paths, FolderOfAFileKeepsItsSeparator) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/lib/libx.so", "/usr/lib/"}, {"/libx.so", "/"}, {"libx.so", ""}, {"dir/", "dir/"}, {"", ""}};
+  for (const auto& [file, folder] : cases) EXPECT_EQ(platform::folder_of_file(file), folder) << file;
+}
+
 TEST(Library, LoadsByNameFromTheCallersFolderWithoutCase) {
   static int anchor;  // any address inside this program
   void* plugin = platform::load_library("qorvtestplugin", &anchor);

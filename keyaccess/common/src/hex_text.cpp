@@ -1,16 +1,16 @@
 #include "keyaccess/hex/hex_text.h"
 
+#include "platform/hex_digit.h"
+
 namespace keyaccess::hex {
 namespace {
 
-constexpr std::string_view kDigits = "0123456789ABCDEF";
 constexpr std::string_view kLowerDigits = "0123456789abcdef";
 
+// Any other character counts 0 and still takes its place.
 std::uint32_t digit_value(char c) {
-  // Codes 64 to 127 lose bit 0x20, so "a" to "f" read as "A" to "F".
-  if (static_cast<signed char>(c) > 63) c = static_cast<char>(c & ~0x20);
-  const auto pos = kDigits.find(c);
-  return pos == std::string_view::npos ? 0 : static_cast<std::uint32_t>(pos);
+  const int digit = platform::hex_digit(c);
+  return digit < 0 ? 0 : static_cast<std::uint32_t>(digit);
 }
 
 }  // namespace

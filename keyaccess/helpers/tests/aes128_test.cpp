@@ -5,6 +5,7 @@
 
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "test_bytes.h"
 
@@ -42,11 +43,27 @@ const KnownVector kKnownVectors[] = {
      "7b0c785e27e8ad3f8223207104725dd4"},
 };
 
-class AesKnownVectorTest : public ::testing::TestWithParam<KnownVector> {};
+const char* engine_name(Engine engine) {
+  return engine == Engine::Portable ? "portable" : "cpu_instructions";
+}
+
+// Both engines on every machine that has the instructions; the portable one everywhere.
+void skip_unless_available(Engine engine) {
+  if (engine == Engine::CpuInstructions && !cpu_has_aes_instructions())
+    GTEST_SKIP() << "the processor has no AES instructions";
+}
+
+const Engine kEngines[] = {Engine::Portable, Engine::CpuInstructions};
+
+class AesKnownVectorTest : public ::testing::TestWithParam<std::tuple<KnownVector, Engine>> {
+ protected:
+  void SetUp() override { skip_unless_available(std::get<1>(GetParam())); }
+};
 
 TEST_P(AesKnownVectorTest, EnciphersAndDeciphersBothWays) {
-  const auto& v = GetParam();
-  const Aes128 cipher(from_hex(v.key).data());
+  const auto& [v, engine] = GetParam();
+  const Aes128 cipher(from_hex(v.key).data(), engine);
+  EXPECT_EQ(cipher.engine(), engine);
   const Bytes plain = from_hex(v.plain);
   Bytes out(plain.size());
   cipher.encrypt_blocks(plain.data(), out.data(), plain.size() / kBlockSize);
@@ -57,10 +74,23 @@ TEST_P(AesKnownVectorTest, EnciphersAndDeciphersBothWays) {
   EXPECT_EQ(to_hex(out), v.plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, AesKnownVectorTest, ::testing::ValuesIn(kKnownVectors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Vectors, AesKnownVectorTest,
+                         ::testing::Combine(::testing::ValuesIn(kKnownVectors), ::testing::ValuesIn(kEngines)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  engine_name(std::get<1>(info.param));
+                         });
 
-TEST(Aes128Test, MatchesNettleOnRandomKeysAndData) {
+class Aes128Test : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override { skip_unless_available(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Aes128Test, ::testing::ValuesIn(kEngines),
+                         [](const auto& info) { return std::string(engine_name(info.param)); });
+
+// Lengths from 1 to 19 blocks cross every grouping of blocks the engines make.
+TEST_P(Aes128Test, MatchesNettleOnRandomKeysAndData) {
   std::mt19937 rng(20240611);
   auto random_bytes = [&](std::size_t n) {
     Bytes b(n);
@@ -69,7 +99,7 @@ TEST(Aes128Test, MatchesNettleOnRandomKeysAndData) {
   };
   for (int round = 0; round < 200; ++round) {
     const Bytes key = random_bytes(kKeySize);
-    const Bytes plain = random_bytes(kBlockSize * (1 + round % 7));
+    const Bytes plain = random_bytes(kBlockSize * (1 + round % 19));
     const std::size_t blocks = plain.size() / kBlockSize;
 
     aes128_ctx reference;
@@ -77,7 +107,7 @@ TEST(Aes128Test, MatchesNettleOnRandomKeysAndData) {
     Bytes expected(plain.size());
     aes128_encrypt(&reference, expected.size(), expected.data(), plain.data());
 
-    const Aes128 cipher(key.data());
+    const Aes128 cipher(key.data(), GetParam());
     Bytes ours(plain.size());
     cipher.encrypt_blocks(plain.data(), ours.data(), blocks);
     ASSERT_EQ(ours, expected) << "round " << round;
@@ -91,25 +121,45 @@ TEST(Aes128Test, MatchesNettleOnRandomKeysAndData) {
   }
 }
 
-TEST(Aes128Test, WorksInPlace) {
-  const Aes128 cipher(from_hex("000102030405060708090a0b0c0d0e0f").data());
+TEST_P(Aes128Test, WorksInPlace) {
+  const Aes128 cipher(from_hex("000102030405060708090a0b0c0d0e0f").data(), GetParam());
   Bytes block = from_hex("00112233445566778899aabbccddeeff");
   cipher.encrypt_blocks(block.data(), block.data(), 1);
   EXPECT_EQ(to_hex(block), "69c4e0d86a7b0430d8cdb78070b4c55a");
   cipher.decrypt_blocks(block.data(), block.data(), 1);
   EXPECT_EQ(to_hex(block), "00112233445566778899aabbccddeeff");
+
+  // Nine copies: a whole group of the instruction engine, two of the portable one, and one more.
+  Bytes blocks;
+  for (int i = 0; i < 9; ++i) blocks.insert(blocks.end(), block.begin(), block.end());
+  cipher.encrypt_blocks(blocks.data(), blocks.data(), 9);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(to_hex(Bytes(blocks.begin() + 16 * i, blocks.begin() + 16 * (i + 1))),
+              "69c4e0d86a7b0430d8cdb78070b4c55a");
+  cipher.decrypt_blocks(blocks.data(), blocks.data(), 9);
+  EXPECT_EQ(to_hex(Bytes(blocks.begin() + 128, blocks.end())), "00112233445566778899aabbccddeeff");
 }
 
-TEST(Aes128Test, ConcurrentFirstUseGivesTheSameResults) {
+TEST_P(Aes128Test, ConcurrentUseGivesTheSameResults) {
   const Bytes key = from_hex("000102030405060708090a0b0c0d0e0f");
   const Bytes plain = from_hex("00112233445566778899aabbccddeeff");
   std::vector<Bytes> results(8, Bytes(kBlockSize));
   std::vector<std::thread> threads;
   for (auto& out : results) {
-    threads.emplace_back([&] { Aes128(key.data()).encrypt_blocks(plain.data(), out.data(), 1); });
+    threads.emplace_back([&] { Aes128(key.data(), GetParam()).encrypt_blocks(plain.data(), out.data(), 1); });
   }
   for (auto& t : threads) t.join();
   for (const auto& out : results) EXPECT_EQ(to_hex(out), "69c4e0d86a7b0430d8cdb78070b4c55a");
+}
+
+TEST(AesEngineTest, TheInstructionsAreChosenWhereTheProcessorHasThem) {
+  const Bytes key(kKeySize, 0);
+  EXPECT_EQ(Aes128(key.data()).engine(),
+            cpu_has_aes_instructions() ? Engine::CpuInstructions : Engine::Portable);
+  // Asked for instructions the processor lacks, the cipher still works, portably.
+  if (!cpu_has_aes_instructions()) {
+    EXPECT_EQ(Aes128(key.data(), Engine::CpuInstructions).engine(), Engine::Portable);
+  }
 }
 
 }  // namespace

@@ -3,31 +3,28 @@
 namespace keytool {
 namespace {
 
-std::string& AppDirValue() {
-  static std::string value;
-  return value;
-}
+struct ProgramFolders {
+  std::string app;
+  std::string language;
+};
 
-std::string& LanguageDirValue() {
-  static std::string value;
-  return value;
+ProgramFolders& Folders() {
+  static ProgramFolders folders;
+  return folders;
 }
 
 }  // namespace
 
-const std::string& AppDir() { return AppDirValue(); }
+const std::string& AppDir() { return Folders().app; }
 
 void SetAppDir(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  AppDirValue() = std::move(folder);
+  Folders().app = std::move(folder);
 }
 
-const std::string& LanguageDir() { return LanguageDirValue(); }
-void SetLanguageDir(std::string folder) { LanguageDirValue() = std::move(folder); }
+const std::string& LanguageDir() { return Folders().language; }
+void SetLanguageDir(std::string folder) { Folders().language = std::move(folder); }
 
-void ClearProgramFolders() {
-  AppDirValue().clear();
-  LanguageDirValue().clear();
-}
+void ClearProgramFolders() { Folders() = {}; }
 
 }  // namespace keytool

@@ -15,6 +15,7 @@ const std::map<std::int32_t, std::string>& Table() {
       {-11, "运算表达式中不存在合法寄存器符号，请修正。"},
       {-20, "你输入多于8条的运算表达式，请修正。"},
       {-32, "时钟锁失效！"},
+      {-34, "修改密码时后半部分未能写入，加密锁中的密码可能是新密码的前半部分与原密码的后半部分，也可能已是新密码！"},
       {-46, "输入的参数不能为空或字符串长度为零！"},
       {-47, "写加密锁储存器时其地址不在有效的地址范围内！"},
       {-55, "操作时钟锁失败！"},
@@ -52,6 +53,10 @@ const std::map<std::int32_t, std::string>& Table() {
       {-257, "在Windows NT下不能打开端口，错误原因可能是未安装驱动程序，或安装驱动程序失败。"},
       {-555, "不存在加密锁！"},
       {-557, "找不到指定的目录！"},
+      {-976, "运算表达式中有语句过长，请修正。"},
+      {-977, "运算表达式中的寄存器符号、数值或跳转标号过长，请修正。"},
+      {-978, "编译缓冲区长度不足或与运算表达式的条数不相符！"},
+      {-979, "运算表达式或参数的字符串过长！"},
       {-1001, "控制码错误或跳转语句不正确返回！"},
       {-1046, "加密运算表达式为空！"},
       {-1102, "指定文件不存在！"},
@@ -91,6 +96,14 @@ std::string ErrorText(std::int32_t code) {
   const std::string& words =
       found != table.end() ? found->second : "程序运行时发生错误！如有疑问请与软件开发商联系。";
   return words + "返回码：" + std::to_string(code);
+}
+
+std::string ReadFailureText(const std::string& path) { return "无法打开或读取文件“" + path + "”！"; }
+
+std::string CreateFailureText(const std::string& path) { return "无法创建文件“" + path + "”！"; }
+
+std::string DatabaseFailureText(const std::string& file) {
+  return "读写数据库文件“" + file + "”时出错，该文件可能已损坏或正被其它程序使用！";
 }
 
 }  // namespace keytool

@@ -12,9 +12,8 @@
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
-#include "keytool/generated_set.h"
 #include "keytool/instruction_pairs.h"
-#include "keytool/project_file.h"
+#include "keytool/project_document.h"
 #include "keytool/prompt.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
@@ -48,9 +47,7 @@ bool IsProtectedFile(const std::string& out, const std::string& functionFile, co
 CodeGenerator::CodeGenerator(const GeneratorServices& services, GeneratorInput input)
     : services_(services), input_(std::move(input)) {}
 
-std::string CodeGenerator::CompiledFile() const { return CompiledFilePath(input_.project_file); }
-
-std::string CodeGenerator::CompiledName() const { return ExtractFileName(CompiledFile()); }
+std::string CodeGenerator::CompiledName() const { return ExtractFileName(services_.project.CompiledFile()); }
 
 void CodeGenerator::DrawSetPair(char kind, std::string& keyList, std::string& softList) {
   if (ToUpperAscii(kind) == 'A')
@@ -149,7 +146,7 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
     return false;
   }
   const std::int16_t length = services_.compiler.mycount(expression);
-  const std::int64_t position = CompiledFileEnd(CompiledFile());
+  const std::int64_t position = services_.project.CompiledFileEnd();
   const std::optional<SetNaming> naming =
       view.NameSet({input_.function, "于" + view.TimeText(), expression, position, length});
   if (!naming) return false;
@@ -165,14 +162,14 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
   set.position = position;
   const InstructionSetRecord record{Utf8ToGbk(naming->name), expression, std::to_string(position),
                                     std::to_string(length), Utf8ToGbk(naming->remark), "f"};
-  switch (AppendCompiledSet(input_.project_file, CompiledFile(), position, set.bytes, record)) {
-    case AppendSetResult::Appended:
+  switch (services_.project.AppendCompiledSet(record, position, set.bytes)) {
+    case ProjectDocument::AppendSetResult::Appended:
       return true;
-    case AppendSetResult::CompiledFileFailed:
-      ShowWarning(prompt, SaveFailureText(CompiledFile()));
+    case ProjectDocument::AppendSetResult::CompiledFileFailed:
+      ShowWarning(prompt, SaveFailureText(services_.project.CompiledFile()));
       return false;
-    case AppendSetResult::ProjectFileFailed:
-      ShowWarning(prompt, SaveFailureText(input_.project_file));
+    case ProjectDocument::AppendSetResult::ProjectFileFailed:
+      ShowWarning(prompt, SaveFailureText(services_.project.Path()));
       return false;
   }
   return false;

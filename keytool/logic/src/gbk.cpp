@@ -20,16 +20,4 @@ std::string Utf8ToGbk(std::string_view utf8) {
   return bytes.toStdString();
 }
 
-std::string_view CutGbk(std::string_view text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text;
-  std::size_t i = 0;
-  while (i < max_bytes) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t width = (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-    if (i + width > max_bytes) break;
-    i += width;
-  }
-  return text.substr(0, i);
-}
-
 }  // namespace keytool

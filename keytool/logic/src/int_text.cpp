@@ -1,18 +1,10 @@
 #include "keytool/int_text.h"
 
+#include "platform/hex_digit.h"
+
 namespace keytool {
-namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
-std::optional<std::int32_t> StrToInt(std::string_view text) {
+std::size_t ConvertInt(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -25,21 +17,28 @@ std::optional<std::int32_t> StrToInt(std::string_view text) {
     hex = true;
     i += 2;
   }
-  if (i == text.size()) return std::nullopt;
-  std::uint64_t value = 0;
+  if (i == text.size()) return i + 1;
+  std::uint64_t magnitude = 0;
   for (; i < text.size(); ++i) {
-    const int digit = HexValue(text[i]);
-    if (digit < 0 || (!hex && digit > 9)) return std::nullopt;
-    value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
-    if (hex ? value > 0xFFFFFFFFull : value > 0x80000000ull) return std::nullopt;
+    const int digit = platform::hex_digit(text[i]);
+    if (digit < 0 || (!hex && digit > 9)) return i + 1;
+    magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+    if (hex ? magnitude > 0xFFFFFFFFull : magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return i + 1;
   }
   if (hex) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    const auto bits = static_cast<std::uint32_t>(magnitude);
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  } else {
+    value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                     : static_cast<std::int32_t>(magnitude);
   }
-  if (!negative && value > 0x7FFFFFFFull) return std::nullopt;
-  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(value))
-                  : static_cast<std::int32_t>(value);
+  return 0;
+}
+
+std::optional<std::int32_t> StrToInt(std::string_view text) {
+  std::int32_t value = 0;
+  if (ConvertInt(text, value) != 0) return std::nullopt;
+  return value;
 }
 
 std::int32_t StrToIntDef(std::string_view text, std::int32_t def) {

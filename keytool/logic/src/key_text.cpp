@@ -2,13 +2,12 @@
 
 #include "keytool/os_random.h"
 #include "keytool/prompt.h"
+#include "platform/hex_digit.h"
 
 namespace keytool {
 namespace {
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHexDigit(char c) { return platform::hex_digit(c) >= 0; }
 
 }  // namespace
 

@@ -10,9 +10,8 @@
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
-#include "keytool/generated_set.h"
 #include "keytool/key_text.h"
-#include "keytool/project_file.h"
+#include "keytool/project_document.h"
 #include "keytool/prompt.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
@@ -74,14 +73,14 @@ int CodeGenerator::CompileModuleExpression(const std::string& expression, const 
                                            GeneratedSet& set) {
   if (TrimText(expression).empty()) return -1046;
   const std::int16_t length = services_.compiler.mycount(expression);
-  const std::int64_t position = CompiledFileEnd(CompiledFile());
+  const std::int64_t position = services_.project.CompiledFileEnd();
   const InstructionSetRecord record{Utf8ToGbk(name), expression, std::to_string(position), std::to_string(length),
                                     Utf8ToGbk("于" + services_.view.TimeText()), "f"};
   if (services_.master_key.Version() != 17) return -1092;
   const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
   if (code != 0) return code;
   set.position = position;
-  if (AppendCompiledSet(input_.project_file, CompiledFile(), position, set.bytes, record) != AppendSetResult::Appended)
+  if (services_.project.AppendCompiledSet(record, position, set.bytes) != ProjectDocument::AppendSetResult::Appended)
     return -1104;
   return 0;
 }

@@ -1,8 +1,12 @@
 #include "keytool/project_document.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "keytool/file_ops.h"
+#include "platform/file_io.h"
 
 namespace keytool {
 
@@ -81,6 +85,35 @@ bool ProjectDocument::AppendRecord(const InstructionSetRecord& record) {
   if (!AppendProjectRecord(path_, record)) return false;
   sets_.push_back({record, false});
   return true;
+}
+
+std::string ProjectDocument::CompiledFile() const { return CompiledFilePath(path_); }
+
+std::int64_t ProjectDocument::CompiledFileEnd() const {
+  struct stat info {};
+  if (::stat(CompiledFile().c_str(), &info) != 0) return 0;
+  return info.st_size;
+}
+
+ProjectDocument::AppendSetResult ProjectDocument::AppendCompiledSet(const InstructionSetRecord& record,
+                                                                    std::int64_t position,
+                                                                    const std::vector<std::uint8_t>& bytes) {
+  namespace files = platform::files;
+  const std::string compiled = CompiledFile();
+  const files::FileContent old = files::read_whole_file(compiled);
+  if (old.status == files::ReadStatus::Failed || static_cast<std::int64_t>(old.bytes.size()) != position)
+    return AppendSetResult::CompiledFileFailed;
+  std::string grown = old.bytes;
+  grown.append(bytes.begin(), bytes.end());
+  if (!files::replace_file(compiled, grown)) return AppendSetResult::CompiledFileFailed;
+  if (!AppendRecord(record)) {
+    if (old.status == files::ReadStatus::Missing)
+      ::unlink(compiled.c_str());
+    else
+      files::replace_file(compiled, old.bytes);
+    return AppendSetResult::ProjectFileFailed;
+  }
+  return AppendSetResult::Appended;
 }
 
 }  // namespace keytool

@@ -8,7 +8,7 @@
 
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
-#include "keytool/gbk.h"
+#include "platform/codepage.h"
 
 namespace keytool {
 namespace {
@@ -37,7 +37,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
 std::array<std::uint8_t, kRecordSize> EncodeRecord(const InstructionSetRecord& record) {
   std::array<std::uint8_t, kRecordSize> bytes{};
   for (const Field& field : kFields) {
-    const std::string_view text = CutGbk(record.*field.member, field.room);
+    const std::string_view text = platform::cut_gbk(record.*field.member, field.room);
     bytes[field.offset] = static_cast<std::uint8_t>(text.size());
     std::memcpy(bytes.data() + field.offset + 1, text.data(), text.size());
   }

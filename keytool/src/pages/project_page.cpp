@@ -2,13 +2,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,13 +16,12 @@
 
 #include "error_box.h"
 #include "form_add_exp.h"
-#include "form_warning_hint.h"
 #include "keytool/compile_driver.h"
 #include "keytool/gbk.h"
-#include "keytool/hint_flag.h"
 #include "keytool/key_routines.h"
 #include "keytool/prompt.h"
 #include "pages/custom_key_group.h"
+#include "pages/project_choice.h"
 #include "set_results.h"
 
 namespace keytool {
@@ -174,9 +171,7 @@ void ProjectPage::Select(int index) {
 }
 
 void ProjectPage::ShowProjectHint(bool is_new) {
-  if (HintEnabled("F"))
-    ShowProjectFileHint(QStringLiteral("F"), QString::fromStdString(project_.Path()), is_new,
-                        services_.run_dialog, window());
+  ShowProjectFileWarning(services_, project_.Path(), is_new, window());
 }
 
 bool ProjectPage::AskToSave() {
@@ -190,10 +185,8 @@ bool ProjectPage::AskToSave() {
 
 void ProjectPage::NewProject() {
   if (!AskToSave()) return;
-  const QString chosen = services_.save_file_name(
-      window(), {QStringLiteral("新建"), QStringLiteral("工程文件(*.zpr);;所有文件(*.*)")});
-  if (chosen.isEmpty()) return;
-  const std::string path = WithProjectExtension(chosen.toStdString());
+  const std::string path = ChooseNewProjectFile(services_, window());
+  if (path.empty()) return;
   if (!project_.New(path)) {
     ShowIoError(*services_.prompt, "Cannot create file \"" + path + "\".");
     return;
@@ -206,21 +199,24 @@ void ProjectPage::NewProject() {
 
 void ProjectPage::OpenProject() {
   if (!AskToSave()) return;
-  const QString path = services_.open_file_name(
-      window(), {QStringLiteral("打开"), QStringLiteral("工程文件(*.zpr);;所有文件(*.*)")});
+  const QString path = ChooseProjectFileToOpen(services_, window());
   if (path.isEmpty()) return;
   if (!QFileInfo(path).isFile()) {
     ShowWarning(*services_.prompt, "选择的工程文件名不存在，请重新选择！");
     return;
   }
+  if (OpenProjectFile(path)) ShowProjectHint(false);
+}
+
+bool ProjectPage::OpenProjectFile(const QString& path) {
   if (!project_.Open(path.toStdString())) {
     ShowIoError(*services_.prompt, "Cannot open file \"" + path.toStdString() + "\".");
-    return;
+    return false;
   }
   Edit14->setText(path);
   ShowProject();
   BitBtn21->setEnabled(true);
-  ShowProjectHint(false);
+  return true;
 }
 
 bool ProjectPage::SaveProject() {
@@ -274,10 +270,7 @@ bool ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* cu
     const QStringList pieces = FromGbk(current->expressions).split(QLatin1Char(','));
     if (!pieces.isEmpty()) dialog.SetLines(pieces);
   } else {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    dialog.LabeledEdit2->setText(QStringLiteral("于") + locale.toString(now.date(), QLocale::ShortFormat) +
-                                 QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat));
+    dialog.LabeledEdit2->setText(QStringLiteral("于") + SystemTimeText());
   }
   services_.run_dialog(dialog);
   return results_.FEditSetAccepted;

@@ -61,6 +61,9 @@ class ProjectPage : public QWidget {
   bool AskToSave();
   void NewProject();
   void OpenProject();
+  // Opens the project file at path without a dialog; false (after its message) when it
+  // cannot be read.
+  bool OpenProjectFile(const QString& path);
   bool SaveProject();
   void AddSet();
   void ModifySelectedSet();

@@ -14,6 +14,7 @@
 #include "keytool/error_texts.h"
 #include "keytool/gbk.h"
 #include "keytool/instruction_pairs.h"
+#include "keytool/project_document.h"
 #include "keytool/project_file.h"
 #include "scripted_numbers.h"
 #include "testsupport/scratch_dir.h"
@@ -68,6 +69,7 @@ class Generator : public ::testing::Test {
   Generator() {
     std::filesystem::create_directory(app.file("L"));
     Write("CodeSnippet.ini", kSnippets);
+    EXPECT_TRUE(document.New(project));  // both files empty
   }
 
   // A file of the language folder, in GBK with CR LF line ends.
@@ -84,10 +86,15 @@ class Generator : public ::testing::Test {
   std::string Lang(const std::string& name) const { return app.file("L/" + name); }
 
   GeneratorInput Input(const std::string& function) const {
-    return {LanguageFilesOf(app.path() + "/", "L"), function, project, code1, code2};
+    return {LanguageFilesOf(app.path() + "/", "L"), function, code1, code2};
   }
   CodeGenerator Make(const std::string& function, RandomNumbers& numbers) {
-    return CodeGenerator(GeneratorServices{compiler, master, numbers, view}, Input(function));
+    return CodeGenerator(GeneratorServices{compiler, master, numbers, view, document}, Input(function));
+  }
+  // A project file that cannot be written: a folder in its place.
+  void BlockProjectFile() {
+    std::filesystem::remove_all(project);
+    std::filesystem::create_directory(project);
   }
   void Generate(const std::string& function) { Make(function, random).GenerateFunction(); }
 
@@ -117,6 +124,7 @@ class Generator : public ::testing::Test {
   testsupport::ScratchDir work;
   std::string project = work.file("demo.zpr");
   std::string compiled = work.file("demo.Exp");
+  ProjectDocument document;
   std::string code1 = kCode1, code2 = kCode2;
   SwitchableCompiler compiler;
   SwitchableMasterKey master;
@@ -145,7 +153,7 @@ TEST_F(Generator, FunctionsThatCannotBeGenerated) {
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(view.prompt.shown[0].caption, "警告");
   }
-  EXPECT_EQ(CompiledBytes(), "<missing>");
+  EXPECT_EQ(CompiledBytes(), "");
   EXPECT_EQ(view.code, "old code");
 }
 
@@ -158,7 +166,7 @@ TEST_F(Generator, KindIShowsItsBodyAndSavesItByExt) {
   EXPECT_EQ(Read(Lang("Open.cpp")), "int Open();\r\n");
   ASSERT_EQ(Messages(), std::vector<std::string>{"代码已保存在“" + Lang("Open.cpp") + "”文件中。请加入工程。"});
   EXPECT_EQ(view.prompt.shown[0].caption, "提示");
-  EXPECT_EQ(CompiledBytes(), "<missing>");
+  EXPECT_EQ(CompiledBytes(), "");
 
   // Without "Ext=" nothing is written and nothing said.
   Write("Plain.txt", "Exp=i\n@end\nint Plain();\n");
@@ -279,15 +287,14 @@ TEST_F(Generator, NothingChangesWhenTheSetIsNotCompiled) {
 
 TEST_F(Generator, AProjectThatCannotBeWrittenLeavesTheCompiledFileAsItWas) {
   Write("Add.txt", "Exp=+\n@end\nbody @1\n");
-  std::filesystem::create_directory(project);  // no file can be written in its place
+  BlockProjectFile();
   Generate("Add");
   EXPECT_EQ(Reports(), std::vector<std::string>{"操作文件出错，不能保存到文件：" + project});
-  EXPECT_EQ(CompiledBytes(), "<missing>");
+  EXPECT_EQ(CompiledBytes(), "");
   EXPECT_EQ(view.code, "old code");
 
-  std::filesystem::remove(project);
   work.write_file("demo.Exp", "old");
-  std::filesystem::create_directory(project);
+  BlockProjectFile();
   Generate("Add");
   EXPECT_EQ(CompiledBytes(), "old");
 }
@@ -429,7 +436,7 @@ TEST_F(Modules, ResultCodesEndTheModule) {
       {"a snippet without a kind", "#Bad#", [&] { Write("Bad.txt", "Exp=\n@end\n"); }, -1103, 1},
       {"no master key", "#S1#", [&] { master.version = 0; }, -1092, 0},
       {"a compile error", "#S1#", [&] { compiler.fail_with = -174; }, -174, 0},
-      {"a project that cannot be written", "#S1#", [&] { std::filesystem::create_directory(project); }, -1104, 0},
+      {"a project that cannot be written", "#S1#", [&] { BlockProjectFile(); }, -1104, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -466,7 +473,7 @@ TEST_F(Modules, ChoicesTheUserMakes) {
   EXPECT_EQ(view.save_requests[0].file_name, "Tarvel");
   EXPECT_EQ(Read(view.module_file), "plain\r\n");
   EXPECT_TRUE(view.opened_notes.empty());
-  EXPECT_EQ(CompiledBytes(), "<missing>");  // no snippet, nothing compiled
+  EXPECT_EQ(CompiledBytes(), "");  // no snippet, nothing compiled
 
   // Not saving, and cancelling the save dialog.
   std::filesystem::remove(view.module_file);
@@ -487,7 +494,7 @@ TEST_F(Modules, ChoicesTheUserMakes) {
     Generate("Unit");
     EXPECT_EQ(Reports(), std::vector<std::string>{ErrorText(code)});
     EXPECT_EQ(view.code, "old code");
-    EXPECT_EQ(CompiledBytes(), "<missing>");
+    EXPECT_EQ(CompiledBytes(), "");
   }
 }
 
@@ -525,7 +532,7 @@ TEST_F(LimitedModules, WhatEndsItEarly) {
   // Cancelling the save dialog compiles nothing.
   view.module_file.clear();
   Generate("Ltd");
-  EXPECT_EQ(CompiledBytes(), "<missing>");
+  EXPECT_EQ(CompiledBytes(), "");
   EXPECT_EQ(Records().size(), 0u);
   EXPECT_EQ(view.code, "old code");
 

@@ -51,8 +51,10 @@ TEST(ErrorTexts, EveryTableCodeHasItsOwnTextEndingInItsCode) {
       -94, -95, -101, -102, -103, -104, -128, -160, -174, -175, -192, -193, -196, -197, -198,
       -199, -201, -203, -204, -205, -206, -213, -257, -555, -557, -1001, -1046, -1102, -1103,
       -1104, -1105, -1161, -10001, -10002, -10004, -10005, -10006, -10009, -10010, -10012,
-      -10013, -10014, -10018, -10022, -10023, -10025, -10026, -10027, -10092, -10192, -10292};
-  EXPECT_EQ(std::size(codes) + 1, 69u);  // with -10007
+      -10013, -10014, -10018, -10022, -10023, -10025, -10026, -10027, -10092, -10192, -10292,
+      // the half-changed password, the compiler's refusals of oversized input
+      -34, -976, -977, -978, -979};
+  EXPECT_EQ(std::size(codes) + 1, 74u);  // with -10007
   for (std::int32_t code : codes) {
     const std::string text = ErrorText(code);
     const std::string ending = "返回码：" + std::to_string(code);

@@ -59,11 +59,41 @@ class FakeControlFactory final : public ControlFactory {
   std::unique_ptr<CompilerControl> CreateCompilerControl() override;
 };
 
+// Counts FindPort's calls over `attached` keys, of which nothing else answers (-92).
 class FakeKeys final : public KeyAccess {
  public:
   int attached = 0;
   int calls = 0;
   std::int32_t FindPort(std::int32_t index, std::string& path) override;
+  std::int32_t GetIDVersion(std::int32_t&, std::int32_t&) override { return kNoKey; }
+  std::int32_t GetIDVersionEx(std::int32_t&, std::int32_t&, const std::string&) override { return kNoKey; }
+  std::int32_t GetVersion_2(std::int32_t&, const std::string&) override { return kNoKey; }
+  std::int32_t BReadEx(std::int32_t, std::uint8_t&, const std::string&) override { return kNoKey; }
+  std::int32_t BWriteEx(std::int32_t, std::int32_t, const std::string&) override { return kNoKey; }
+  std::int32_t NT_BReadEx(std::uint8_t*, std::int32_t, std::int32_t, const std::string&, const std::string&,
+                          const std::string&) override {
+    return kNoKey;
+  }
+  std::int32_t NT_BWriteEx(const std::uint8_t*, std::int32_t, std::int32_t, const std::string&,
+                           const std::string&, const std::string&) override {
+    return kNoKey;
+  }
+  std::int32_t SetReadPassword(const std::string&, const std::string&, const std::string&, const std::string&,
+                               const std::string&) override {
+    return kNoKey;
+  }
+  std::int32_t SetWritePassword(const std::string&, const std::string&, const std::string&, const std::string&,
+                                const std::string&) override {
+    return kNoKey;
+  }
+  std::int32_t e_Ini(const std::string&) override { return kNoKey; }
+  std::int32_t Cal_2(const std::string&, std::int32_t, std::int32_t, KeyRegisters&, const std::string&,
+                     std::int32_t) override {
+    return kNoKey;
+  }
+
+ private:
+  static constexpr std::int32_t kNoKey = -92;
 };
 
 // Answers prompts from a script (default: the box's default answer) and records them.

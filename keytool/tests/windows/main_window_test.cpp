@@ -14,7 +14,7 @@
 #include "form_add_exp.h"
 #include "keytool/gbk.h"
 #include "keytool/key_database.h"
-#include "qorv_key_access.h"
+#include "keytool/qorv_key_access.h"
 #include "testsupport/sim_keys.h"
 #include "window_fixture.h"
 

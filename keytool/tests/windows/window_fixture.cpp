@@ -27,7 +27,7 @@ TFormMain& WindowFixture::Create(bool show) {
   KeytoolServices services;
   services.prompt = &prompt;
   services.controls = control_factory;
-  services.keys = &keys;
+  services.keys = key_access;
   services.installer = &installer;
   services.run_dialog = [this](QDialog& dialog) {
     if (dialogs.empty()) return static_cast<int>(QDialog::Rejected);
@@ -35,7 +35,8 @@ TFormMain& WindowFixture::Create(bool show) {
     dialogs.pop_front();
     return script(dialog);
   };
-  services.save_file_name = [this](QWidget*, const FileDialogRequest&) {
+  services.save_file_name = [this](QWidget*, const FileDialogRequest& request) {
+    save_requests << request;
     return save_names.isEmpty() ? QString() : save_names.takeFirst();
   };
   services.open_file_name = [this](QWidget*, const FileDialogRequest&) {
@@ -44,6 +45,10 @@ TFormMain& WindowFixture::Create(bool show) {
   services.open_help = [this](const QString& page) {
     help_pages << page;
     return help_opens;
+  };
+  services.open_notes = [this](const QString& path) {
+    opened_notes << path;
+    return true;
   };
   main = std::make_unique<TFormMain>(*data, services);
   if (main->FormCreate() && show) main->show();

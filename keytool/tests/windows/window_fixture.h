@@ -42,12 +42,16 @@ class WindowFixture {
   // The controls the window creates: the fakes unless a test plugs in others.
   ControlFactory* control_factory = &controls;
   FakeKeys keys;
+  // The user keys the window reaches: the fake unless a test plugs in others.
+  KeyAccess* key_access = &keys;
   SystemLibraryInstaller installer;
   // Each modal dialog takes the next script; without one it is cancelled.
   std::deque<std::function<int(QDialog&)>> dialogs;
   QStringList save_names;
+  QList<FileDialogRequest> save_requests;
   QStringList open_names;
   QStringList help_pages;
+  QStringList opened_notes;
   bool help_opens = true;
   std::unique_ptr<TDataModule1> data;
   std::unique_ptr<TFormMain> main;

@@ -1,67 +1,42 @@
 #include "masterkey/compiler/compiler_message.h"
 
-#include <array>
-
 #include "masterkey/compiler/result_codes.h"
+#include "platform/gbk_text.h"
 
 namespace masterkey::compiler {
 namespace {
 
 struct Message {
   int code;
-  std::string_view gbk;
+  platform::GbkText text;
 };
 
-// GBK bytes (the system's code page), generated once with iconv; the readable text is beside
-// each. A literal is split where a hex escape is followed by a hex digit.
-constexpr std::array<Message, 14> kMessages{{
-    // 常量只能在0至255之间
-    {kConstantOutOfRange, "\xB3\xA3\xC1\xBF\xD6\xBB\xC4\xDC\xD4\xDA" "0\xD6\xC1" "255\xD6\xAE\xBC\xE4"},
-    // 不存在合法的寄存器符号
-    {kNoRegister, "\xB2\xBB\xB4\xE6\xD4\xDA\xBA\xCF\xB7\xA8\xB5\xC4\xBC\xC4\xB4\xE6\xC6\xF7\xB7\xFB\xBA\xC5"},
-    // 输入的表达式不能为空。
-    {kEmptyExpression, "\xCA\xE4\xC8\xEB\xB5\xC4\xB1\xED\xB4\xEF\xCA\xBD\xB2\xBB\xC4\xDC\xCE\xAA\xBF\xD5\xA1\xA3"},
-    // 不存在=符号
-    {kNoAssignmentSign, "\xB2\xBB\xB4\xE6\xD4\xDA=\xB7\xFB\xBA\xC5"},
-    {kNoMoveSign, "\xB2\xBB\xB4\xE6\xD4\xDA=\xB7\xFB\xBA\xC5"},
-    // 非跳转语句中不存在+-^~|&<>@符号
-    {kNoOperator, "\xB7\xC7\xCC\xF8\xD7\xAA\xD3\xEF\xBE\xE4\xD6\xD0\xB2\xBB\xB4\xE6\xD4\xDA+-^~|&<>@\xB7\xFB\xBA\xC5"},
-    // 表达式左边不能均为常量
-    {kBothOperandsConstant, "\xB1\xED\xB4\xEF\xCA\xBD\xD7\xF3\xB1\xDF\xB2\xBB\xC4\xDC\xBE\xF9\xCE\xAA\xB3\xA3\xC1\xBF"},
-    // 表达式左边的第一个变量不能为常量
-    {kFirstOperandConstant,
-     "\xB1\xED\xB4\xEF\xCA\xBD\xD7\xF3\xB1\xDF\xB5\xC4\xB5\xDA\xD2\xBB\xB8\xF6\xB1\xE4\xC1\xBF\xB2\xBB\xC4\xDC\xCE\xAA"
-     "\xB3\xA3\xC1\xBF"},
-    // 跳转语句中但不存在==或>=或<=符号
-    {kNoComparison, "\xCC\xF8\xD7\xAA\xD3\xEF\xBE\xE4\xD6\xD0\xB5\xAB\xB2\xBB\xB4\xE6\xD4\xDA==\xBB\xF2>=\xBB\xF2<=\xB7\xFB\xBA\xC5"},
-    // 跳转语句的表达式中不存在“to”符号
-    {kNoTo, "\xCC\xF8\xD7\xAA\xD3\xEF\xBE\xE4\xB5\xC4\xB1\xED\xB4\xEF\xCA\xBD\xD6\xD0\xB2\xBB\xB4\xE6\xD4\xDA\xA1\xB0to\xA1\xB1"
-            "\xB7\xFB\xBA\xC5"},
-    // 不存在goto符号
-    {kNoGoto, "\xB2\xBB\xB4\xE6\xD4\xDAgoto\xB7\xFB\xBA\xC5"},
-    // 条件跳转语句中的常数只能在0-3之间
-    {kJumpConstantOutOfRange,
-     "\xCC\xF5\xBC\xFE\xCC\xF8\xD7\xAA\xD3\xEF\xBE\xE4\xD6\xD0\xB5\xC4\xB3\xA3\xCA\xFD\xD6\xBB\xC4\xDC\xD4\xDA" "0-3\xD6\xAE\xBC\xE4"},
-    // 条件跳转语句的跳转范围只能在－7至7之间，跳转超过边界
-    {kJumpOutOfRange,
-     "\xCC\xF5\xBC\xFE\xCC\xF8\xD7\xAA\xD3\xEF\xBE\xE4\xB5\xC4\xCC\xF8\xD7\xAA\xB7\xB6\xCE\xA7\xD6\xBB\xC4\xDC\xD4\xDA\xA3\xAD"
-     "7\xD6\xC1" "7\xD6\xAE\xBC\xE4\xA3\xAC\xCC\xF8\xD7\xAA\xB3\xAC\xB9\xFD\xB1\xDF\xBD\xE7"},
-    // goto跳转语句的跳转范围只能在－127至127之间，跳转超过边界
-    {kGotoOutOfRange,
-     "goto\xCC\xF8\xD7\xAA\xD3\xEF\xBE\xE4\xB5\xC4\xCC\xF8\xD7\xAA\xB7\xB6\xCE\xA7\xD6\xBB\xC4\xDC\xD4\xDA\xA3\xAD"
-     "127\xD6\xC1" "127\xD6\xAE\xBC\xE4\xA3\xAC\xCC\xF8\xD7\xAA\xB3\xAC\xB9\xFD\xB1\xDF\xBD\xE7"},
-}};
+const Message kMessages[] = {
+    {kConstantOutOfRange, platform::GbkText{"常量只能在0至255之间"}},
+    {kNoRegister, platform::GbkText{"不存在合法的寄存器符号"}},
+    {kEmptyExpression, platform::GbkText{"输入的表达式不能为空。"}},
+    {kNoAssignmentSign, platform::GbkText{"不存在=符号"}},
+    {kNoMoveSign, platform::GbkText{"不存在=符号"}},
+    {kNoOperator, platform::GbkText{"非跳转语句中不存在+-^~|&<>@符号"}},
+    {kBothOperandsConstant, platform::GbkText{"表达式左边不能均为常量"}},
+    {kFirstOperandConstant, platform::GbkText{"表达式左边的第一个变量不能为常量"}},
+    {kNoComparison, platform::GbkText{"跳转语句中但不存在==或>=或<=符号"}},
+    {kNoTo, platform::GbkText{"跳转语句的表达式中不存在“to”符号"}},
+    {kNoGoto, platform::GbkText{"不存在goto符号"}},
+    {kJumpConstantOutOfRange, platform::GbkText{"条件跳转语句中的常数只能在0-3之间"}},
+    {kJumpOutOfRange, platform::GbkText{"条件跳转语句的跳转范围只能在－7至7之间，跳转超过边界"}},
+    {kGotoOutOfRange, platform::GbkText{"goto跳转语句的跳转范围只能在－127至127之间，跳转超过边界"}},
+};
 
-// 其它错误。
-constexpr std::string_view kOtherError = "\xC6\xE4\xCB\xFC\xB4\xED\xCE\xF3\xA1\xA3";
+const platform::GbkText kOtherError{"其它错误。"};
 
 }  // namespace
 
 std::string_view compiler_message(int code) {
   for (const Message& message : kMessages) {
-    if (message.code == code) return message.gbk;
+    if (message.code == code) return message.text.gbk();
   }
-  return kOtherError;
+  return kOtherError.gbk();
 }
 
 }  // namespace masterkey::compiler

@@ -10,10 +10,18 @@
 //   surrogate.
 // Thread-safe; nothing throws (an allocation failure gives an empty result).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// First byte of a GBK double-byte character.
+constexpr bool is_gbk_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// The longest start of text of at most max_bytes bytes that does not end inside a
+// double-byte character (a lead byte at the very end of text counts as one character).
+std::string_view cut_gbk(std::string_view text, std::size_t max_bytes);
 
 std::string gbk_to_utf8(std::string_view gbk);
 std::string utf8_to_gbk(std::string_view utf8);

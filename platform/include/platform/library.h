@@ -11,7 +11,4 @@ void* load_library(const std::string& name, const void* caller);
 void* library_symbol(void* library, const char* symbol);
 void free_library(void* library);
 
-// Folder (with trailing '/') of the loaded object that contains `address`.
-std::string module_folder(const void* address);
-
 }  // namespace platform

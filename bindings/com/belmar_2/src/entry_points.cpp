@@ -2,8 +2,8 @@
 #include "call_guard.h"
 #include "class_factory.h"
 #include "module_lock.h"
-#include "module_path.h"
 #include "platform/export.h"
+#include "platform/paths.h"
 #include "registration.h"
 
 QORV_EXPORT com::HRESULT DllGetClassObject(com::REFCLSID clsid, com::REFIID riid, void** object) {
@@ -20,7 +20,7 @@ QORV_EXPORT com::HRESULT DllCanUnloadNow() {
 
 QORV_EXPORT com::HRESULT DllRegisterServer() {
   return belmar_2::guarded([] {
-    const std::string path = belmar_2::module_path();
+    const std::string path = platform::module_file(reinterpret_cast<const void*>(&DllRegisterServer));
     if (path.empty()) return com::SELFREG_E_CLASS;
     return belmar_2::register_server(path);
   });

@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "belmar_2/identifiers.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 
 namespace belmar_2 {
@@ -46,17 +47,12 @@ bool remove(const std::string& key) {
   return !registry::key_exists(kRoot, key) || registry::delete_key(kRoot, key);
 }
 
-std::string folder_of(const std::string& path) {
-  const auto cut = path.rfind('/');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 bool register_type_library(const std::string& module_path) {
   Writer w;
   const std::string lib = type_lib_key() + "\\" + kTypeLibVersion;
   w.value(lib, "", "belmar_2 1.0 Type Library");
   w.value(lib + "\\FLAGS", "", "0");
-  w.value(lib + "\\HELPDIR", "", folder_of(module_path));
+  w.value(lib + "\\HELPDIR", "", platform::folder_of_file(module_path));
   w.value(lib + "\\409\\win64", "", module_path);  // locale 0x409
   for (const InterfaceEntry& i : kInterfaces) {
     const std::string key = "Interface\\" + com::to_string(i.iid);

@@ -2,21 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/hex_digit.h"
+
 namespace com {
 namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Reads `digits` hexadecimal digits at text[pos]; false when one is not a digit.
 bool read_hex(std::string_view text, std::size_t pos, int digits, std::uint32_t& value) {
   value = 0;
   for (int i = 0; i < digits; ++i) {
-    const int d = hex_digit(text[pos + i]);
+    const int d = platform::hex_digit(text[pos + i]);
     if (d < 0) return false;
     value = value << 4 | static_cast<std::uint32_t>(d);
   }

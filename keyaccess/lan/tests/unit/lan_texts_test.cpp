@@ -1,7 +1,10 @@
-// The GBK texts say what they should.
+// The texts leave the library as the same GBK bytes as ever.
 #include "lan/lan_texts.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 #include "platform/codepage.h"
 
@@ -10,31 +13,34 @@ namespace {
 using namespace qorv_ex::lan::texts;
 
 TEST(LanTexts, AreTheGbkFormsOfTheirWords) {
-  const std::pair<const char*, const char*> cases[] = {
-      {kJoinNet, "错误,原因为："},
-      {kJoinSocket, "错误，原因为："},
-      {kAcceptFailed, "接受连接错误。"},
-      {kPeerAddressFailed, "获取连接IP有误。"},
-      {kReceiveFailed, "接收数据错误。"},
-      {kSendFailed, "发送数据错误。"},
-      {kSelectFailed, "不能异步生产监听事件。"},
-      {kPeerNotAllowed, "拒绝不在AllowedClients中的客户端："},
-      {kDialogCaption, "配置"},
-      {kOkButton, "确定"},
-      {kExitButton, "退出"},
-      {kServerPrompt, "请输入要连接的服务器："},
-      {kPortPrompt, "请输入通讯端口："},
-      {kDontShowAgain, "下次启动时不再显示该对话框"},
-      {kDialogFont, "宋体"},
-      {kErrorCaption, "错误"},
-      {kWarningCaption, "警告"},
-      {kConnectFailedHead, "不能连接服务器，错误码为："},
-      {kConnectFailedReason, "。错误原因为："},
-      {kStandAlone, "由于没法连接服务器，所以当前程序改为单机版状态。"},
-      {kExitNotice, "你选择了退出程序，程序将退出。"},
-      {kSettingsWriteFailed, "写入配置文件错误，不能保存刚才的配置。"},
+  const std::pair<const platform::GbkText*, const char*> cases[] = {
+      {&kJoinNet, "\xB4\xED\xCE\xF3,\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA"},
+      {&kJoinSocket, "\xB4\xED\xCE\xF3\xA3\xAC\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA"},
+      {&kAcceptFailed, "\xBD\xD3\xCA\xDC\xC1\xAC\xBD\xD3\xB4\xED\xCE\xF3\xA1\xA3"},
+      {&kPeerAddressFailed, "\xBB\xF1\xC8\xA1\xC1\xAC\xBD\xD3IP\xD3\xD0\xCE\xF3\xA1\xA3"},
+      {&kReceiveFailed, "\xBD\xD3\xCA\xD5\xCA\xFD\xBE\xDD\xB4\xED\xCE\xF3\xA1\xA3"},
+      {&kSendFailed, "\xB7\xA2\xCB\xCD\xCA\xFD\xBE\xDD\xB4\xED\xCE\xF3\xA1\xA3"},
+      {&kSelectFailed, "\xB2\xBB\xC4\xDC\xD2\xEC\xB2\xBD\xC9\xFA\xB2\xFA\xBC\xE0\xCC\xFD\xCA\xC2\xBC\xFE\xA1\xA3"},
+      {&kPeerNotAllowed, "\xBE\xDC\xBE\xF8\xB2\xBB\xD4\xDA" "AllowedClients" "\xD6\xD0\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA"},
+      {&kDialogCaption, "\xC5\xE4\xD6\xC3"},
+      {&kOkButton, "\xC8\xB7\xB6\xA8"},
+      {&kExitButton, "\xCD\xCB\xB3\xF6"},
+      {&kServerPrompt, "\xC7\xEB\xCA\xE4\xC8\xEB\xD2\xAA\xC1\xAC\xBD\xD3\xB5\xC4\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xBA"},
+      {&kPortPrompt, "\xC7\xEB\xCA\xE4\xC8\xEB\xCD\xA8\xD1\xB6\xB6\xCB\xBF\xDA\xA3\xBA"},
+      {&kDontShowAgain, "\xCF\xC2\xB4\xCE\xC6\xF4\xB6\xAF\xCA\xB1\xB2\xBB\xD4\xD9\xCF\xD4\xCA\xBE\xB8\xC3\xB6\xD4\xBB\xB0\xBF\xF2"},
+      {&kDialogFont, "\xCB\xCE\xCC\xE5"},
+      {&kErrorCaption, "\xB4\xED\xCE\xF3"},
+      {&kWarningCaption, "\xBE\xAF\xB8\xE6"},
+      {&kConnectFailedHead, "\xB2\xBB\xC4\xDC\xC1\xAC\xBD\xD3\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xAC\xB4\xED\xCE\xF3\xC2\xEB\xCE\xAA\xA3\xBA"},
+      {&kConnectFailedReason, "\xA1\xA3\xB4\xED\xCE\xF3\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA"},
+      {&kStandAlone, "\xD3\xC9\xD3\xDA\xC3\xBB\xB7\xA8\xC1\xAC\xBD\xD3\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xAC\xCB\xF9\xD2\xD4\xB5\xB1" "\xC7\xB0\xB3\xCC\xD0\xF2\xB8\xC4\xCE\xAA\xB5\xA5\xBB\xFA\xB0\xE6\xD7\xB4\xCC\xAC\xA1\xA3"},
+      {&kExitNotice, "\xC4\xE3\xD1\xA1\xD4\xF1\xC1\xCB\xCD\xCB\xB3\xF6\xB3\xCC\xD0\xF2\xA3\xAC\xB3\xCC\xD0\xF2\xBD\xAB\xCD\xCB" "\xB3\xF6\xA1\xA3"},
+      {&kSettingsWriteFailed, "\xD0\xB4\xC8\xEB\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xB4\xED\xCE\xF3\xA3\xAC\xB2\xBB\xC4\xDC\xB1\xA3\xB4\xE6" "\xB8\xD5\xB2\xC5\xB5\xC4\xC5\xE4\xD6\xC3\xA1\xA3"},
   };
-  for (const auto& [gbk, utf8] : cases) EXPECT_EQ(platform::gbk_to_utf8(gbk), utf8);
+  for (const auto& [text, gbk] : cases) {
+    EXPECT_EQ(text->gbk(), gbk) << text->utf8();
+    EXPECT_EQ(platform::gbk_to_utf8(text->gbk()), text->utf8());
+  }
 }
 
 }  // namespace

@@ -48,15 +48,15 @@ TEST_F(NetLog, ARecordIsTheTimeAndTextThenAZeroAndCrLf) {
   ASSERT_TRUE(std::regex_match(text, m, record))
       << text;
   for (int i = 2; i <= 6; ++i) EXPECT_TRUE(m[i].str() == "0" || m[i].str()[0] != '0') << "leading zero in " << m[i];
-  EXPECT_EQ(m[7].str(), std::string("listen") + texts::kJoinSocket + "Address already in use" + '\0' + "\r\n");
+  EXPECT_EQ(m[7].str(), std::string("listen") + texts::kJoinSocket.gbk() + "Address already in use" + '\0' + "\r\n");
 }
 
 TEST_F(NetLog, NetErrorsTakeTheCurrentErrorAndTheirOwnJoiningText) {
   errno = ECONNRESET;
-  report_net_error(texts::kReceiveFailed);
+  report_net_error(texts::kReceiveFailed.c_str());
   const std::string text = log();
   const std::string expected =
-      std::string(texts::kReceiveFailed) + texts::kJoinNet + "Connection reset by peer" + '\0' + "\r\n";
+      texts::kReceiveFailed.gbk() + texts::kJoinNet.gbk() + "Connection reset by peer" + '\0' + "\r\n";
   ASSERT_GE(text.size(), expected.size());
   EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }
@@ -97,7 +97,7 @@ TEST_F(NetLog, ReportsAreShownOnlyWhenMessageBoxesAreOn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     shown = folder_.read_file("messages.txt");
   }
-  EXPECT_EQ(shown, "connect\t" + platform::gbk_to_utf8(std::string("connect") + texts::kJoinSocket) +
+  EXPECT_EQ(shown, "connect\t" + platform::gbk_to_utf8(std::string("connect") + texts::kJoinSocket.gbk()) +
                        "Connection refused\n");
 }
 

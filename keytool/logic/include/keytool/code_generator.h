@@ -14,6 +14,7 @@ namespace keytool {
 
 class CompilerControl;
 class MasterKeyControl;
+class ProjectDocument;
 class RandomNumbers;
 class UserPrompt;
 
@@ -61,13 +62,13 @@ struct GeneratorServices {
   MasterKeyControl& master_key;
   RandomNumbers& random;
   GeneratorView& view;
+  ProjectDocument& project;  // the chosen project, which the new sets join
 };
 
 // What the generation reads from the page.
 struct GeneratorInput {
   LanguageFiles language;
   std::string function;      // the chosen function's name
-  std::string project_file;  // the project (.zpr); its compiled file is beside it
   std::string code1, code2;  // the chosen custom key's codes
 };
 
@@ -96,11 +97,10 @@ class CodeGenerator {
 
  private:
   struct ModuleText;
-  std::string CompiledFile() const;
   // Has the master key encipher the set under the custom key; 0 and the set's length and
   // bytes, or the compiler's code.
   std::int16_t EncipherSet(const std::string& expression, std::int16_t length, GeneratedSet& set);
-  std::string CompiledName() const;
+  std::string CompiledName() const;  // the compiled file's name without its folder
   // The key-side and software-side lists of a compiled kind.
   void DrawSetPair(char kind, std::string& keyList, std::string& softList);
   std::string FillSoftSide(const std::string& templateFile, const std::string& softList,

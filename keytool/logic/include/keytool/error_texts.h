@@ -11,4 +11,9 @@ inline constexpr const char* KeyModelName = "QV";
 // The table's text for code, or the default text followed by the code (UTF-8).
 std::string ErrorText(std::int32_t code);
 
+// Texts of the files and databases that cannot be used (UTF-8).
+std::string ReadFailureText(const std::string& path);    // cannot be opened or read
+std::string CreateFailureText(const std::string& path);  // cannot be created
+std::string DatabaseFailureText(const std::string& file);  // a database of the program folder
+
 }  // namespace keytool

@@ -1,6 +1,8 @@
 // File operations keytool needs beyond the standard library: attributes, owner-only files,
 // atomic replacement, and where the program runs from.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace keytool {
@@ -11,6 +13,8 @@ enum class FileMode {
 };
 
 bool FileExists(const std::string& path);
+// Size of a regular file; nullopt when there is none at path.
+std::optional<std::uint64_t> FileSize(const std::string& path);
 // Creates the file empty or truncates it.
 bool TruncateFile(const std::string& path);
 // Writes content to a temporary file beside path and renames it over path.

@@ -3,6 +3,7 @@
 // or saved. Texts are GBK, as the project file holds them.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ class ProjectDocument {
   // leaving the modified mark as it was; false when the file cannot be written, and then
   // nothing changes.
   bool AppendRecord(const InstructionSetRecord& record);
+
+  // The compiled file beside the project, and its size: where the next appended set goes
+  // (0 while it does not exist).
+  std::string CompiledFile() const;
+  std::int64_t CompiledFileEnd() const;
+  enum class AppendSetResult {
+    Appended,
+    CompiledFileFailed,  // the compiled file no longer ends at the position, or cannot be written
+    ProjectFileFailed,   // the project file cannot be written
+  };
+  // Appends one compiled set: its bytes at the end of the compiled file, which must still
+  // end at `position`, and its record as AppendRecord does. Both files change or neither, so
+  // that a record never claims bytes that are not there.
+  AppendSetResult AppendCompiledSet(const InstructionSetRecord& record, std::int64_t position,
+                                    const std::vector<std::uint8_t>& bytes);
 
  private:
   void Changed(bool keep_written);

@@ -1,0 +1,151 @@
+#include "keytool/test_run.h"
+
+#include <unistd.h>
+
+#include <platform/paths.h>
+
+#include "keytool/error_texts.h"
+#include "keytool/evaluator.h"
+#include "keytool/expression_translator.h"
+#include "keytool/file_ops.h"
+#include "keytool/int_text.h"
+#include "keytool/project_file.h"
+
+namespace keytool {
+namespace {
+
+constexpr std::int64_t kBlock = 16;
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string CurrentFolder() {
+  std::string folder(4096, '\0');
+  if (!::getcwd(folder.data(), folder.size())) return "./";
+  folder.resize(folder.find('\0'));
+  return folder + "/";
+}
+
+std::string MissingProjectText(const std::string& project) {
+  return "对应的工程文件：" + project + " 不存在，不能进行测试！";
+}
+
+}  // namespace
+
+std::string CompiledFileName(std::string_view text) {
+  return platform::resolve_in_folder(CurrentFolder(), text);
+}
+
+std::string ProjectFileOf(const std::string& compiled_file) {
+  const std::size_t slash = compiled_file.rfind('/');
+  const std::string folder = compiled_file.substr(0, slash + 1);
+  std::string name = compiled_file.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  name += ".Zpr";
+  const std::string found = platform::find_without_case(folder, name);
+  return found.empty() ? folder + name : found;
+}
+
+CompiledFile CheckCompiledFile(std::string_view text) {
+  CompiledFile file;
+  if (Trimmed(text).empty()) {
+    file.message = "请输入指令集文件名后，再进行运算操作！";
+    return file;
+  }
+  file.path = CompiledFileName(text);
+  const auto size = FileSize(file.path);
+  if (!size) {
+    file.message = "指令集文件不存在，请重新输入！";
+    return file;
+  }
+  file.size = *size;
+  return file;
+}
+
+bool IsRunRange(std::int64_t position, std::int64_t length, std::uint64_t size) {
+  const std::int64_t end = position + length;
+  return end % kBlock == 0 && end <= static_cast<std::int64_t>(size);
+}
+
+TestListing ListTestSets(std::string_view file_name_text) {
+  TestListing listing;
+  const CompiledFile compiled = CheckCompiledFile(file_name_text);
+  if (!compiled.message.empty()) {
+    listing.message = compiled.message;
+    return listing;
+  }
+  if (compiled.size == 0 || compiled.size % kBlock != 0) {
+    listing.message = "指定的指令集文件格式无效，无法进行测试！";
+    return listing;
+  }
+  const std::string project = ProjectFileOf(compiled.path);
+  if (!FileExists(project)) {
+    listing.message = MissingProjectText(project);
+    return listing;
+  }
+  const auto records = ReadProjectFile(project);
+  if (!records) {
+    listing.message = ReadFailureText(project);
+    return listing;
+  }
+  if (records->empty()) {
+    listing.message = "对应的工程文件格式无效，不能进行测试！";
+    return listing;
+  }
+  for (const InstructionSetRecord& record : *records) {
+    const auto position = StrToInt(record.position);
+    const auto length = StrToInt(record.length);
+    // Only a compiled set can be run: it lies at or after the file's start and holds at
+    // least one whole block.
+    if (!position || !length || *position < 0 || *length < kBlock ||
+        !IsRunRange(*position, *length, compiled.size)) {
+      listing.message = "工程文件中位置或长度标识无效，不能进行测试！";
+      return listing;
+    }
+    listing.sets.push_back({record.name, record.position, record.length});
+  }
+  return listing;
+}
+
+std::optional<Prompt> ReadRegisterInput(std::string_view text, const char* name, std::uint8_t& value) {
+  if (text.empty())
+    return Prompt{"提示", std::string("请给") + name + "赋初值！", PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok};
+  std::int32_t number = 0;
+  if (const std::size_t position = ConvertInt(text, number); position != 0)
+    return Prompt{"输入值错误",
+                  std::string("你给") + name + "输入的数值中，第" + std::to_string(position) + "位不是有效的数值，请修正！",
+                  PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok};
+  value = static_cast<std::uint8_t>(number & 0xFF);
+  return std::nullopt;
+}
+
+Evaluation EvaluateProjectSet(const std::string& project_file, std::size_t index, KeyRegisters inputs) {
+  Evaluation evaluation;
+  if (!FileExists(project_file)) {
+    evaluation.message = MissingProjectText(project_file);
+    return evaluation;
+  }
+  const auto records = ReadProjectFile(project_file);
+  if (!records) {
+    evaluation.message = ReadFailureText(project_file);
+    return evaluation;
+  }
+  if (records->empty()) {
+    evaluation.message = "指定的工程文件为空，不能进行测试！";
+    return evaluation;
+  }
+  KeyRegisters& r = evaluation.registers;
+  r = inputs;
+  // A project that lost the set since it was listed holds no valid set for it either.
+  if (index >= records->size() ||
+      EvaluateExpressionList(r[0], r[1], r[2], r[3], CleanExpressionList((*records)[index].expressions)) != 0)
+    evaluation.message = "对应的工程文件：" + project_file + " 中的指令集无效，不能进行测试！";
+  return evaluation;
+}
+
+}  // namespace keytool

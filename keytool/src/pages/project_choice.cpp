@@ -1,0 +1,39 @@
+#include "pages/project_choice.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "form_warning_hint.h"
+#include "keytool/hint_flag.h"
+#include "keytool/project_file.h"
+
+namespace keytool {
+namespace {
+
+const QString kProjectFilter = QStringLiteral("工程文件(*.zpr);;所有文件(*.*)");
+
+}  // namespace
+
+std::string ChooseNewProjectFile(const KeytoolServices& services, QWidget* parent) {
+  const QString chosen = services.save_file_name(parent, {QStringLiteral("新建"), kProjectFilter});
+  return chosen.isEmpty() ? std::string() : WithProjectExtension(chosen.toStdString());
+}
+
+QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent) {
+  return services.open_file_name(parent, {QStringLiteral("打开"), kProjectFilter});
+}
+
+void ShowProjectFileWarning(const KeytoolServices& services, const std::string& path, bool is_new,
+                            QWidget* parent) {
+  if (HintEnabled("F"))
+    ShowProjectFileHint(QStringLiteral("F"), QString::fromStdString(path), is_new, services.run_dialog, parent);
+}
+
+QString SystemTimeText() {
+  const QLocale locale = QLocale::system();
+  const QDateTime now = QDateTime::currentDateTime();
+  return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         locale.toString(now.time(), QLocale::LongFormat);
+}
+
+}  // namespace keytool

@@ -1,0 +1,24 @@
+// Choosing a project file, as the pages that create or open projects do: the dialogs, and
+// the warning about the project file that follows.
+#pragma once
+#include <QString>
+#include <string>
+
+#include "services.h"
+
+class QWidget;
+
+namespace keytool {
+
+// The save dialog "新建"; the chosen path with ".zpr" unless it ends in it, or empty text
+// when cancelled.
+std::string ChooseNewProjectFile(const KeytoolServices& services, QWidget* parent);
+// The open dialog "打开"; empty text when cancelled.
+QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent);
+// The warning that the project file must not be shipped, unless the user turned it off.
+void ShowProjectFileWarning(const KeytoolServices& services, const std::string& path, bool is_new,
+                            QWidget* parent);
+// The current date and time as the system writes them, for the remark of a new set.
+QString SystemTimeText();
+
+}  // namespace keytool

@@ -1,0 +1,178 @@
+// The code generator page on the main window: choosing key, project, language and
+// function, generating a function and a module, and viewing the project.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+
+#include "form_add_exp_set.h"
+#include "keytool/gbk.h"
+#include "keytool/project_file.h"
+#include "window_fixture.h"
+
+using keytool::PromptAnswer;
+using keytool::TFormAddExpSet;
+
+namespace {
+
+// A language folder "L" beside the program, with a compiled function, a module and notes.
+void WriteLanguage(keytool::testing::WindowFixture& f) {
+  std::filesystem::create_directory(f.File("L"));
+  const auto write = [&](const std::string& name, const std::string& text) {
+    f.dir.write_file(name, keytool::Utf8ToGbk(text));
+  };
+  write("LanguageSel.ini", "<未选择开发语言>\r\nL\r\nEmpty\r\n");
+  std::filesystem::create_directory(f.File("Empty"));
+  write("L/FunctionSel.ini", "<未选择函数名>\r\nAdd\r\nUnit\r\n");
+  write("L/CodeSnippet.ini", "[Z]\r\nxor=@1^=@2;\r\nlm=rol(@1);\r\nrm=ror(@1);\r\n");
+  write("L/Add.txt", "Exp=+\r\nExt=out\r\n@C1=key(@p)\r\n@Va=a\r\n@Vb=b\r\n@end\r\nadd: @1\r\n");
+  write("L/Add.des", "加法的说明\r\n第二行\r\n");
+  write("L/Unit.txt", "Exp=M\r\nModuleFileName=Unit.c\r\n@end\r\nunit\r\n#Add#\r\n");
+  write("L/Unit.des", "单元的说明\r\n");
+}
+
+// The naming dialog: checks what it shows, then names the set.
+std::function<int(QDialog&)> NamingDialog(QString name, QString expected_position) {
+  return [=](QDialog& dialog) {
+    auto& naming = dynamic_cast<TFormAddExpSet&>(dialog);
+    naming.show();
+    QTest::keyClicks(naming.LabeledEdit1, QStringLiteral("x"));  // typed after the preset name
+    [&] {
+      QCOMPARE(naming.LabeledEdit1->text(), QStringLiteral("Addx"));
+      QVERIFY(naming.LabeledEdit2->text().startsWith(QStringLiteral("于")));
+      QCOMPARE(naming.LabeledEdit3->text().count(QLatin1Char(',')), 7);
+      QCOMPARE(naming.LabeledEdit4->text(), expected_position);
+      QCOMPARE(naming.LabeledEdit5->text(), QStringLiteral("16"));
+    }();
+    naming.LabeledEdit1->setText(name);
+    naming.BitBtn3Click();
+    naming.hide();
+    return naming.result();
+  };
+}
+
+}  // namespace
+
+class CodeGeneratorTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    f = std::make_unique<keytool::testing::WindowFixture>();
+    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+    WriteLanguage(*f);
+    f->Create();
+    page = f->main->TabSheet1;
+  }
+  void cleanup() { f.reset(); }
+
+  void theHintSaysWhatToChooseNext() {
+    QVERIFY(page->Memo3->toPlainText().isEmpty());
+    page->ComboBox1->setCurrentText("alpha");
+    QCOMPARE(page->Edit7->text(), QStringLiteral("0123ABCD"));
+    QVERIFY(page->Memo3->toPlainText().contains("请新建或打开一个xxx.zpr文件"));
+    QVERIFY(!page->BitBtn10->isEnabled());
+
+    f->save_names << QString::fromStdString(f->File("demo"));
+    page->BitBtn1->click();
+    QCOMPARE(page->Edit1->text(), QString::fromStdString(f->File("demo.zpr")));
+    QVERIFY(std::filesystem::exists(f->File("demo.Exp")));
+    QVERIFY(page->BitBtn10->isEnabled());
+    QVERIFY(page->Memo3->toPlainText().contains("请选择开发语言。"));
+
+    page->ComboBox5->setCurrentIndex(1);
+    QCOMPARE(page->ComboBox6->count(), 3);
+    QCOMPARE(page->ComboBox6->currentText(), QStringLiteral("<未选择函数名>"));
+    QVERIFY(page->Memo3->toPlainText().contains("选择要生成的函数"));
+    QVERIFY(!page->BitBtn3->isEnabled());
+
+    page->ComboBox6->setCurrentIndex(1);
+    QCOMPARE(page->Memo3->toPlainText(), QStringLiteral("加法的说明\n第二行"));
+    QVERIFY(page->BitBtn3->isEnabled());
+
+    // Back to the placeholder: the function is to be chosen again.
+    page->ComboBox5->setCurrentIndex(0);
+    QCOMPARE(page->ComboBox6->count(), 1);
+    QVERIFY(!page->BitBtn3->isEnabled());
+    QVERIFY(page->Memo3->toPlainText().contains("请选择开发语言。"));
+    // A folder without a function list offers the placeholder alone.
+    page->ComboBox5->setCurrentIndex(2);
+    QCOMPARE(page->ComboBox6->count(), 1);
+    QVERIFY(page->Memo3->toPlainText().contains("选择要生成的函数"));
+  }
+
+  void generatingAFunctionNamesCompilesAndShowsIt() {
+    Ready("Add");
+    f->dialogs.push_back(NamingDialog(QStringLiteral("我的加法"), QStringLiteral("0")));
+    page->BitBtn3->click();
+    QVERIFY(page->Memo3->toPlainText().startsWith(QStringLiteral("add: ")));
+    QVERIFY(page->Memo3->toPlainText().contains(QStringLiteral("key(0)")));
+    QCOMPARE(page->Edit5->text().count(QLatin1Char(',')), 7);
+    QVERIFY(page->Memo4->toPlainText().contains(QStringLiteral("//警告：找不到对应的示例文件")));
+    const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
+    QVERIFY(records && records->size() == 1);
+    QCOMPARE(QString::fromStdString(keytool::GbkToUtf8(records->at(0).name)), QStringLiteral("我的加法"));
+    QCOMPARE(QString::fromStdString(records->at(0).expressions), page->Edit5->text());
+    QCOMPARE(std::filesystem::file_size(f->File("demo.Exp")), 16u);
+
+    // Cancelling the naming dialog adds nothing.
+    page->BitBtn3->click();
+    QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 1u);
+    QCOMPARE(std::filesystem::file_size(f->File("demo.Exp")), 16u);
+  }
+
+  void aModuleIsSavedAndItsNotesOpened() {
+    Ready("Unit");
+    f->save_names << QString::fromStdString(f->File("Unit.c"));
+    page->BitBtn3->click();
+    QCOMPARE(f->save_requests.last().file_name, QStringLiteral("Unit.c"));
+    QCOMPARE(f->save_requests.last().default_suffix, QStringLiteral("c"));
+    QCOMPARE(f->save_requests.last().filter, QStringLiteral("加密单元文件(*.c);;所有文件(*.*)"));
+    QVERIFY(page->Memo3->toPlainText().startsWith(QStringLiteral("unit\nadd: ")));
+    QVERIFY(std::filesystem::exists(f->File("Unit.c")));
+    QCOMPARE(f->opened_notes, QStringList{QString::fromStdString(f->File("L/Unit.des"))});
+    QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 1u);
+  }
+
+  void viewingTheProjectShowsItOnTheInstructionSetPage() {
+    page->BitBtn6->setEnabled(true);
+    f->open_names << QString::fromStdString(f->File("missing.zpr"));
+    page->BitBtn6->click();
+    QCOMPARE(f->Texts().last(), QStringLiteral("选择的工程文件名不存在，请重新选择！"));
+
+    Ready("Add");
+    f->dialogs.push_back(NamingDialog(QStringLiteral("set"), QStringLiteral("0")));
+    page->BitBtn3->click();
+    page->BitBtn10->click();
+    keytool::ProjectPage* project = f->main->TabSheet4;
+    QCOMPARE(f->main->PageControl1->currentWidget(), static_cast<QWidget*>(project));
+    QCOMPARE(project->Edit14->text(), QString::fromStdString(f->File("demo.zpr")));
+    QCOMPARE(project->ListView1->topLevelItemCount(), 1);
+    QCOMPARE(project->ComboBox3->currentText(), QStringLiteral("alpha"));
+    QCOMPARE(project->Edit11->text(), QStringLiteral("0123ABCD"));
+
+    std::filesystem::remove(f->File("demo.zpr"));
+    page->BitBtn10->click();
+    QCOMPARE(f->Texts().last(), QStringLiteral("当前的工程文件不存在，请重新打开或新建一工程文件！"));
+  }
+
+ private:
+  // Key, project, language and the function chosen.
+  void Ready(const QString& function) {
+    page->ComboBox1->setCurrentText("alpha");
+    f->save_names << QString::fromStdString(f->File("demo.zpr"));
+    page->BitBtn1->click();
+    page->ComboBox5->setCurrentIndex(1);
+    page->ComboBox6->setCurrentText(function);
+    QVERIFY(page->BitBtn3->isEnabled());
+  }
+
+  std::unique_ptr<keytool::testing::WindowFixture> f;
+  keytool::CodeGeneratorPage* page = nullptr;
+};
+
+QTEST_MAIN(CodeGeneratorTest)
+#include "code_generator_test.moc"

@@ -1,0 +1,14 @@
+// Reading hexadecimal digits, the one reader of every text form of the toolkit.
+#pragma once
+
+namespace platform {
+
+// Value of one hexadecimal digit (0-9, a-f, A-F), -1 for any other character.
+constexpr int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace platform
