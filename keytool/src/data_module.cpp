@@ -2,6 +2,7 @@
 
 #include "error_box.h"
 #include "keytool/app_dir.h"
+#include "keytool/error_texts.h"
 #include "keytool/key_database.h"
 #include "keytool/prompt.h"
 
@@ -10,11 +11,11 @@ namespace keytool {
 void TDataModule1::DataModuleCreate(const CdRomTest& is_cd_rom) {
   StartupError = CheckStartup(AppDir(), prompt_, is_cd_rom);
   if (StartupError != 0) return;
-  if (!ADOConnectSN.Open(AppDir() + kKeyTimerDbName)) ShowIoError(prompt_, ADOConnectSN.LastError());
-  if (!ADOTCurrentKey.Open(AppDir() + kCustomKeyDbName)) ShowIoError(prompt_, ADOTCurrentKey.LastError());
+  if (!ADOConnectSN.Open(AppDir() + kKeyTimerDbName)) ShowIoError(prompt_, DatabaseFailureText(kKeyTimerDbName));
+  if (!ADOTCurrentKey.Open(AppDir() + kCustomKeyDbName)) ShowIoError(prompt_, DatabaseFailureText(kCustomKeyDbName));
   if (ADOConnectSN.IsOpen()) {
     ADOTKeyTimerActive = ADOConnectSN.TableExists("SetKeyTimer_tb");
-    if (!ADOTKeyTimerActive) ShowIoError(prompt_, "no table SetKeyTimer_tb in " + AppDir() + kKeyTimerDbName);
+    if (!ADOTKeyTimerActive) ShowIoError(prompt_, DatabaseFailureText(kKeyTimerDbName));
   }
 }
 

@@ -51,10 +51,9 @@ TFormAddCusKey::TFormAddCusKey(CustomKeyStore& keys, UserPrompt& prompt, std::fu
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn2 = new QPushButton(QStringLiteral("关闭(&C)"), this);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  for (QPushButton* button : {BitBtn3, BitBtn1, BitBtn2}) {
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
+  // Enter presses the focused button, and "添加" from the fields.
+  for (QPushButton* button : {BitBtn3, BitBtn1, BitBtn2}) buttons->addWidget(button);
+  BitBtn1->setDefault(true);
   layout->addLayout(buttons, 2, 0, 1, 4);
 
   connect(BitBtn1, &QPushButton::clicked, this, &TFormAddCusKey::BitBtn1Click);
@@ -120,7 +119,8 @@ void TFormAddCusKey::StoreKey(bool replace) {
 }
 
 void TFormAddCusKey::BitBtn1Click() {
-  if (Edit1->text().isEmpty() || Edit1->text() == QString::fromUtf8(kPlaceholder)) {
+  // A name of blanks only is no name.
+  if (Edit1->text().trimmed().isEmpty() || Edit1->text() == QString::fromUtf8(kPlaceholder)) {
     ShowInformation(prompt_, "提示", "请输入密匙的名称！");
     Edit1->setFocus();
     return;

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "keytool/syntax_checker.h"
@@ -31,6 +33,12 @@ class GridDelegate final : public QStyledItemDelegate {
         emit commitData(line);
         emit closeEditor(line, QAbstractItemDelegate::NoHint);
         form_.ValueListEditor1KeyPress(key);
+        return true;
+      }
+      // Esc is the dialog's cancel key, also while a cell is being edited.
+      if (key == Qt::Key_Escape) {
+        emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+        form_.BitBtn2Click();
         return true;
       }
       if (key == Qt::Key_Backspace && line && line->text().isEmpty() &&
@@ -76,7 +84,13 @@ TFormAddExp::TFormAddExp(CompilerControl& compiler, EditSetResults& results, QWi
   ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
   ValueListEditor1->verticalHeader()->setSectionsMovable(true);  // rows can be dragged
   ValueListEditor1->setItemDelegate(new GridDelegate(*this));
-  ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // A cell opens for editing as soon as it is pressed, so that keys typed right after the
+  // click reach it (a click on the current cell would otherwise wait for a double click).
+  ValueListEditor1->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  connect(ValueListEditor1, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+    if (index.column() == 1) ValueListEditor1->edit(index);
+  });
   // The row headers are only the handles by which rows are dragged: the key column numbers
   // the lines already.
   connect(ValueListEditor1->model(), &QAbstractItemModel::rowsInserted, this,
@@ -98,6 +112,13 @@ TFormAddExp::TFormAddExp(CompilerControl& compiler, EditSetResults& results, QWi
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setFixedHeight(kGridTall - kGridShort);
+  // Wide enough for the longest message of the own check on a line of two digits.
+  Memo1->setMinimumWidth(Memo1->fontMetrics().horizontalAdvance(
+                             QStringLiteral("第99行语法错误,原因：运算符后数值不在0-255之间或是无效整数")) +
+                         2 * Memo1->frameWidth() + 2 * static_cast<int>(Memo1->document()->documentMargin()) +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  // The dialog keeps its width when the messages show.
+  ValueListEditor1->setMinimumWidth(std::max(ValueListEditor1->minimumWidth(), Memo1->minimumWidth()));
   layout->addWidget(Memo1);
   SetGridHeight(kGridTall);
 
@@ -243,6 +264,9 @@ QString TFormAddExp::ValidateGrid() {
   const GridCheck check = ValidateLines(cells, compiler_);
   if (!check.last_reason.empty()) FErrorText = QString::fromStdString(check.last_reason);
   for (const std::string& line : check.memo_lines) Memo1->appendPlainText(QString::fromStdString(line));
+  // The first messages first.
+  Memo1->moveCursor(QTextCursor::Start);
+  Memo1->ensureCursorVisible();
   SetGridHeight(check.accepted() ? kGridTall : kGridShort);
   return QString::fromStdString(check.expressions);
 }

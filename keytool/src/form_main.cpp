@@ -163,9 +163,9 @@ void TFormMain::FormShow() {
     if (list->count() > 0) list->setCurrentIndex(0);
   }
   RefreshKeys();
-  auto* watcher = new DeviceWatcher(this);
-  connect(watcher, &DeviceWatcher::deviceChanged, this, &TFormMain::WMDeviceChange);
-  watcher->Start();
+  watcher_ = new DeviceWatcher(this);
+  connect(watcher_, &DeviceWatcher::deviceChanged, this, &TFormMain::WMDeviceChange);
+  watcher_->Start();
   device_notify_enabled_ = true;
 }
 
@@ -216,17 +216,22 @@ void TFormMain::ShowHtmlHelp(const QString& keyword) {
   const QString page = Q(AppDir()) + QStringLiteral("VandHelp/") +
                        (keyword.isEmpty() ? QStringLiteral("index.htm") : keyword);
   if (!services_.open_help(page))
-    ShowIoError(*services_.prompt, (page + QStringLiteral("\rHTMLHELP cannot displayed!")).toStdString());
+    ShowIoError(*services_.prompt, "无法显示帮助文件“" + page.toStdString() + "”！");
 }
 
 void TFormMain::AppMessageDropFiles(const QStringList& files) { TabSheet3->TakeDroppedFiles(files); }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
   // FormCloseQuery
-  if (TabSheet4->AskToSave())
-    event->accept();
-  else
+  if (!TabSheet4->AskToSave()) {
     event->ignore();
+    return;
+  }
+  event->accept();
+  // Devices that come or go from now on refresh nothing: the program is ending.
+  device_notify_enabled_ = false;
+  delete watcher_;
+  watcher_ = nullptr;
 }
 
 bool TFormMain::FormMouseDown(QWidget* sender, const QPoint& at) {

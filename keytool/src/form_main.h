@@ -17,6 +17,7 @@ class ClockKeyPage;
 class CodeGeneratorPage;
 class CompilerControl;
 class CustomKeyGroup;
+class DeviceWatcher;
 class KeyInfoPage;
 class MasterKeyControl;
 class ProjectPage;
@@ -141,6 +142,7 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   std::unique_ptr<MasterKeyControl> master_key_;
   std::unique_ptr<CompilerControl> compiler_;
   std::string key_path_;
+  DeviceWatcher* watcher_ = nullptr;
   bool created_ = false;
   bool shown_ = false;
   bool device_notify_enabled_ = false;

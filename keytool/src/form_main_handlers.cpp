@@ -1,7 +1,10 @@
 // The main window's handlers, bound to the pages' controls: each a short call into the
 // page that does the work.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -11,11 +14,8 @@
 #include "data_module.h"
 #include "error_box.h"
 #include "form_main.h"
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
-#include <QAbstractButton>
-
+#include "keytool/error_texts.h"
+#include "keytool/key_database.h"
 #include "pages/clock_key_page.h"
 #include "pages/code_generator_page.h"
 #include "pages/custom_key_group.h"
@@ -130,7 +130,7 @@ void TFormMain::LoadCustomKeys() {
   if (auto stored = data_.ADOTCurrentKey.Names())
     names = std::move(*stored);
   else if (data_.ADOTCurrentKey.IsOpen())
-    ShowIoError(*services_.prompt, data_.ADOTCurrentKey.LastError());
+    ShowIoError(*services_.prompt, DatabaseFailureText(kCustomKeyDbName));
   TabSheet1->KeyGroup->Fill(names);
   TabSheet4->KeyGroup->Fill(names);
   TabSheet1->BitBtn3->setEnabled(false);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/file_io.h"
 #include "testsupport/scratch_dir.h"
@@ -35,6 +36,24 @@ TEST(FileReplacement, TheOldFileStaysUntilTheNewOneIsCommitted) {
   EXPECT_EQ(dir.read_file("f"), "new content");
   EXPECT_EQ(entries(dir.path()), 1u);
   EXPECT_FALSE(file.commit());  // once only
+}
+
+TEST(FileReplacement, ContentWrittenByNameIsPutInPlaceByCommit) {
+  testsupport::ScratchDir dir;
+  dir.write_file("db", "old");
+  {
+    FileReplacement file(dir.file("db"), 0600);
+    ASSERT_TRUE(file.is_open());
+    std::ofstream(file.temporary_name(), std::ios::binary) << "written by another library";
+    EXPECT_EQ(dir.read_file("db"), "old");
+  }
+  EXPECT_EQ(entries(dir.path()), 1u);  // given up: the temporary is gone
+  FileReplacement file(dir.file("db"), 0600);
+  std::ofstream(file.temporary_name(), std::ios::binary) << "new";
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(dir.read_file("db"), "new");
+  EXPECT_EQ(std::filesystem::status(dir.file("db")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(FileReplacement, AMissingFolderOpensNothing) {

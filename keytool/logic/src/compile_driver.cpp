@@ -2,10 +2,9 @@
 
 #include <unistd.h>
 
-#include <optional>
-
 #include "keytool/compiler_control.h"
 #include "keytool/file_ops.h"
+#include "platform/file_io.h"
 
 namespace keytool {
 namespace {
@@ -41,26 +40,17 @@ CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, Compil
     set.flag = "t";
   }
 
-  std::string project_bytes;
-  for (const auto& set : compiled) {
-    const auto record = EncodeRecord(set);
-    project_bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  if (FileExists(project_path) && !ClearFileAttributes(project_path))
-    return WriteFailed(project_path);
+  if (FileExists(project_path) && !ClearFileAttributes(project_path)) return WriteFailed(project_path);
 
+  namespace files = platform::files;
   const std::string compiled_path = CompiledFilePath(project_path);
-  std::optional<std::string> old_compiled;
-  if (FileExists(compiled_path)) {
-    old_compiled.emplace();
-    if (!ReadWholeFile(compiled_path, *old_compiled)) return WriteFailed(compiled_path);
-  }
-  if (!WriteFileAtomically(compiled_path, bytes, FileMode::KeepOrDefault))
-    return WriteFailed(compiled_path);
-  if (!WriteFileAtomically(project_path, project_bytes, FileMode::KeepOrDefault)) {
+  const files::FileContent old_compiled = files::read_whole_file(compiled_path);
+  if (old_compiled.status == files::ReadStatus::Failed) return WriteFailed(compiled_path);
+  if (!files::replace_file(compiled_path, bytes)) return WriteFailed(compiled_path);
+  if (!files::replace_file(project_path, EncodeProject(compiled))) {
     // Put the old compiled file back so that it still matches the old project file.
-    if (old_compiled)
-      WriteFileAtomically(compiled_path, *old_compiled, FileMode::KeepOrDefault);
+    if (old_compiled.status == files::ReadStatus::Ok)
+      files::replace_file(compiled_path, old_compiled.bytes);
     else
       ::unlink(compiled_path.c_str());
     return WriteFailed(project_path);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 
 namespace keytool {
 namespace {
@@ -55,38 +54,38 @@ InstructionSetRecord DecodeRecord(const std::uint8_t* bytes) {
 }
 
 std::optional<std::vector<InstructionSetRecord>> ReadProjectFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const platform::files::FileContent content = platform::files::read_whole_file(path);
+  if (content.status != platform::files::ReadStatus::Ok) return std::nullopt;
   std::vector<InstructionSetRecord> records;
-  for (std::size_t at = 0; at + kRecordSize <= content.size(); at += kRecordSize)
-    records.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(content.data() + at)));
+  for (std::size_t at = 0; at + kRecordSize <= content.bytes.size(); at += kRecordSize)
+    records.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(content.bytes.data() + at)));
   return records;
 }
 
-bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetRecord>& records) {
+std::string EncodeProject(const std::vector<InstructionSetRecord>& records) {
   std::string content;
   content.reserve(records.size() * kRecordSize);
   for (const auto& record : records) {
     const auto bytes = EncodeRecord(record);
     content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
-  return WriteFileAtomically(path, content, FileMode::KeepOrDefault);
+  return content;
+}
+
+bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetRecord>& records) {
+  return platform::files::replace_file(path, EncodeProject(records));
 }
 
 bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& record) {
-  std::string content;
-  if (FileExists(path)) {
-    if (!ClearFileAttributes(path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    content.resize(content.size() / kRecordSize * kRecordSize);
-  }
+  if (FileExists(path) && !ClearFileAttributes(path)) return false;
+  const platform::files::FileContent old = platform::files::read_whole_file(path);
+  if (old.status == platform::files::ReadStatus::Failed) return false;
+  // After the last whole record; the whole file is replaced, so the record lands whole or
+  // not at all.
+  std::string content = old.bytes.substr(0, old.bytes.size() / kRecordSize * kRecordSize);
   const auto bytes = EncodeRecord(record);
   content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return WriteFileAtomically(path, content, FileMode::KeepOrDefault);
+  return platform::files::replace_file(path, content);
 }
 
 std::string WithProjectExtension(const std::string& path) {
@@ -96,7 +95,8 @@ std::string WithProjectExtension(const std::string& path) {
 std::string CompiledFilePath(const std::string& project_path) { return ChangeFileExt(project_path, ".Exp"); }
 
 bool CreateProjectFiles(const std::string& project_path) {
-  return TruncateFile(project_path) && TruncateFile(CompiledFilePath(project_path));
+  return platform::files::replace_file(project_path, "") &&
+         platform::files::replace_file(CompiledFilePath(project_path), "");
 }
 
 }  // namespace keytool

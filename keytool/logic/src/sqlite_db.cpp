@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <platform/file_io.h>
 
 namespace keytool {
 
@@ -80,15 +80,13 @@ bool SqliteDb::BackupTo(const std::string& path) {
     error_ = "database not open";
     return false;
   }
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // owner-only
-  if (fd < 0) {
+  platform::files::FileReplacement copy(path, 0600);
+  if (!copy.is_open()) {
     error_ = "cannot create " + path;
     return false;
   }
-  ::close(fd);
   sqlite3* target = nullptr;
-  bool ok = sqlite3_open_v2(temp.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  bool ok = sqlite3_open_v2(copy.temporary_name().c_str(), &target, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
   if (ok) {
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
     ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
@@ -96,11 +94,10 @@ bool SqliteDb::BackupTo(const std::string& path) {
     if (!ok) error_ = sqlite3_errmsg(target);
   }
   if (target) sqlite3_close_v2(target);
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && !copy.commit()) {
     ok = false;
     error_ = "cannot write " + path;
   }
-  if (!ok) ::unlink(temp.c_str());
   return ok;
 }
 

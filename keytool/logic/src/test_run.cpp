@@ -30,8 +30,20 @@ std::string CurrentFolder() {
   return folder + "/";
 }
 
-std::string MissingProjectText(const std::string& project) {
-  return "对应的工程文件：" + project + " 不存在，不能进行测试！";
+// The records of the project beside a compiled file; nullopt with the message when it is
+// missing, cannot be read or holds no record (empty_text).
+std::optional<std::vector<InstructionSetRecord>> ReadTestProject(const std::string& project,
+                                                                 const char* empty_text, std::string& message) {
+  if (!FileExists(project)) {
+    message = "对应的工程文件：" + project + " 不存在，不能进行测试！";
+    return std::nullopt;
+  }
+  auto records = ReadProjectFile(project);
+  if (!records)
+    message = ReadFailureText(project);
+  else if (records->empty())
+    message = empty_text;
+  return message.empty() ? records : std::nullopt;
 }
 
 }  // namespace
@@ -83,20 +95,9 @@ TestListing ListTestSets(std::string_view file_name_text) {
     listing.message = "指定的指令集文件格式无效，无法进行测试！";
     return listing;
   }
-  const std::string project = ProjectFileOf(compiled.path);
-  if (!FileExists(project)) {
-    listing.message = MissingProjectText(project);
-    return listing;
-  }
-  const auto records = ReadProjectFile(project);
-  if (!records) {
-    listing.message = ReadFailureText(project);
-    return listing;
-  }
-  if (records->empty()) {
-    listing.message = "对应的工程文件格式无效，不能进行测试！";
-    return listing;
-  }
+  const auto records =
+      ReadTestProject(ProjectFileOf(compiled.path), "对应的工程文件格式无效，不能进行测试！", listing.message);
+  if (!records) return listing;
   for (const InstructionSetRecord& record : *records) {
     const auto position = StrToInt(record.position);
     const auto length = StrToInt(record.length);
@@ -126,19 +127,8 @@ std::optional<Prompt> ReadRegisterInput(std::string_view text, const char* name,
 
 Evaluation EvaluateProjectSet(const std::string& project_file, std::size_t index, KeyRegisters inputs) {
   Evaluation evaluation;
-  if (!FileExists(project_file)) {
-    evaluation.message = MissingProjectText(project_file);
-    return evaluation;
-  }
-  const auto records = ReadProjectFile(project_file);
-  if (!records) {
-    evaluation.message = ReadFailureText(project_file);
-    return evaluation;
-  }
-  if (records->empty()) {
-    evaluation.message = "指定的工程文件为空，不能进行测试！";
-    return evaluation;
-  }
+  const auto records = ReadTestProject(project_file, "指定的工程文件为空，不能进行测试！", evaluation.message);
+  if (!records) return evaluation;
   KeyRegisters& r = evaluation.registers;
   r = inputs;
   // A project that lost the set since it was listed holds no valid set for it either.

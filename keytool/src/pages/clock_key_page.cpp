@@ -82,22 +82,20 @@ ClockKeyPage::ClockKeyPage(ClockKeyStore& store, const KeytoolServices& services
     second = PasswordHalf(second_name, outer);
     passwords->addWidget(second, row, 3);
   };
+  const auto button = [&](QPushButton*& target, const char* name, const char* caption, int row, int column) {
+    target = Button(name, caption, outer);
+    passwords->addWidget(target, row, column);
+  };
   line(0, "原读密码：", Edit28, "Edit28", Edit29, "Edit29");
-  BitBtn35 = Button("BitBtn35", "获取", outer);
-  passwords->addWidget(BitBtn35, 0, 4);
+  button(BitBtn35, "BitBtn35", "获取", 0, 4);
   line(1, "新读密码：", Edit30, "Edit30", Edit31, "Edit31");
-  BitBtn37 = Button("BitBtn37", "随机", outer);
-  BitBtn28 = Button("BitBtn28", "设置", outer);
-  passwords->addWidget(BitBtn37, 1, 4);
-  passwords->addWidget(BitBtn28, 1, 5);
+  button(BitBtn37, "BitBtn37", "随机", 1, 4);
+  button(BitBtn28, "BitBtn28", "设置", 1, 5);
   line(2, "原写密码：", Edit32, "Edit32", Edit33, "Edit33");
-  BitBtn36 = Button("BitBtn36", "获取", outer);
-  passwords->addWidget(BitBtn36, 2, 4);
+  button(BitBtn36, "BitBtn36", "获取", 2, 4);
   line(3, "新写密码：", Edit34, "Edit34", Edit35, "Edit35");
-  BitBtn38 = Button("BitBtn38", "随机", outer);
-  BitBtn29 = Button("BitBtn29", "设置", outer);
-  passwords->addWidget(BitBtn38, 3, 4);
-  passwords->addWidget(BitBtn29, 3, 5);
+  button(BitBtn38, "BitBtn38", "随机", 3, 4);
+  button(BitBtn29, "BitBtn29", "设置", 3, 5);
   passwords->setColumnStretch(6, 1);
   outer_layout->addLayout(passwords);
 

@@ -18,6 +18,7 @@
 #include "form_add_exp_set.h"
 #include "keytool/app_dir.h"
 #include "keytool/code_generator.h"
+#include "keytool/error_texts.h"
 #include "keytool/file_ops.h"
 #include "keytool/prompt.h"
 #include "keytool/text_lines.h"
@@ -68,7 +69,7 @@ class CodeGeneratorPage::View final : public GeneratorView {
 
   void OpenNotes(const std::string& path) override {
     if (!page_.services_.open_notes(Q(path)))
-      ShowIoError(*page_.services_.prompt, "Cannot open file \"" + path + "\".");
+      ShowIoError(*page_.services_.prompt, ReadFailureText(path));
   }
 
   std::string TimeText() override { return SystemTimeText().toStdString(); }
@@ -220,7 +221,7 @@ void CodeGeneratorPage::NewProject() {
   const std::string path = ChooseNewProjectFile(services_, window());
   if (path.empty()) return;
   if (!project_.New(path)) {
-    ShowIoError(*services_.prompt, "Cannot create file \"" + path + "\".");
+    ShowIoError(*services_.prompt, CreateFailureText(path));
     return;
   }
   ProjectChosen(true);
@@ -234,7 +235,7 @@ void CodeGeneratorPage::OpenProject() {
     return;
   }
   if (!project_.Open(path.toStdString())) {
-    ShowIoError(*services_.prompt, "Cannot open file \"" + path.toStdString() + "\".");
+    ShowIoError(*services_.prompt, ReadFailureText(path.toStdString()));
     return;
   }
   ProjectChosen(false);

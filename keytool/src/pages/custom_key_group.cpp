@@ -9,6 +9,8 @@
 #include "error_box.h"
 #include "form_add_cus_key.h"
 #include "keytool/custom_key_store.h"
+#include "keytool/error_texts.h"
+#include "keytool/key_database.h"
 #include "keytool/prompt.h"
 
 namespace keytool {
@@ -78,7 +80,7 @@ CustomKeyGroup::Choice CustomKeyGroup::ShowChosenKey() {
   }
   bool failed = false;
   const auto key = store_.Find(text.toStdString(), &failed);
-  if (failed) ShowIoError(*services_.prompt, store_.LastError());
+  if (failed) ShowIoError(*services_.prompt, DatabaseFailureText(kCustomKeyDbName));
   if (!key) return Choice::Unknown;
   Code1->setText(QString::fromStdString(key->code1));
   Code2->setText(QString::fromStdString(key->code2));
@@ -90,7 +92,7 @@ bool CustomKeyGroup::DeleteChosenKey() {
   const std::string name = List->currentText().toStdString();
   bool failed = false;
   if (!store_.Find(name, &failed)) {
-    if (failed) ShowIoError(*services_.prompt, store_.LastError());
+    if (failed) ShowIoError(*services_.prompt, DatabaseFailureText(kCustomKeyDbName));
     return true;
   }
   UserPrompt& prompt = *services_.prompt;
@@ -100,7 +102,7 @@ bool CustomKeyGroup::DeleteChosenKey() {
                 "真的要删除此密匙吗？",
                 true))
     return false;
-  if (!store_.Remove(name)) ShowIoError(prompt, store_.LastError());
+  if (!store_.Remove(name)) ShowIoError(prompt, DatabaseFailureText(kCustomKeyDbName));
   return true;
 }
 

@@ -1,8 +1,8 @@
 #include "pages/key_info_page.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,15 +69,20 @@ KeyInfoPage::KeyInfoPage(const KeytoolServices& services, const std::string& key
   BitBtn12->setObjectName(QStringLiteral("BitBtn12"));
   BitBtn20 = new QPushButton(QStringLiteral("写操作"), memory);
   BitBtn20->setObjectName(QStringLiteral("BitBtn20"));
+  for (SpinEdit* spin : {SpinEdit2, SpinEdit3}) spin->setFixedWidth(80);
+  auto* numbers = new QHBoxLayout;
+  numbers->addWidget(SpinEdit2);
+  numbers->addSpacing(16);
+  numbers->addWidget(new QLabel(QStringLiteral("读取数据量："), memory));
+  numbers->addWidget(SpinEdit3);
+  numbers->addStretch();
   form->addWidget(new QLabel(QStringLiteral("起始位置："), memory), 0, 0);
-  form->addWidget(SpinEdit2, 0, 1);
-  form->addWidget(new QLabel(QStringLiteral("读取数据量："), memory), 0, 2);
-  form->addWidget(SpinEdit3, 0, 3);
+  form->addLayout(numbers, 0, 1);
   form->addWidget(new QLabel(QStringLiteral("已读取或待写入数据："), memory), 1, 0);
-  form->addWidget(Edit15, 1, 1, 1, 3);
-  form->addWidget(BitBtn12, 0, 4);
-  form->addWidget(BitBtn20, 1, 4);
-  form->setColumnStretch(3, 1);
+  form->addWidget(Edit15, 1, 1);
+  form->addWidget(BitBtn12, 0, 2);
+  form->addWidget(BitBtn20, 1, 2);
+  form->setColumnStretch(1, 1);
   layout->addWidget(memory);
   layout->addStretch();
 }

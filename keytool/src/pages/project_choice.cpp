@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "form_warning_hint.h"
 #include "keytool/hint_flag.h"
@@ -29,11 +30,18 @@ void ShowProjectFileWarning(const KeytoolServices& services, const std::string& 
     ShowProjectFileHint(QStringLiteral("F"), QString::fromStdString(path), is_new, services.run_dialog, parent);
 }
 
-QString SystemTimeText() {
-  const QLocale locale = QLocale::system();
-  const QDateTime now = QDateTime::currentDateTime();
-  return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-         locale.toString(now.time(), QLocale::LongFormat);
+QString SystemTimeText(const QLocale& system, const QDateTime& at) {
+  // A program that runs without a chosen locale still writes as the Chinese system does.
+  const QLocale locale = system.language() == QLocale::C ? QLocale(QLocale::Chinese, QLocale::China) : system;
+  // The long time as the system shows it in a text: no time zone, the hour without a
+  // leading zero.
+  QString time = locale.timeFormat(QLocale::LongFormat);
+  time.remove(QRegularExpression(QStringLiteral("\\[?t+\\]?")));
+  time.replace(QRegularExpression(QStringLiteral("([Hh])\\1")), QStringLiteral("\\1"));
+  time = time.simplified();
+  return locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(at.time(), time);
 }
+
+QString SystemTimeText() { return SystemTimeText(QLocale::system(), QDateTime::currentDateTime()); }
 
 }  // namespace keytool

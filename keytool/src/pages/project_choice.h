@@ -6,6 +6,8 @@
 
 #include "services.h"
 
+class QDateTime;
+class QLocale;
 class QWidget;
 
 namespace keytool {
@@ -18,7 +20,9 @@ QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent
 // The warning that the project file must not be shipped, unless the user turned it off.
 void ShowProjectFileWarning(const KeytoolServices& services, const std::string& path, bool is_new,
                             QWidget* parent);
-// The current date and time as the system writes them, for the remark of a new set.
+// The current date and time as the system writes them, for the remark of a new set: its
+// short date and its long time, without a time zone.
 QString SystemTimeText();
+QString SystemTimeText(const QLocale& system, const QDateTime& at);
 
 }  // namespace keytool

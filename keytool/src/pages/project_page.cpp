@@ -17,6 +17,7 @@
 #include "error_box.h"
 #include "form_add_exp.h"
 #include "keytool/compile_driver.h"
+#include "keytool/error_texts.h"
 #include "keytool/gbk.h"
 #include "keytool/key_routines.h"
 #include "keytool/prompt.h"
@@ -188,7 +189,7 @@ void ProjectPage::NewProject() {
   const std::string path = ChooseNewProjectFile(services_, window());
   if (path.empty()) return;
   if (!project_.New(path)) {
-    ShowIoError(*services_.prompt, "Cannot create file \"" + path + "\".");
+    ShowIoError(*services_.prompt, CreateFailureText(path));
     return;
   }
   Edit14->setText(QString::fromStdString(path));
@@ -210,7 +211,7 @@ void ProjectPage::OpenProject() {
 
 bool ProjectPage::OpenProjectFile(const QString& path) {
   if (!project_.Open(path.toStdString())) {
-    ShowIoError(*services_.prompt, "Cannot open file \"" + path.toStdString() + "\".");
+    ShowIoError(*services_.prompt, ReadFailureText(path.toStdString()));
     return false;
   }
   Edit14->setText(path);

@@ -102,7 +102,9 @@ TestRunPage::TestRunPage(const KeytoolServices& services, QStringList& test_sets
       "解密密匙，本页只读取它。选择指令集文件（.Exp）后，从同一目录下的同名工程文件（.zpr）中选择"
       "指令集，给寄存器赋值后按“运算”：加密锁运算结果与正确运算结果相同，说明加密锁与指令集文件"
       "配套无误。"));
-  layout->addWidget(Memo6, 1);
+  Memo6->setFixedHeight(72);
+  layout->addWidget(Memo6);
+  layout->addStretch();
 }
 
 void TestRunPage::TakeDroppedFiles(const QStringList& files) {
@@ -187,7 +189,7 @@ void TestRunPage::ShowChosenSet() {
     return;
   }
   Edit22->setText(test_sets_[3 * i + 1]);
-  SpinEdit4->setValue(test_sets_[3 * i + 2].toInt());
+  SpinEdit4->setValue(StrToInt(test_sets_[3 * i + 2].toStdString()).value_or(16));
 }
 
 void TestRunPage::RandomInputs() {

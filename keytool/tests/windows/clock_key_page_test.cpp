@@ -28,18 +28,11 @@ class ClockKeyPageTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    runtime = std::make_unique<testsupport::ScratchDir>();
-    runtime_env = std::make_unique<testsupport::ScopedEnv>("XDG_RUNTIME_DIR", runtime->path());
-    sim = std::make_unique<testsupport::SimKeys>();
-    f = std::make_unique<keytool::testing::WindowFixture>();
-    f->key_access = &keys;
+    k = std::make_unique<keytool::testing::SimKeyWindow>();
+    f = &k->window;
+    sim = &k->sim;
   }
-  void cleanup() {
-    f.reset();
-    sim.reset();
-    runtime_env.reset();
-    runtime.reset();
-  }
+  void cleanup() { k.reset(); }
 
   void aKeyWithoutARowGetsTheFactoryPasswordsOnlyWhenAsked() {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
@@ -184,11 +177,9 @@ class ClockKeyPageTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testsupport::ScratchDir> runtime;
-  std::unique_ptr<testsupport::ScopedEnv> runtime_env;
-  std::unique_ptr<testsupport::SimKeys> sim;
-  keytool::QorvKeyAccess keys;
-  std::unique_ptr<keytool::testing::WindowFixture> f;
+  std::unique_ptr<keytool::testing::SimKeyWindow> k;
+  keytool::testing::WindowFixture* f = nullptr;
+  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(ClockKeyPageTest)

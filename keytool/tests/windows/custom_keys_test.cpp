@@ -87,6 +87,27 @@ class CustomKeysTest : public QObject {
     QVERIFY(!f->data->ADOTCurrentKey.Find("alpha").has_value());
   }
 
+  void aNameOfBlanksIsNoNameAndEnterOnAddAdds() {
+    auto& w = f->Create();
+    f->dialogs.push_back([](QDialog& dialog) {
+      auto& add = dynamic_cast<TFormAddCusKey&>(dialog);
+      add.show();
+      if (!QTest::qWaitForWindowActive(&add)) return -1;
+      add.Edit1->setText("   ");
+      add.Edit2->setText("11223344");
+      add.Edit3->setText("55667788");
+      add.BitBtn1->setFocus();
+      QTest::keyClick(add.BitBtn1, Qt::Key_Return);
+      add.Edit1->setText("beta");
+      QTest::keyClick(add.BitBtn1, Qt::Key_Return);
+      return add.result();
+    });
+    w.BitBtn2Click();
+    QCOMPARE(f->Texts().first(), QString("请输入密匙的名称！"));
+    QVERIFY(!f->data->ADOTCurrentKey.Find("").has_value());
+    QVERIFY(f->data->ADOTCurrentKey.Find("beta").has_value());
+  }
+
   void replacingAsksTwiceAndIsOneChange() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     f->AddKey("beta", "11111111", "22222222");

@@ -25,18 +25,11 @@ class KeyInfoPageTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    runtime = std::make_unique<testsupport::ScratchDir>();
-    runtime_env = std::make_unique<testsupport::ScopedEnv>("XDG_RUNTIME_DIR", runtime->path());
-    sim = std::make_unique<testsupport::SimKeys>();
-    f = std::make_unique<keytool::testing::WindowFixture>();
-    f->key_access = &keys;
+    k = std::make_unique<keytool::testing::SimKeyWindow>();
+    f = &k->window;
+    sim = &k->sim;
   }
-  void cleanup() {
-    f.reset();
-    sim.reset();
-    runtime_env.reset();
-    runtime.reset();
-  }
+  void cleanup() { k.reset(); }
 
   void thePanelShowsTheKeysWhenThePageIsShown() {
     const struct {
@@ -53,7 +46,7 @@ class KeyInfoPageTest : public QObject {
     };
     for (const auto& c : cases) {
       auto fixture = std::make_unique<keytool::testing::WindowFixture>();
-      fixture->key_access = &keys;
+      fixture->key_access = &k->keys;
       fixture->controls.master_key_present = c.master;
       sim->add_user_key("k", c.id, c.version, c.type);
       auto& w = fixture->Create();
@@ -125,11 +118,9 @@ class KeyInfoPageTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testsupport::ScratchDir> runtime;
-  std::unique_ptr<testsupport::ScopedEnv> runtime_env;
-  std::unique_ptr<testsupport::SimKeys> sim;
-  keytool::QorvKeyAccess keys;
-  std::unique_ptr<keytool::testing::WindowFixture> f;
+  std::unique_ptr<keytool::testing::SimKeyWindow> k;
+  keytool::testing::WindowFixture* f = nullptr;
+  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(KeyInfoPageTest)

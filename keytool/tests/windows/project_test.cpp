@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -11,6 +13,7 @@
 
 #include "form_add_exp.h"
 #include "form_warning_hint.h"
+#include "pages/project_choice.h"
 #include "keytool/hint_flag.h"
 #include "keytool/project_file.h"
 #include "window_fixture.h"
@@ -139,6 +142,72 @@ class ProjectTest : public QObject {
     QCOMPARE(editor.ValueListEditor1->height(), TFormAddExp::kGridTall);
   }
 
+  void editorTakesKeysTypedRightAfterACellIsClicked() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.LabeledEdit1->setFocus();
+    QTest::keyClicks(editor.LabeledEdit1, "sum");
+    QTableWidget* grid = editor.ValueListEditor1;
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClicks(QApplication::focusWidget(), "a=b+c");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(editor.Lines(), QStringList({"a=b+c", ""}));
+  }
+
+  void editorClosesOnOneEscapeAlsoWhileACellIsEdited() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QTableWidget* grid = editor.ValueListEditor1;
+    grid->editItem(grid->item(0, 1));
+    QWidget* cell_editor = QApplication::focusWidget();
+    QVERIFY(cell_editor && grid->isAncestorOf(cell_editor));
+    QTest::keyClicks(cell_editor, "a=b");
+    QTest::keyClick(cell_editor, Qt::Key_Escape);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QVERIFY(!results.FEditSetAccepted);
+  }
+
+  void editorMessagesStartAtTheFirstAndFitTheirPane() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    QStringList lines;
+    for (int i = 0; i < 12; ++i) lines << "a=b+300";
+    editor.SetLines(lines);
+    editor.show();
+    editor.LabeledEdit1->setText("x");
+    editor.ValueListEditor1StringsChange();
+    editor.BitBtn3Click();
+    QCOMPARE(editor.Memo1->document()->blockCount(), 12);
+    QCOMPARE(editor.Memo1->verticalScrollBar()->value(), 0);
+    const QString longest = "第12行语法错误,原因：运算符后数值不在0-255之间或是无效整数";
+    QVERIFY(editor.Memo1->viewport()->width() >= editor.Memo1->fontMetrics().horizontalAdvance(longest));
+  }
+
+  void remarksCarryTheSystemsDateAndTimeWithoutAZone() {
+    const QDateTime at(QDate(2026, 12, 17), QTime(6, 16, 7));
+    QCOMPARE(keytool::SystemTimeText(QLocale(QLocale::Chinese, QLocale::China), at), QString("2026/12/17 6:16:07"));
+    QCOMPARE(keytool::SystemTimeText(QLocale::c(), at), QString("2026/12/17 6:16:07"));
+    QCOMPARE(keytool::SystemTimeText(QLocale(QLocale::English, QLocale::UnitedStates), at),
+             QString("12/17/26 6:16:07 AM"));
+  }
+
+  void aProjectThatCannotBeCreatedIsReportedInChinese() {
+    auto& w = f->Create();
+    f->save_names << QString::fromStdString(f->File("missing/demo"));
+    w.BitBtn17Click();
+    QCOMPARE(f->Texts().last(), QString::fromStdString("无法创建文件“" + f->File("missing/demo.zpr") + "”！"));
+    QCOMPARE(w.TabSheet4->Edit14->text(), QString("请新建或打开一工程文件，再进行操作!"));
+  }
+
   void addModifyAndDeleteSets() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
@@ -209,15 +278,7 @@ class ProjectTest : public QObject {
     w.BitBtn17Click();
     const QString sets[] = {Statements(3), Statements(9), Statements(16)};
     for (const QString& set : sets) {
-      f->dialogs.push_back([set](QDialog& dialog) {
-        auto& editor = dynamic_cast<TFormAddExp&>(dialog);
-        editor.show();
-        editor.LabeledEdit1->setText("set");
-        editor.SetLines(set.split(','));
-        editor.ValueListEditor1StringsChange();
-        editor.BitBtn3Click();
-        return editor.result();
-      });
+      f->dialogs.push_back(keytool::testing::EditorWithLines("set", set.split(',')));
       w.BitBtn21Click();
     }
     QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), 3);

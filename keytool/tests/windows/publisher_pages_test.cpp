@@ -11,7 +11,6 @@
 #include <QtTest>
 
 #include "com_controls.h"
-#include "form_add_exp.h"
 #include "server_library_list.h"
 #include "sim_user_keys.h"
 #include "spin_edit.h"
@@ -37,18 +36,11 @@ class PublisherPagesTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    runtime = std::make_unique<testsupport::ScratchDir>();
-    runtime_env = std::make_unique<testsupport::ScopedEnv>("XDG_RUNTIME_DIR", runtime->path());
-    sim = std::make_unique<testsupport::SimKeys>();
-    f = std::make_unique<keytool::testing::WindowFixture>();
-    f->key_access = &keys;
+    k = std::make_unique<keytool::testing::SimKeyWindow>();
+    f = &k->window;
+    sim = &k->sim;
   }
-  void cleanup() {
-    f.reset();
-    sim.reset();
-    runtime_env.reset();
-    runtime.reset();
-  }
+  void cleanup() { k.reset(); }
 
   void aCompiledProjectRunsInTheUserKeyAsTheEvaluatorComputes() {
     sim->add_master_key("master", 0x0BADCAFE);
@@ -65,15 +57,7 @@ class PublisherPagesTest : public QObject {
     f->save_names << QString::fromStdString(f->File("demo"));
     w.BitBtn17Click();
     for (const QString& set : kSets) {
-      f->dialogs.push_back([set](QDialog& dialog) {
-        auto& editor = dynamic_cast<keytool::TFormAddExp&>(dialog);
-        editor.show();
-        editor.LabeledEdit1->setText("set");
-        editor.SetLines(set.split(','));
-        editor.ValueListEditor1StringsChange();
-        editor.BitBtn3Click();
-        return editor.result();
-      });
+      f->dialogs.push_back(keytool::testing::EditorWithLines("set", set.split(',')));
       w.BitBtn21Click();
     }
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, the right key
@@ -132,11 +116,9 @@ class PublisherPagesTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testsupport::ScratchDir> runtime;
-  std::unique_ptr<testsupport::ScopedEnv> runtime_env;
-  std::unique_ptr<testsupport::SimKeys> sim;
-  keytool::QorvKeyAccess keys;
-  std::unique_ptr<keytool::testing::WindowFixture> f;
+  std::unique_ptr<keytool::testing::SimKeyWindow> k;
+  keytool::testing::WindowFixture* f = nullptr;
+  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(PublisherPagesTest)

@@ -35,23 +35,16 @@ class TestRunPageTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    runtime = std::make_unique<testsupport::ScratchDir>();
-    runtime_env = std::make_unique<testsupport::ScopedEnv>("XDG_RUNTIME_DIR", runtime->path());
-    sim = std::make_unique<testsupport::SimKeys>();
-    f = std::make_unique<keytool::testing::WindowFixture>();
-    f->key_access = &keys;
+    k = std::make_unique<keytool::testing::SimKeyWindow>();
+    f = &k->window;
+    sim = &k->sim;
     const std::string first = keytool::testing::CompiledSet(kFirstCodes, kCode1, kCode2);
     const std::string second = keytool::testing::CompiledSet(kSecondCodes, kCode1, kCode2);
     f->dir.write_file("demo.Exp", first + second);
     QVERIFY(keytool::WriteProjectFile(f->File("demo.zpr"), {{"first", kFirstText, "0", "16", "", "t"},
                                                             {"second", "d=200", "16", "16", "", "t"}}));
   }
-  void cleanup() {
-    f.reset();
-    sim.reset();
-    runtime_env.reset();
-    runtime.reset();
-  }
+  void cleanup() { k.reset(); }
 
   void choosingASetShowsWhereItLies() {
     auto& w = f->Create();
@@ -161,11 +154,9 @@ class TestRunPageTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testsupport::ScratchDir> runtime;
-  std::unique_ptr<testsupport::ScopedEnv> runtime_env;
-  std::unique_ptr<testsupport::SimKeys> sim;
-  keytool::QorvKeyAccess keys;
-  std::unique_ptr<keytool::testing::WindowFixture> f;
+  std::unique_ptr<keytool::testing::SimKeyWindow> k;
+  keytool::testing::WindowFixture* f = nullptr;
+  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(TestRunPageTest)

@@ -1,5 +1,8 @@
 #include "window_fixture.h"
 
+#include <QLineEdit>
+
+#include "form_add_exp.h"
 #include "keytool/app_dir.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/hint_flag.h"
@@ -65,6 +68,18 @@ QStringList WindowFixture::Texts() const {
   QStringList texts;
   for (const Prompt& shown : prompt.shown) texts << QString::fromStdString(shown.text);
   return texts;
+}
+
+std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringList& lines) {
+  return [=](QDialog& dialog) {
+    auto& editor = dynamic_cast<TFormAddExp&>(dialog);
+    editor.show();
+    editor.LabeledEdit1->setText(name);
+    editor.SetLines(lines);
+    editor.ValueListEditor1StringsChange();
+    editor.BitBtn3Click();
+    return editor.result();
+  };
 }
 
 }  // namespace keytool::testing

@@ -11,6 +11,7 @@
 #include "fake_controls.h"
 #include "form_main.h"
 #include "keytool/dll_list.h"
+#include "keytool/qorv_key_access.h"
 #include "pages/clock_key_page.h"
 #include "pages/code_generator_page.h"
 #include "pages/key_info_page.h"
@@ -19,6 +20,7 @@
 #include "pages/usage_page.h"
 #include "services.h"
 #include "testsupport/scratch_dir.h"
+#include "testsupport/sim_keys.h"
 
 namespace keytool::testing {
 
@@ -55,6 +57,20 @@ class WindowFixture {
   bool help_opens = true;
   std::unique_ptr<TDataModule1> data;
   std::unique_ptr<TFormMain> main;
+};
+
+// An editor script: the name and the lines given as if typed, then OK.
+std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringList& lines);
+
+// A main window over simulated keys that it reaches through the key-access library, with
+// a private runtime folder for the key locks.
+struct SimKeyWindow {
+  SimKeyWindow() { window.key_access = &keys; }
+  testsupport::ScratchDir runtime;
+  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::SimKeys sim;
+  QorvKeyAccess keys;
+  WindowFixture window;
 };
 
 }  // namespace keytool::testing

@@ -53,6 +53,9 @@ class FileReplacement {
   // False when the temporary file cannot be created beside `path` (or given its mode).
   bool is_open() const { return fd_ >= 0; }
   bool write(std::string_view data);
+  // The temporary file's name, for content that another library writes by name (a
+  // database copy); commit() puts what it wrote in place.
+  const std::string& temporary_name() const { return temporary_; }
   // True when everything was written and the file is in place.
   bool commit(Durability durability = Durability::Flushed);
 

@@ -30,6 +30,8 @@ InstructionSetRecord DecodeRecord(const std::uint8_t* bytes);
 
 // Reads every whole record; nullopt when the file cannot be read (a missing file too).
 std::optional<std::vector<InstructionSetRecord>> ReadProjectFile(const std::string& path);
+// The bytes of a project file holding the records.
+std::string EncodeProject(const std::vector<InstructionSetRecord>& records);
 // Replaces the file's contents with one record per item, atomically (a temporary file
 // renamed over it); false when it cannot be written, and the old contents stay.
 bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetRecord>& records);
