@@ -2,6 +2,7 @@
 // the runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <regex>
@@ -94,8 +95,8 @@ TEST_F(LanClient, ServerTimeHasNoLeadingZeros) {
 // through the server.
 TEST_F(LanClient, RunsGiveTheRegistersOfTheSetBothWays) {
   std::vector<std::uint8_t> compiled = encipher_with_master_key(kCode1, kCode2, kSet);
-  std::vector<std::uint8_t> file(8, 0x5A);
-  file.insert(file.end(), compiled.begin(), compiled.end());
+  std::vector<std::uint8_t> file(8 + compiled.size(), 0x5A);
+  std::copy(compiled.begin(), compiled.end(), file.begin() + 8);
   write_server_file("sets.Exp", file);
   const std::vector<std::uint8_t> first_block(kSet.begin(), kSet.begin() + 16);
   write_server_file("plain.qqq", first_block);

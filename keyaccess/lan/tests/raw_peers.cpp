@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -112,8 +113,10 @@ bool RawConnection::closed_by_peer(std::chrono::milliseconds timeout, Bytes* bef
 }
 
 Bytes with_length(const Bytes& request) {
-  Bytes out{std::uint8_t(request.size()), std::uint8_t(request.size() >> 8)};
-  out.insert(out.end(), request.begin(), request.end());
+  Bytes out(2 + request.size());
+  out[0] = std::uint8_t(request.size());
+  out[1] = std::uint8_t(request.size() >> 8);
+  std::copy(request.begin(), request.end(), out.begin() + 2);
   return out;
 }
 

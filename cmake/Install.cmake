@@ -1,0 +1,41 @@
+# What `cmake --install` lays out, following GNUInstallDirs: the libraries in lib, the Java
+# binding's native library in lib/jni (where Java looks for native libraries) and its jar in
+# share/java, one public header per C library in include/qorv, a CMake package
+# (find_package(qorv CONFIG), targets qorv::<library>) and a pkg-config file per C library.
+# keytool installs into a program folder of its own (keytool/CMakeLists.txt); the package
+# files and the udev rules of the keys come from packaging/.
+set(QORV_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/qorv)
+set(QORV_INSTALL_JNIDIR ${CMAKE_INSTALL_LIBDIR}/jni)
+set(QORV_INSTALL_JAVADIR ${CMAKE_INSTALL_DATADIR}/java)
+foreach(dir CMAKE_INSTALL_LIBDIR CMAKE_INSTALL_INCLUDEDIR CMAKE_INSTALL_BINDIR CMAKE_INSTALL_DATADIR)
+  if(IS_ABSOLUTE "${${dir}}")
+    message(FATAL_ERROR "${dir} must be relative to the prefix, so that the installed tree can move")
+  endif()
+endforeach()
+
+# install_library(<target> [DESTINATION <dir>] [DESCRIPTION <text> HEADERS <files>...])
+# Installs a shared library into lib (or <dir>). A library with a DESCRIPTION is one that
+# publishers link: it joins the CMake package as qorv::<target>, gets the pkg-config file
+# <target>.pc, and its public HEADERS go to include/qorv.
+function(install_library target)
+  cmake_parse_arguments(I "" "DESTINATION;DESCRIPTION" "HEADERS" ${ARGN})
+  if(NOT I_DESTINATION)
+    set(I_DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
+  if(NOT I_DESCRIPTION)
+    install(TARGETS ${target} LIBRARY DESTINATION ${I_DESTINATION})
+    return()
+  endif()
+  install(TARGETS ${target} EXPORT qorvTargets LIBRARY DESTINATION ${I_DESTINATION}
+          INCLUDES DESTINATION ${QORV_INSTALL_INCLUDEDIR})
+  install(FILES ${I_HEADERS} DESTINATION ${QORV_INSTALL_INCLUDEDIR})
+
+  # The prefix is found from the file's own folder, so that the installed tree can move.
+  file(RELATIVE_PATH PC_PREFIX_FROM_PCFILEDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_PCFILEDIR "${PC_PREFIX_FROM_PCFILEDIR}")
+  set(PC_NAME ${target})
+  set(PC_DESCRIPTION "${I_DESCRIPTION}")
+  set(pc_file ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/library.pc.in ${pc_file} @ONLY)
+  install(FILES ${pc_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
