@@ -86,8 +86,8 @@ void TFormMain::BuildMenu() {
 void TFormMain::BuildPages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  TabSheet1 = new CodeGeneratorPage(data_.ADOTCurrentKey, services_, *this, PageControl1);
-  TabSheet4 = new ProjectPage(data_.ADOTCurrentKey, services_, *this, PageControl1);
+  TabSheet1 = new CodeGeneratorPage(data_.ADOTCurrentKey, projects_, services_, *this, PageControl1);
+  TabSheet4 = new ProjectPage(data_.ADOTCurrentKey, projects_, services_, *this, PageControl1);
   TabSheet2 = new KeyInfoPage(services_, key_path_, PageControl1);
   TabSheet6 = new ClockKeyPage(data_.ADOTKeyTimer, services_, key_path_, PageControl1);
   TabSheet3 = new TestRunPage(services_, FTestSets, key_path_, PageControl1);

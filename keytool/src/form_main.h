@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "keytool/open_projects.h"
 #include "services.h"
 #include "set_results.h"
 
@@ -139,6 +140,7 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
 
   TDataModule1& data_;
   KeytoolServices services_;
+  OpenProjects projects_;  // the project files the pages have open, one document each
   std::unique_ptr<MasterKeyControl> master_key_;
   std::unique_ptr<CompilerControl> compiler_;
   std::string key_path_;

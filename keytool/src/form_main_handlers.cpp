@@ -101,7 +101,13 @@ void TFormMain::ComboBox5Change() { TabSheet1->LanguageChosen(); }
 
 void TFormMain::ComboBox6Change() { TabSheet1->FunctionChosen(); }
 
-void TFormMain::BitBtn1Click() { TabSheet1->NewProject(); }
+// The generator's project may be the one open on the instruction-set page, whose list then
+// shows what the generator did to it.
+
+void TFormMain::BitBtn1Click() {
+  TabSheet1->NewProject();
+  TabSheet4->ShowProject();
+}
 
 void TFormMain::BitBtn6Click() { TabSheet1->OpenProject(); }
 
@@ -121,7 +127,10 @@ void TFormMain::BitBtn10Click() {
   TabSheet4->ListView1->setFocus();
 }
 
-void TFormMain::BitBtn3Click() { TabSheet1->GenerateFunction(); }
+void TFormMain::BitBtn3Click() {
+  TabSheet1->GenerateFunction();
+  TabSheet4->ShowProject();
+}
 
 // Custom keys
 

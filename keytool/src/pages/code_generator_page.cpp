@@ -20,6 +20,7 @@
 #include "keytool/code_generator.h"
 #include "keytool/error_texts.h"
 #include "keytool/file_ops.h"
+#include "keytool/open_projects.h"
 #include "keytool/prompt.h"
 #include "keytool/text_lines.h"
 #include "pages/custom_key_group.h"
@@ -78,9 +79,9 @@ class CodeGeneratorPage::View final : public GeneratorView {
   CodeGeneratorPage& page_;
 };
 
-CodeGeneratorPage::CodeGeneratorPage(CustomKeyStore& keys, const KeytoolServices& services, AddSetResults& results,
-                                     QWidget* parent)
-    : QWidget(parent), services_(services), results_(results) {
+CodeGeneratorPage::CodeGeneratorPage(CustomKeyStore& keys, OpenProjects& projects, const KeytoolServices& services,
+                                     AddSetResults& results, QWidget* parent)
+    : QWidget(parent), services_(services), results_(results), projects_(projects) {
   auto* layout = new QVBoxLayout(this);
   KeyGroup = new CustomKeyGroup({"ComboBox1", "Edit7", "Edit8", "BitBtn4", "BitBtn5", "BitBtn8"}, keys,
                                 services, this);
@@ -205,26 +206,28 @@ void CodeGeneratorPage::FunctionChosen() {
   if (ComboBox6->currentText() == QString::fromUtf8(kNoFunctionText)) ShowHint();
 }
 
-void CodeGeneratorPage::ProjectChosen(bool is_new) {
-  Edit1->setText(Q(project_.Path()));
+void CodeGeneratorPage::ProjectChosen(std::shared_ptr<ProjectDocument> project, bool is_new) {
+  project_ = std::move(project);
+  Edit1->setText(Q(project_->Path()));
   if (is_new) {
     Memo3->clear();
     Memo4->clear();
   }
   BitBtn3->setEnabled(IsGeneratorReady());
   BitBtn10->setEnabled(true);
-  ShowProjectFileWarning(services_, project_.Path(), is_new, window());
+  ShowProjectFileWarning(services_, project_->Path(), is_new, window());
   ShowHint();
 }
 
 void CodeGeneratorPage::NewProject() {
   const std::string path = ChooseNewProjectFile(services_, window());
   if (path.empty()) return;
-  if (!project_.New(path)) {
+  std::shared_ptr<ProjectDocument> created = projects_.New(path);
+  if (!created) {
     ShowIoError(*services_.prompt, CreateFailureText(path));
     return;
   }
-  ProjectChosen(true);
+  ProjectChosen(std::move(created), true);
 }
 
 void CodeGeneratorPage::OpenProject() {
@@ -234,16 +237,18 @@ void CodeGeneratorPage::OpenProject() {
     ShowWarning(*services_.prompt, "选择的工程文件名不存在，请重新选择！");
     return;
   }
-  if (!project_.Open(path.toStdString())) {
+  // A project that the instruction-set page has open is shared with its unsaved edits.
+  std::shared_ptr<ProjectDocument> opened = projects_.Share(path.toStdString());
+  if (!opened) {
     ShowIoError(*services_.prompt, ReadFailureText(path.toStdString()));
     return;
   }
-  ProjectChosen(false);
+  ProjectChosen(std::move(opened), false);
 }
 
 QString CodeGeneratorPage::ProjectToView() {
   const QString path = Edit1->text();
-  if (!project_.IsOpen() || !QFileInfo(path).isFile()) {
+  if (!project_->IsOpen() || !QFileInfo(path).isFile()) {
     ShowWarning(*services_.prompt, "当前的工程文件不存在，请重新打开或新建一工程文件！");
     return {};
   }
@@ -255,7 +260,7 @@ void CodeGeneratorPage::GenerateFunction() {
   View view(*this);
   const GeneratorInput input{language_, ComboBox6->currentText().toStdString(), Edit7->text().toStdString(),
                              Edit8->text().toStdString()};
-  CodeGenerator(GeneratorServices{*compiler_, *master_key_, random_, view, project_}, input).GenerateFunction();
+  CodeGenerator(GeneratorServices{*compiler_, *master_key_, random_, view, *project_}, input).GenerateFunction();
 }
 
 bool CodeGeneratorPage::Memo3DragOver(QObject* source, int y) {

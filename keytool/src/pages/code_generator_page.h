@@ -3,6 +3,7 @@
 // (usage notes, generated code and samples) with the splitter between them.
 #pragma once
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "keytool/generator_selection.h"
@@ -23,16 +24,18 @@ class CompilerControl;
 class CustomKeyGroup;
 class CustomKeyStore;
 class MasterKeyControl;
+class OpenProjects;
 struct AddSetResults;
 
 class CodeGeneratorPage : public QWidget {
   Q_OBJECT
  public:
-  CodeGeneratorPage(CustomKeyStore& keys, const KeytoolServices& services, AddSetResults& results,
-                    QWidget* parent);
+  // projects: the projects the pages have open, shared with the instruction-set page.
+  CodeGeneratorPage(CustomKeyStore& keys, OpenProjects& projects, const KeytoolServices& services,
+                    AddSetResults& results, QWidget* parent);
   // The controls, once the main window has created them.
   void AttachControls(CompilerControl* compiler, MasterKeyControl* master_key);
-  const ProjectDocument& Project() const { return project_; }
+  const ProjectDocument& Project() const { return *project_; }
 
   CustomKeyGroup* KeyGroup;
   QComboBox* ComboBox1;     // the custom key
@@ -82,14 +85,15 @@ class CodeGeneratorPage : public QWidget {
 
  private:
   class View;
-  void ProjectChosen(bool is_new);
+  void ProjectChosen(std::shared_ptr<ProjectDocument> project, bool is_new);
   void DragSplitter(const QPoint& global);
 
   KeytoolServices services_;
   AddSetResults& results_;
   CompilerControl* compiler_ = nullptr;
   MasterKeyControl* master_key_ = nullptr;
-  ProjectDocument project_;
+  OpenProjects& projects_;
+  std::shared_ptr<ProjectDocument> project_ = std::make_shared<ProjectDocument>();
   LanguageFiles language_;
   OsRandomNumbers random_;
   bool splitter_dragging_ = false;

@@ -20,6 +20,7 @@
 #include "keytool/error_texts.h"
 #include "keytool/gbk.h"
 #include "keytool/key_routines.h"
+#include "keytool/open_projects.h"
 #include "keytool/prompt.h"
 #include "pages/custom_key_group.h"
 #include "pages/project_choice.h"
@@ -68,9 +69,9 @@ InstructionSetRecord EditedSet(const EditSetResults& results) {
 
 }  // namespace
 
-ProjectPage::ProjectPage(CustomKeyStore& keys, const KeytoolServices& services, EditSetResults& results,
-                         QWidget* parent)
-    : QWidget(parent), services_(services), results_(results) {
+ProjectPage::ProjectPage(CustomKeyStore& keys, OpenProjects& projects, const KeytoolServices& services,
+                         EditSetResults& results, QWidget* parent)
+    : QWidget(parent), services_(services), results_(results), projects_(projects) {
   auto* layout = new QVBoxLayout(this);
   KeyGroup = new CustomKeyGroup({"ComboBox3", "Edit11", "Edit12", "BitBtn2", "BitBtn7", "BitBtn9"}, keys,
                                 services, this);
@@ -154,9 +155,9 @@ void ProjectPage::ShowProject() {
   // The list shows the document; the selection stays on its row where it can.
   const int selected = SelectedIndex();
   ListView1->clear();
-  for (const ProjectDocument::Set& set : project_.Sets()) ListView1->addTopLevelItem(NewItem(set));
+  for (const ProjectDocument::Set& set : project_->Sets()) ListView1->addTopLevelItem(NewItem(set));
   if (selected >= 0 && selected < ListView1->topLevelItemCount()) Select(selected);
-  BitBtn23->setEnabled(project_.Modified());
+  BitBtn23->setEnabled(project_->Modified());
   ShowSelectedSet();
 }
 
@@ -172,7 +173,7 @@ void ProjectPage::Select(int index) {
 }
 
 void ProjectPage::ShowProjectHint(bool is_new) {
-  ShowProjectFileWarning(services_, project_.Path(), is_new, window());
+  ShowProjectFileWarning(services_, project_->Path(), is_new, window());
 }
 
 bool ProjectPage::AskToSave() {
@@ -188,10 +189,12 @@ void ProjectPage::NewProject() {
   if (!AskToSave()) return;
   const std::string path = ChooseNewProjectFile(services_, window());
   if (path.empty()) return;
-  if (!project_.New(path)) {
+  std::shared_ptr<ProjectDocument> created = projects_.New(path);
+  if (!created) {
     ShowIoError(*services_.prompt, CreateFailureText(path));
     return;
   }
+  project_ = std::move(created);
   Edit14->setText(QString::fromStdString(path));
   ShowProject();
   BitBtn21->setEnabled(true);
@@ -210,10 +213,12 @@ void ProjectPage::OpenProject() {
 }
 
 bool ProjectPage::OpenProjectFile(const QString& path) {
-  if (!project_.Open(path.toStdString())) {
+  std::shared_ptr<ProjectDocument> opened = projects_.Open(path.toStdString());
+  if (!opened) {
     ShowIoError(*services_.prompt, ReadFailureText(path.toStdString()));
     return false;
   }
+  project_ = std::move(opened);
   Edit14->setText(path);
   ShowProject();
   BitBtn21->setEnabled(true);
@@ -222,8 +227,8 @@ bool ProjectPage::OpenProjectFile(const QString& path) {
 
 bool ProjectPage::SaveProject() {
   // A save that fails says so and keeps the project marked as modified.
-  if (!project_.Save()) {
-    ShowWarning(*services_.prompt, SaveFailureText(project_.Path()));
+  if (!project_->Save()) {
+    ShowWarning(*services_.prompt, SaveFailureText(project_->Path()));
     return false;
   }
   BitBtn23->setEnabled(false);
@@ -249,7 +254,7 @@ void ProjectPage::StartRenaming() {
 void ProjectPage::FinishRenaming() {
   const int index = SelectedIndex();
   if (index < 0) return;
-  project_.Rename(static_cast<std::size_t>(index), ToGbk(ListView1->topLevelItem(index)->text(kName)));
+  project_->Rename(static_cast<std::size_t>(index), ToGbk(ListView1->topLevelItem(index)->text(kName)));
   BitBtn23->setEnabled(true);
 }
 
@@ -257,7 +262,7 @@ void ProjectPage::DeleteSelectedSet() {
   const int index = SelectedIndex();
   if (index < 0) return;
   if (!AskYesNo(*services_.prompt, "确定要删除所选择的指令集吗？")) return;
-  project_.Remove(static_cast<std::size_t>(index));
+  project_->Remove(static_cast<std::size_t>(index));
   ListView1->clearSelection();
   ShowProject();
 }
@@ -279,7 +284,7 @@ bool ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* cu
 
 void ProjectPage::AddSet() {
   if (!EditSet(QStringLiteral("添加指令集"), nullptr)) return;
-  project_.Add(EditedSet(results_));
+  project_->Add(EditedSet(results_));
   ShowProject();
   ListView1->setFocus();
   Select(ListView1->topLevelItemCount() - 1);
@@ -289,8 +294,8 @@ void ProjectPage::ModifySelectedSet() {
   const int index = SelectedIndex();
   if (index < 0) return;
   const auto at = static_cast<std::size_t>(index);
-  if (!EditSet(QStringLiteral("修改指令集"), &project_.Sets()[at].record)) return;
-  project_.Replace(at, EditedSet(results_));
+  if (!EditSet(QStringLiteral("修改指令集"), &project_->Sets()[at].record)) return;
+  project_->Replace(at, EditedSet(results_));
   ShowProject();
   Select(index);
   ListView1->setFocus();
@@ -299,7 +304,7 @@ void ProjectPage::ModifySelectedSet() {
 void ProjectPage::CompileProject() {
   if (!RequireMasterKey(*services_.controls, *services_.prompt)) return;
   UserPrompt& prompt = *services_.prompt;
-  if (!project_.IsOpen()) {
+  if (!project_->IsOpen()) {
     ShowWarning(prompt, kNoProjectText);
     return;
   }
@@ -311,7 +316,7 @@ void ProjectPage::CompileProject() {
                   PromptButtons::OkCancel, PromptAnswer::Ok}) != PromptAnswer::Ok)
     return;
   const CompileOutcome outcome =
-      project_.Compile(*compiler_, Edit11->text().toStdString(), Edit12->text().toStdString());
+      project_->Compile(*compiler_, Edit11->text().toStdString(), Edit12->text().toStdString());
   ShowProject();
   switch (outcome.status) {
     case CompileOutcome::Status::SetFailed:

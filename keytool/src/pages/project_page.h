@@ -2,6 +2,7 @@
 // sets with new, open, save, add, modify, delete, rename and compile.
 #pragma once
 #include <QWidget>
+#include <memory>
 
 #include "keytool/project_document.h"
 #include "services.h"
@@ -19,16 +20,18 @@ namespace keytool {
 class CompilerControl;
 class CustomKeyGroup;
 class CustomKeyStore;
+class OpenProjects;
 struct EditSetResults;
 
 class ProjectPage : public QWidget {
   Q_OBJECT
  public:
-  ProjectPage(CustomKeyStore& keys, const KeytoolServices& services, EditSetResults& results,
-              QWidget* parent);
+  // projects: the projects the pages have open, shared with the code generator page.
+  ProjectPage(CustomKeyStore& keys, OpenProjects& projects, const KeytoolServices& services,
+              EditSetResults& results, QWidget* parent);
   // The compiler control, once the main window has created it.
   void AttachCompiler(CompilerControl* compiler) { compiler_ = compiler; }
-  const ProjectDocument& Project() const { return project_; }
+  const ProjectDocument& Project() const { return *project_; }
 
   CustomKeyGroup* KeyGroup;
   QComboBox* ComboBox3;    // the custom key
@@ -73,13 +76,14 @@ class ProjectPage : public QWidget {
   void ShowSelectedSet();
   void EnableMenuAdd();
   void CompileProject();
+  // Shows the open project as its document now holds it, also after another page added to it.
+  void ShowProject();
 
  signals:
   // An in-place edit of a set's name has ended.
   void nameEdited();
 
  private:
-  void ShowProject();
   int SelectedIndex() const;
   void Select(int index);
   void ShowProjectHint(bool is_new);
@@ -88,7 +92,8 @@ class ProjectPage : public QWidget {
   KeytoolServices services_;
   EditSetResults& results_;
   CompilerControl* compiler_ = nullptr;
-  ProjectDocument project_;
+  OpenProjects& projects_;
+  std::shared_ptr<ProjectDocument> project_ = std::make_shared<ProjectDocument>();
 };
 
 }  // namespace keytool

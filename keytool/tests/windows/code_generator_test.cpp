@@ -159,6 +159,43 @@ class CodeGeneratorTest : public QObject {
     QCOMPARE(f->Texts().last(), QStringLiteral("当前的工程文件不存在，请重新打开或新建一工程文件！"));
   }
 
+  void setsGeneratedIntoTheProjectOpenOnTheInstructionSetPageOutliveItsSave() {
+    Ready("Add");
+    keytool::ProjectPage* project = f->main->TabSheet4;
+    f->open_names << QString::fromStdString(f->File("demo.zpr"));
+    project->BitBtn14->click();
+    f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
+    project->BitBtn21->click();
+    QVERIFY(project->BitBtn23->isEnabled());
+
+    f->dialogs.push_back(NamingDialog(QStringLiteral("generated"), QStringLiteral("0")));
+    page->BitBtn3->click();
+    // The page's own edit is not saved behind the user's back.
+    auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
+    QVERIFY(records && records->size() == 1);
+    QCOMPARE(records->at(0).name, std::string("generated"));
+
+    f->main->PageControl1->setCurrentWidget(project);
+    QCOMPARE(project->ListView1->topLevelItemCount(), 2);
+    QVERIFY(project->BitBtn23->isEnabled());
+    project->BitBtn23->click();
+    records = keytool::ReadProjectFile(f->File("demo.zpr"));
+    QVERIFY(records && records->size() == 2);
+    QCOMPARE(records->at(0).name, std::string("typed"));
+    QCOMPARE(records->at(1).name, std::string("generated"));
+    QCOMPARE(records->at(1).position, std::string("0"));
+    QCOMPARE(records->at(1).length, std::string("16"));
+
+    // A project opened on the instruction-set page takes what the generator adds later too.
+    f->dialogs.push_back(NamingDialog(QStringLiteral("second"), QStringLiteral("16")));
+    page->BitBtn3->click();
+    QCOMPARE(project->ListView1->topLevelItemCount(), 3);
+    QVERIFY(!project->BitBtn23->isEnabled());
+    f->save_names << QString::fromStdString(f->File("other.zpr"));
+    project->BitBtn17->click();  // a new project: nothing to save, nothing lost
+    QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 3u);
+  }
+
  private:
   // Key, project, language and the function chosen.
   void Ready(const QString& function) {
