@@ -12,8 +12,8 @@
 namespace {
 
 // The factory value of both passwords of a simulated clock key.
-constexpr const char* kFactory1 = "12345678";
-constexpr const char* kFactory2 = "9ABCDEF0";
+constexpr const char* kFactory1 = "5A3C9E17";
+constexpr const char* kFactory2 = "5A3C9E17";
 
 class ProtectedAreaExports : public ::testing::Test {
  protected:

@@ -81,7 +81,7 @@ TEST_F(DeviceEntries, WritesNeedTheWritePasswordAsTheKeyHoldsIt) {
   const std::uint8_t half[4] = {0xAA, 0xBB, 0xCC, 0xDD};
   ASSERT_EQ(write(half, nt_keydrv3::kWritePasswordAddress, 4, kFactory), 0);
   EXPECT_EQ(write(half, nt_keydrv3::kWritePasswordAddress + 4, 4, kFactory), sim::kWrongPassword);
-  const Password half_changed = {0xAA, 0xBB, 0xCC, 0xDD, 0x9A, 0xBC, 0xDE, 0xF0};
+  const Password half_changed = {0xAA, 0xBB, 0xCC, 0xDD, 0x5A, 0x3C, 0x9E, 0x17};
   EXPECT_EQ(write(half, nt_keydrv3::kWritePasswordAddress + 4, 4, half_changed), 0);
 }
 

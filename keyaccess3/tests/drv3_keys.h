@@ -11,8 +11,8 @@
 namespace qorv_ex3_test {
 
 // The factory password of every NT_KEYDRV3 key as two hexadecimal texts.
-inline constexpr const char* kFactory1 = "12345678";
-inline constexpr const char* kFactory2 = "9ABCDEF0";
+inline constexpr const char* kFactory1 = "5A3C9E17";
+inline constexpr const char* kFactory2 = "5A3C9E17";
 
 class Drv3Keys {
  public:

@@ -102,7 +102,7 @@ TEST_F(StatusAndPasswords, PasswordChangeFailingAfterItsFirstWriteLeavesHalfOfIt
   keys.set_faults("k", {.fail_receive = true});
   EXPECT_EQ(ChangeReadPwd(kFactory1, kFactory2, "11111111", "22222222", path.c_str()), sim::kReceiveFailed);
   EXPECT_EQ(memory(nt_keydrv3::kReadPasswordAddress, 8),
-            (std::vector<std::uint8_t>{0x11, 0x11, 0x11, 0x11, 0x9A, 0xBC, 0xDE, 0xF0}));
+            (std::vector<std::uint8_t>{0x11, 0x11, 0x11, 0x11, 0x5A, 0x3C, 0x9E, 0x17}));
 }
 
 TEST_F(StatusAndPasswords, IdentityPassesThrough) {

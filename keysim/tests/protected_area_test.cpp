@@ -18,6 +18,8 @@ constexpr std::uint8_t kRefused = 0xFF;
 constexpr Password kWrite = {'w', 'r', 'i', 't', 'e', 'p', 'w', '1'};
 constexpr Password kRead = {'r', 'e', 'a', 'd', 'p', 'w', 'd', '2'};
 constexpr Password kWrong = {0, 0, 0, 0, 0, 0, 0, 1};
+// The factory value that the publisher's tools assume: "5A3C9E17" in each half.
+constexpr Password kFactory = {0x5A, 0x3C, 0x9E, 0x17, 0x5A, 0x3C, 0x9E, 0x17};
 
 Bytes read_request(const Password& password, std::uint8_t address, std::uint8_t count) {
   Bytes request = {0x11, static_cast<std::uint8_t>(count + 1), 0xF3};
@@ -45,8 +47,8 @@ KeyState clock_key() {
 
 TEST(ProtectedArea, FactoryPasswordsOpenAFreshClockKey) {
   KeyState key = make_user_key(5, kUserKeyVersion, kClockKeyType);
-  EXPECT_EQ(answer_command(key, write_request(kFactoryPassword, 0, {1, 2, 3}))[0], kDone);
-  const auto answer = answer_command(key, read_request(kFactoryPassword, 0, 4));
+  EXPECT_EQ(answer_command(key, write_request(kFactory, 0, {1, 2, 3}))[0], kDone);
+  const auto answer = answer_command(key, read_request(kFactory, 0, 4));
   EXPECT_EQ(answer[0], kDone);
   EXPECT_EQ(Bytes(answer.begin() + 1, answer.begin() + 5), (Bytes{1, 2, 3, 0}));
 }

@@ -80,42 +80,42 @@ TEST_F(SameAsLocalOnAClockKey, ProtectedArea) {
   const std::uint8_t data[6] = {1, 2, 3, 4, 5, 6};
   expect_both_ways({
       {"NT_BWriteEx", "0", [&](const std::string&) {
-         return std::to_string(NT_BWriteEx(data, 2, 6, "12345678", "9abcdef0", ""));
+         return std::to_string(NT_BWriteEx(data, 2, 6, "5A3C9E17", "5A3C9E17", ""));
        }},
       {"NT_BWriteEx wrong password", "-32", [&](const std::string&) {
          return std::to_string(NT_BWriteEx(data, 2, 6, "1", "2", ""));
        }},
       {"NT_BWriteEx of nothing", "0", [&](const std::string&) {
-         return std::to_string(NT_BWriteEx(data, 2, 0, "12345678", "9abcdef0", ""));
+         return std::to_string(NT_BWriteEx(data, 2, 0, "5A3C9E17", "5A3C9E17", ""));
        }},
       {"NT_BReadEx", "0 00000102030405060000", [](const std::string&) {
          std::uint8_t out[10] = {};
-         const int rc = NT_BReadEx(out, 0, 10, "12345678", "9abcdef0", "");
+         const int rc = NT_BReadEx(out, 0, 10, "5A3C9E17", "5A3C9E17", "");
          return std::to_string(rc) + " " + hex(out, 10);
        }},
       {"NT_BReadEx of nothing", "0 ee", [](const std::string&) {
          std::uint8_t out[1] = {0xEE};
-         const int rc = NT_BReadEx(out, 4, 0, "12345678", "9abcdef0", "");
+         const int rc = NT_BReadEx(out, 4, 0, "5A3C9E17", "5A3C9E17", "");
          return std::to_string(rc) + " " + hex(out, 1);
        }},
       {"NT_WriteString", "5", [](const std::string&) {
-         return std::to_string(NT_WriteString("clock", 12, "12345678", "9abcdef0", ""));
+         return std::to_string(NT_WriteString("clock", 12, "5A3C9E17", "5A3C9E17", ""));
        }},
       {"NT_ReadString", "0 636c6f636b00000078", [](const std::string&) {
          char out[9];
          std::memset(out, 'x', sizeof out);
-         const int rc = NT_ReadString(out, 12, 8, "12345678", "9abcdef0", "");
+         const int rc = NT_ReadString(out, 12, 8, "5A3C9E17", "5A3C9E17", "");
          return std::to_string(rc) + " " + hex(out, 9);
        }},
       {"NT_ReadString beyond the data", "-47", [](const std::string&) {
          char out[9] = {};
-         return std::to_string(NT_ReadString(out, 24, 8, "12345678", "9abcdef0", ""));
+         return std::to_string(NT_ReadString(out, 24, 8, "5A3C9E17", "5A3C9E17", ""));
        }},
       {"SetReadPassword", "0", [](const std::string&) {
-         return std::to_string(SetReadPassword("12345678", "9abcdef0", "11111111", "22222222", ""));
+         return std::to_string(SetReadPassword("5A3C9E17", "5A3C9E17", "11111111", "22222222", ""));
        }},
       {"SetWritePassword", "0", [](const std::string&) {
-         return std::to_string(SetWritePassword("12345678", "9abcdef0", "33333333", "44444444", ""));
+         return std::to_string(SetWritePassword("5A3C9E17", "5A3C9E17", "33333333", "44444444", ""));
        }},
   }, {}, true);
   // Both changes went to the served key once more; its area now has the new passwords.

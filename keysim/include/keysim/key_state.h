@@ -39,9 +39,10 @@ inline constexpr std::uint8_t kJumpKeyType = 3;   // runs blocks with jumps betw
 inline constexpr std::uint8_t kClockKeyType = 6;  // has the password-protected area
 
 // Value of both protected-area passwords when a simulated clock key leaves the factory
-// (as a key password: "12345678", "9ABCDEF0").
+// (as a key password: "5A3C9E17", "5A3C9E17"), the value that keytool assumes for a key
+// whose passwords it never changed.
 inline constexpr std::array<std::uint8_t, kPasswordLength> kFactoryPassword = {
-    0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+    0x5A, 0x3C, 0x9E, 0x17, 0x5A, 0x3C, 0x9E, 0x17};
 
 struct KeyState {
   KeyKind kind = KeyKind::User;

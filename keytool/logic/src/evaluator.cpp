@@ -1,6 +1,7 @@
 #include "keytool/evaluator.h"
 
 #include "keytool/clock_random.h"
+#include "keytool/instruction_list.h"
 #include "keytool/int_text.h"
 
 namespace keytool {
@@ -86,22 +87,9 @@ int EvaluateExpression(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::u
   return 0;
 }
 
-bool NextListItem(std::string_view list, std::string& item, std::size_t& pos) {
-  if (pos > list.size()) pos = list.size();
-  const std::size_t comma = list.find(',', pos);
-  if (comma == std::string_view::npos) {
-    item = std::string(list.substr(pos));
-    pos = list.size();
-    return true;
-  }
-  item = std::string(list.substr(pos, comma - pos));
-  pos = comma + 1;
-  return false;
-}
-
 int EvaluateExpressionList(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::uint8_t& d,
                            std::string_view list) {
-  std::size_t pos = 0;
+  std::size_t pos = 1;
   std::string statement;
   for (;;) {
     const bool last = NextListItem(list, statement, pos);

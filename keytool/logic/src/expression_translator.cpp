@@ -5,6 +5,7 @@
 #include "keytool/code_template.h"
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
+#include "keytool/instruction_list.h"
 #include "keytool/text_edit.h"
 #include "platform/profile.h"
 
@@ -31,26 +32,6 @@ std::string SnippetLine(const std::string& snippetFile, const char* key) {
 }
 
 }  // namespace
-
-std::string CleanExpressionList(const std::string& list) {
-  const std::string text = RemoveBlanks(list);
-  const std::size_t begin = text.find_first_not_of(',');
-  if (begin == std::string::npos) return {};
-  return text.substr(begin, text.find_last_not_of(',') + 1 - begin);
-}
-
-bool NextListItem(const std::string& list, std::string& item, std::size_t& pos) {
-  const std::size_t start = pos == 0 ? 0 : pos - 1;
-  const std::size_t comma = start < list.size() ? list.find(',', start) : std::string::npos;
-  if (comma == std::string::npos) {
-    item = start < list.size() ? list.substr(start) : std::string();
-    pos = list.size() + 1;
-    return true;
-  }
-  item = list.substr(start, comma - start);
-  pos = comma + 2;
-  return false;
-}
 
 std::string OperandName(const std::string& operand) {
   if (operand == "a" || operand == "b" || operand == "c" || operand == "d") return "Var" + operand;

@@ -6,8 +6,8 @@
 
 #include "keytool/error_texts.h"
 #include "keytool/evaluator.h"
-#include "keytool/expression_translator.h"
 #include "keytool/file_ops.h"
+#include "keytool/instruction_list.h"
 #include "keytool/int_text.h"
 #include "keytool/project_file.h"
 

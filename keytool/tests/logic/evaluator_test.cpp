@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "keytool/instruction_list.h"
+
 namespace keytool {
 namespace {
 
@@ -82,7 +84,7 @@ TEST(EvaluateList, AFailureRandomisesAllRegistersAndGivesItsCode) {
 }
 
 TEST(NextListItem, WalksItemsAndReportsTheEnd) {
-  std::size_t pos = 0;
+  std::size_t pos = 1;
   std::string item;
   EXPECT_FALSE(NextListItem("a=1,,b", item, pos));
   EXPECT_EQ(item, "a=1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "keytool/gbk.h"
+#include "keytool/instruction_list.h"
 #include "testsupport/scratch_dir.h"
 
 namespace keytool {

@@ -7,13 +7,7 @@
 namespace keytool::testing {
 
 std::string AddClockKey(testsupport::SimKeys& keys, const std::string& name, std::uint32_t id) {
-  const std::string path = keys.add_user_key(name, id, keysim::kUserKeyVersion, keysim::kClockKeyType);
-  keys.update(name, [](keysim::KeyState& key) {
-    constexpr std::uint8_t kFactory[] = {0x5A, 0x3C, 0x9E, 0x17, 0x5A, 0x3C, 0x9E, 0x17};
-    for (std::size_t at : {keysim::kWritePasswordAddress, keysim::kReadPasswordAddress})
-      std::copy(std::begin(kFactory), std::end(kFactory), key.protected_area.begin() + static_cast<long>(at));
-  });
-  return path;
+  return keys.add_user_key(name, id, keysim::kUserKeyVersion, keysim::kClockKeyType);
 }
 
 std::string ProtectedBytes(const testsupport::SimKeys& keys, const std::string& name, std::size_t address,

@@ -1,5 +1,5 @@
-// Simulated keys for keytool's key pages: clock keys holding the factory passwords that
-// keytool assumes, and the key-access library with calls that can be made to fail.
+// Simulated keys for keytool's key pages: clock keys, and the key-access library with calls
+// that can be made to fail.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace keytool::testing {
 
-// A clock key (type 6, version 16) whose two passwords are "5A3C9E17"-"5A3C9E17".
+// A clock key (type 6, version 16) as it leaves the factory.
 std::string AddClockKey(testsupport::SimKeys& keys, const std::string& name, std::uint32_t id);
 // The bytes of a clock key's protected area from address on.
 std::string ProtectedBytes(const testsupport::SimKeys& keys, const std::string& name, std::size_t address,

@@ -111,12 +111,12 @@ TEST_F(ServerRequests, EmptyTransfersAnswerAsLocalCallsDo) {
   keys_.add_user_key("clock", 0x66, 16, 6);
   context_.served_key_path = "sim:clock";
   const std::uint8_t none[1] = {};
-  EXPECT_EQ(NT_BReadEx(const_cast<std::uint8_t*>(none), 0, 0, "12345678", "9abcdef0", "sim:clock"), 0);
-  EXPECT_EQ(NT_BWriteEx(none, 0, 0, "12345678", "9abcdef0", "sim:clock"), 0);
+  EXPECT_EQ(NT_BReadEx(const_cast<std::uint8_t*>(none), 0, 0, "5A3C9E17", "5A3C9E17", "sim:clock"), 0);
+  EXPECT_EQ(NT_BWriteEx(none, 0, 0, "5A3C9E17", "5A3C9E17", "sim:clock"), 0);
   const std::pair<Code, std::vector<In>> cases[] = {
-      {Code::NtBReadEx, {0, 0, "12345678", "9abcdef0"}},
-      {Code::NtBWriteEx, {0, 0, "12345678", "9abcdef0", none}},
-      {Code::NtReadString, {0, 0, "12345678", "9abcdef0"}},
+      {Code::NtBReadEx, {0, 0, "5A3C9E17", "5A3C9E17"}},
+      {Code::NtBWriteEx, {0, 0, "5A3C9E17", "5A3C9E17", none}},
+      {Code::NtReadString, {0, 0, "5A3C9E17", "5A3C9E17"}},
       {Code::ReadString, {0, 0}},
       {Code::EDec7, {"1", "2", 0, none}},
   };

@@ -18,8 +18,4 @@ int EvaluateExpression(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::u
 int EvaluateExpressionList(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::uint8_t& d,
                            std::string_view list);
 
-// The characters from pos (0-based) up to the next comma go to item and pos moves behind
-// that comma: false. At the end of the list: the rest (possibly empty) and true.
-bool NextListItem(std::string_view list, std::string& item, std::size_t& pos);
-
 }  // namespace keytool

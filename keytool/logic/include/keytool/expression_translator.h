@@ -3,19 +3,12 @@
 // two code variants that a template receives. Code lines name the registers "Vara" to
 // "Vard" and the one step the key performs "CalculateExp". Texts are UTF-8.
 #pragma once
-#include <cstddef>
 #include <string>
 
 namespace keytool {
 
 inline constexpr const char* kKeyStepName = "CalculateExp";
 
-// The list without blanks, then without leading and trailing commas.
-std::string CleanExpressionList(const std::string& list);
-// Collects the characters from 1-based position pos up to the next comma into item and
-// moves pos behind that comma, returning false; at the end of the list it returns true
-// with the rest (possibly empty) in item.
-bool NextListItem(const std::string& list, std::string& item, std::size_t& pos);
 // "Var" + operand for the registers "a" to "d", else the operand unchanged.
 std::string OperandName(const std::string& operand);
 
