@@ -12,7 +12,21 @@ else()
 endif()
 
 # mark_concurrent_tests(): the tests of the current folder exercise threads or processes
-# that run at the same time; the ThreadSanitizer run (label concurrent) takes them.
+# that run at the same time; the ThreadSanitizer run takes them (label concurrent), and
+# builds only their programs (target concurrent_tests, made by add_concurrent_tests_target
+# once every folder is read).
 macro(mark_concurrent_tests)
   set_property(DIRECTORY APPEND PROPERTY LABELS concurrent)
+  set_property(GLOBAL APPEND PROPERTY QORV_CONCURRENT_TEST_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
 endmacro()
+
+function(add_concurrent_tests_target)
+  add_custom_target(concurrent_tests)
+  get_property(folders GLOBAL PROPERTY QORV_CONCURRENT_TEST_FOLDERS)
+  foreach(folder IN LISTS folders)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    if(targets)
+      add_dependencies(concurrent_tests ${targets})
+    endif()
+  endforeach()
+endfunction()
