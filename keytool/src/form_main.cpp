@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
@@ -101,6 +102,8 @@ void TFormMain::BuildPages() {
     page->installEventFilter(this);  // moving the window by a free spot
     PageControl1->addTab(page, QString::fromUtf8(caption));
   }
+  // Enter on a focused button presses it, as Space does.
+  for (QPushButton* button : PageControl1->findChildren<QPushButton*>()) button->setAutoDefault(true);
   setCentralWidget(PageControl1);
 }
 

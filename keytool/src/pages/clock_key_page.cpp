@@ -40,10 +40,11 @@ QLineEdit* PasswordHalf(const char* name, QWidget* parent) {
   return edit;
 }
 
-// When an edit has been filled with 8 characters by typing, the focus moves on.
+// When an edit holds 8 characters, typed or filled in, the focus moves on: after "随机" it
+// rests on "设置". A page that is not shown keeps the focus where it is.
 void AdvanceWhenFull(QLineEdit* edit, QWidget* next) {
-  QObject::connect(edit, &QLineEdit::textChanged, next, [edit, next](const QString& text) {
-    if (text.size() >= 8 && edit->hasFocus()) next->setFocus();
+  QObject::connect(edit, &QLineEdit::textChanged, next, [next](const QString& text) {
+    if (text.size() >= 8 && next->isVisible()) next->setFocus();
   });
 }
 

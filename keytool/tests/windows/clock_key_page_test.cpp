@@ -158,6 +158,7 @@ class ClockKeyPageTest : public QObject {
   }
 
   void passwordEditsTakeHexadecimalDigitsAndMoveOnWhenFull() {
+    keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *w.TabSheet6;
     w.PageControl1->setCurrentWidget(w.TabSheet6);
@@ -174,6 +175,13 @@ class ClockKeyPageTest : public QObject {
     page.Edit32->setFocus();
     QTest::keyClick(page.Edit32, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), page.Edit33);
+
+    // Halves filled by "随机" move the focus on too, and Enter presses the button it rests on.
+    page.BitBtn38->click();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page.BitBtn29));
+    f->prompt.answers = {PromptAnswer::Cancel};
+    QTest::keyClick(page.BitBtn29, Qt::Key_Return);
+    QVERIFY(f->Texts().last().startsWith("要改变存储器的写密码"));
   }
 
  private:
