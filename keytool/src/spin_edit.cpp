@@ -10,6 +10,8 @@ SpinEdit::SpinEdit(int minimum, int maximum, int initial, int digits, QWidget* p
   setRange(minimum, maximum);
   setValue(initial);
   lineEdit()->setMaxLength(digits);
+  // A typed value outside the range is brought into it when the field is left, not undone.
+  setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
 int SpinEdit::Value() const { return StrToInt(cleanText().toStdString()).value_or(minimum()); }

@@ -2,6 +2,7 @@
 // memory group.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -89,6 +90,27 @@ class KeyInfoPageTest : public QObject {
     QCOMPARE(f->Texts().last(), QString("读数据成功！"));
     QCOMPARE(page.Edit15->text(), QString("你好, keyt"));  // 10 bytes
     QCOMPARE(page.SpinEdit2->text(), QString("31"));
+  }
+
+  void aTypedStartIsBroughtIntoRangeWhenTheFieldIsLeft() {
+    sim->add_user_key("k", 1);
+    auto& w = f->Create();
+    keytool::KeyInfoPage& page = *w.TabSheet2;
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const struct {
+      const char* typed;
+      const char* left;
+    } cases[] = {{"", ""}, {"8", "31"}, {"200", "200"}};  // an empty field stays empty
+    for (const auto& c : cases) {
+      page.SpinEdit2->setValue(100);
+      page.SpinEdit2->setFocus();
+      page.SpinEdit2->clear();
+      QTest::keyClicks(page.SpinEdit2, c.typed);
+      page.BitBtn12->setFocus();  // as a click on "读操作" takes the focus
+      QCOMPARE(page.SpinEdit2->text(), QString(c.left));
+    }
   }
 
   void theMemoryGroupReportsWhatTheKeyRefuses() {
