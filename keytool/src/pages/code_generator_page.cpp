@@ -147,6 +147,7 @@ CodeGeneratorPage::CodeGeneratorPage(CustomKeyStore& keys, OpenProjects& project
   Panel2->installEventFilter(this);
   Memo4 = new QPlainTextEdit(this);
   named(Memo4, "Memo4");
+  for (QPlainTextEdit* pane : {Memo3, Memo4}) pane->setTabChangesFocus(true);  // Tab moves on, as in every field
   split->addWidget(Memo3);
   split->addWidget(Panel2);
   split->addWidget(Memo4, 1);

@@ -104,6 +104,18 @@ class CodeGeneratorTest : public QObject {
     QVERIFY(page->Memo3->toPlainText().contains("选择要生成的函数"));
   }
 
+  void tabMovesOnFromThePanes() {
+    f->main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f->main.get()));
+    for (QPlainTextEdit* pane : {page->Memo3, page->Memo4}) {
+      const QString text = pane->toPlainText();
+      pane->setFocus();
+      QTest::keyClick(pane, Qt::Key_Tab);
+      QVERIFY(!pane->hasFocus());
+      QCOMPARE(pane->toPlainText(), text);
+    }
+  }
+
   void generatingAFunctionNamesCompilesAndShowsIt() {
     Ready("Add");
     f->dialogs.push_back(NamingDialog(QStringLiteral("我的加法"), QStringLiteral("0")));
