@@ -1,6 +1,7 @@
 #include "spin_edit.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 #include "keytool/int_text.h"
 
@@ -12,6 +13,18 @@ SpinEdit::SpinEdit(int minimum, int maximum, int initial, int digits, QWidget* p
   lineEdit()->setMaxLength(digits);
   // A typed value outside the range is brought into it when the field is left, not undone.
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+}
+
+QValidator::State SpinEdit::validate(QString& input, int& pos) const {
+  const QValidator::State state = QSpinBox::validate(input, pos);
+  // A value above the range, refused as it is typed, would leave its first digits behind.
+  if (state == QValidator::Invalid && StrToInt(input.toStdString())) return QValidator::Intermediate;
+  return state;
+}
+
+void SpinEdit::fixup(QString& input) const {
+  if (const auto typed = StrToInt(input.toStdString()))
+    input = QString::number(std::clamp(*typed, minimum(), maximum()));
 }
 
 int SpinEdit::Value() const { return StrToInt(cleanText().toStdString()).value_or(minimum()); }

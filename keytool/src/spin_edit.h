@@ -16,6 +16,11 @@ class SpinEdit : public QSpinBox {
   bool IsEmpty() const;
   // An empty field first gets when_empty (brought into the range); then its value.
   int ValueOr(int when_empty);
+
+ protected:
+  // Any number that fits the field can be typed; fixup brings it into the range.
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString& input) const override;
 };
 
 }  // namespace keytool

@@ -102,7 +102,7 @@ class KeyInfoPageTest : public QObject {
     const struct {
       const char* typed;
       const char* left;
-    } cases[] = {{"", ""}, {"8", "31"}, {"200", "200"}};  // an empty field stays empty
+    } cases[] = {{"", ""}, {"8", "31"}, {"600", "511"}, {"200", "200"}};  // an empty field stays empty
     for (const auto& c : cases) {
       page.SpinEdit2->setValue(100);
       page.SpinEdit2->setFocus();
