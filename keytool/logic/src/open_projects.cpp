@@ -34,28 +34,24 @@ std::shared_ptr<ProjectDocument> OpenProjects::Document(const std::string& path,
 
 void OpenProjects::Forget(const std::string& path) { documents_.erase(FileKey(path)); }
 
-std::shared_ptr<ProjectDocument> OpenProjects::New(const std::string& path) {
+std::shared_ptr<ProjectDocument> OpenProjects::Load(const std::string& path, LoadFile load, bool keep_held) {
   bool held = false;
   std::shared_ptr<ProjectDocument> document = Document(path, held);
-  if (document->New(path)) return document;
+  if ((held && keep_held) || ((*document).*load)(path)) return document;
   if (!held) Forget(path);
   return nullptr;
+}
+
+std::shared_ptr<ProjectDocument> OpenProjects::New(const std::string& path) {
+  return Load(path, &ProjectDocument::New, false);
 }
 
 std::shared_ptr<ProjectDocument> OpenProjects::Open(const std::string& path) {
-  bool held = false;
-  std::shared_ptr<ProjectDocument> document = Document(path, held);
-  if (document->Open(path)) return document;
-  if (!held) Forget(path);
-  return nullptr;
+  return Load(path, &ProjectDocument::Open, false);
 }
 
 std::shared_ptr<ProjectDocument> OpenProjects::Share(const std::string& path) {
-  bool held = false;
-  std::shared_ptr<ProjectDocument> document = Document(path, held);
-  if (held || document->Open(path)) return document;
-  Forget(path);
-  return nullptr;
+  return Load(path, &ProjectDocument::Open, true);
 }
 
 }  // namespace keytool

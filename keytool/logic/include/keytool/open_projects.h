@@ -28,6 +28,10 @@ class OpenProjects {
   // The document held for the file at path, or a new one that is registered for it.
   std::shared_ptr<ProjectDocument> Document(const std::string& path, bool& held);
   void Forget(const std::string& path);
+  // The document for path filled by load (unless keep_held and a page holds it); nullptr
+  // when load fails, and a document that no page held is forgotten again.
+  using LoadFile = bool (ProjectDocument::*)(const std::string&);
+  std::shared_ptr<ProjectDocument> Load(const std::string& path, LoadFile load, bool keep_held);
 
   std::map<std::string, std::weak_ptr<ProjectDocument>> documents_;  // by the file's canonical path
 };
