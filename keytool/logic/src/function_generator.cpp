@@ -13,6 +13,7 @@
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
 #include "keytool/instruction_pairs.h"
+#include "keytool/key_routines.h"
 #include "keytool/project_document.h"
 #include "keytool/prompt.h"
 #include "keytool/text_edit.h"
@@ -150,7 +151,7 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
   const std::optional<SetNaming> naming =
       view.NameSet({input_.function, "于" + view.TimeText(), expression, position, length});
   if (!naming) return false;
-  if (services_.master_key.Version() != 17) {
+  if (services_.master_key.Version() != kMasterKeyVersion) {
     ShowError(prompt, -10192);
     return false;
   }

@@ -10,6 +10,7 @@
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
+#include "keytool/key_routines.h"
 #include "keytool/key_text.h"
 #include "keytool/project_document.h"
 #include "keytool/prompt.h"
@@ -76,7 +77,7 @@ int CodeGenerator::CompileModuleExpression(const std::string& expression, const 
   const std::int64_t position = services_.project.CompiledFileEnd();
   const InstructionSetRecord record{Utf8ToGbk(name), expression, std::to_string(position), std::to_string(length),
                                     Utf8ToGbk("于" + services_.view.TimeText()), "f"};
-  if (services_.master_key.Version() != 17) return -1092;
+  if (services_.master_key.Version() != kMasterKeyVersion) return -1092;
   const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
   if (code != 0) return code;
   set.position = position;

@@ -1,6 +1,5 @@
 #include "keytool/project_document.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -90,9 +89,7 @@ bool ProjectDocument::AppendRecord(const InstructionSetRecord& record) {
 std::string ProjectDocument::CompiledFile() const { return CompiledFilePath(path_); }
 
 std::int64_t ProjectDocument::CompiledFileEnd() const {
-  struct stat info {};
-  if (::stat(CompiledFile().c_str(), &info) != 0) return 0;
-  return info.st_size;
+  return static_cast<std::int64_t>(FileSize(CompiledFile()).value_or(0));
 }
 
 ProjectDocument::AppendSetResult ProjectDocument::AppendCompiledSet(const InstructionSetRecord& record,

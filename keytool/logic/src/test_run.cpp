@@ -6,22 +6,17 @@
 
 #include "keytool/error_texts.h"
 #include "keytool/evaluator.h"
+#include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "keytool/instruction_list.h"
 #include "keytool/int_text.h"
 #include "keytool/project_file.h"
+#include "keytool/text_edit.h"
 
 namespace keytool {
 namespace {
 
 constexpr std::int64_t kBlock = 16;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string CurrentFolder() {
   std::string folder(4096, '\0');
@@ -53,19 +48,15 @@ std::string CompiledFileName(std::string_view text) {
 }
 
 std::string ProjectFileOf(const std::string& compiled_file) {
-  const std::size_t slash = compiled_file.rfind('/');
-  const std::string folder = compiled_file.substr(0, slash + 1);
-  std::string name = compiled_file.substr(slash + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  name += ".Zpr";
+  const std::string folder = platform::folder_of_file(compiled_file);
+  const std::string name = ChangeFileExt(ExtractFileName(compiled_file), ".Zpr");
   const std::string found = platform::find_without_case(folder, name);
   return found.empty() ? folder + name : found;
 }
 
 CompiledFile CheckCompiledFile(std::string_view text) {
   CompiledFile file;
-  if (Trimmed(text).empty()) {
+  if (TrimText(text).empty()) {
     file.message = "请输入指令集文件名后，再进行运算操作！";
     return file;
   }
