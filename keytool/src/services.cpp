@@ -6,9 +6,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include "keytool/gbk.h"
 
 namespace keytool {
 namespace {
@@ -29,14 +30,13 @@ QString FileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialo
 bool OpenNotes(const QString& path) {
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  QStringDecoder decoder("GBK");
-  const QString text = decoder.decode(in.readAll());
+  const std::string text = GbkToUtf8(in.readAll().toStdString());
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (folder.isEmpty()) folder = QDir::tempPath();
   QTemporaryFile copy(QDir(folder).filePath(QStringLiteral("keytool-XXXXXX-") + QFileInfo(path).fileName() +
                                             QStringLiteral(".txt")));
   copy.setAutoRemove(false);
-  if (!copy.open() || copy.write(text.toUtf8()) < 0) return false;
+  if (!copy.open() || copy.write(text.data(), static_cast<qint64>(text.size())) < 0) return false;
   copy.close();
   return QDesktopServices::openUrl(QUrl::fromLocalFile(copy.fileName()));
 }

@@ -19,7 +19,6 @@
 #include "keytool/app_dir.h"
 #include "keytool/code_generator.h"
 #include "keytool/error_texts.h"
-#include "keytool/file_ops.h"
 #include "keytool/open_projects.h"
 #include "keytool/prompt.h"
 #include "keytool/text_lines.h"
@@ -198,12 +197,11 @@ void CodeGeneratorPage::FunctionChosen() {
   Memo4->clear();
   BitBtn3->setEnabled(IsGeneratorReady());
   const std::string notes = language_.language_dir + ComboBox6->currentText().toStdString() + ".des";
-  if (FileExists(notes))
-    if (const auto lines = ReadTextLines(notes)) {
-      QStringList text;
-      for (const std::string& line : *lines) text << Q(line);
-      Memo3->setPlainText(text.join(QLatin1Char('\n')));
-    }
+  if (const auto lines = ReadTextLines(notes)) {
+    QStringList text;
+    for (const std::string& line : *lines) text << Q(line);
+    Memo3->setPlainText(text.join(QLatin1Char('\n')));
+  }
   if (ComboBox6->currentText() == QString::fromUtf8(kNoFunctionText)) ShowHint();
 }
 
