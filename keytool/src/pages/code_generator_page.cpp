@@ -219,23 +219,13 @@ void CodeGeneratorPage::ProjectChosen(std::shared_ptr<ProjectDocument> project, 
 }
 
 void CodeGeneratorPage::NewProject() {
-  const std::string path = ChooseNewProjectFile(services_, window());
-  if (path.empty()) return;
-  std::shared_ptr<ProjectDocument> created = projects_.New(path);
-  if (!created) {
-    ShowIoError(*services_.prompt, CreateFailureText(path));
-    return;
-  }
-  ProjectChosen(std::move(created), true);
+  if (std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window()))
+    ProjectChosen(std::move(created), true);
 }
 
 void CodeGeneratorPage::OpenProject() {
   const QString path = ChooseProjectFileToOpen(services_, window());
   if (path.isEmpty()) return;
-  if (!QFileInfo(path).isFile()) {
-    ShowWarning(*services_.prompt, "选择的工程文件名不存在，请重新选择！");
-    return;
-  }
   // A project that the instruction-set page has open is shared with its unsaved edits.
   std::shared_ptr<ProjectDocument> opened = projects_.Share(path.toStdString());
   if (!opened) {

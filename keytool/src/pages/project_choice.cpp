@@ -1,12 +1,17 @@
 #include "pages/project_choice.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "error_box.h"
 #include "form_warning_hint.h"
+#include "keytool/error_texts.h"
 #include "keytool/hint_flag.h"
+#include "keytool/open_projects.h"
 #include "keytool/project_file.h"
+#include "keytool/prompt.h"
 
 namespace keytool {
 namespace {
@@ -15,13 +20,21 @@ const QString kProjectFilter = QStringLiteral("工程文件(*.zpr);;所有文件
 
 }  // namespace
 
-std::string ChooseNewProjectFile(const KeytoolServices& services, QWidget* parent) {
+std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
+                                                  QWidget* parent) {
   const QString chosen = services.save_file_name(parent, {QStringLiteral("新建"), kProjectFilter});
-  return chosen.isEmpty() ? std::string() : WithProjectExtension(chosen.toStdString());
+  if (chosen.isEmpty()) return nullptr;
+  const std::string path = WithProjectExtension(chosen.toStdString());
+  std::shared_ptr<ProjectDocument> created = projects.New(path);
+  if (!created) ShowIoError(*services.prompt, CreateFailureText(path));
+  return created;
 }
 
 QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent) {
-  return services.open_file_name(parent, {QStringLiteral("打开"), kProjectFilter});
+  const QString path = services.open_file_name(parent, {QStringLiteral("打开"), kProjectFilter});
+  if (path.isEmpty() || QFileInfo(path).isFile()) return path;
+  ShowWarning(*services.prompt, "选择的工程文件名不存在，请重新选择！");
+  return {};
 }
 
 void ShowProjectFileWarning(const KeytoolServices& services, const std::string& path, bool is_new,

@@ -1,7 +1,8 @@
-// Choosing a project file, as the pages that create or open projects do: the dialogs, and
-// the warning about the project file that follows.
+// Choosing a project file, as the pages that create or open projects do: the dialogs (and the
+// new project they create), and the warning about the project file that follows.
 #pragma once
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "services.h"
@@ -12,10 +13,15 @@ class QWidget;
 
 namespace keytool {
 
-// The save dialog "新建"; the chosen path with ".zpr" unless it ends in it, or empty text
-// when cancelled.
-std::string ChooseNewProjectFile(const KeytoolServices& services, QWidget* parent);
-// The open dialog "打开"; empty text when cancelled.
+class OpenProjects;
+class ProjectDocument;
+
+// The save dialog "新建", then the project created at the chosen path (with ".zpr" unless it
+// ends in it); nullptr when cancelled, or after its message when it cannot be created.
+std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
+                                                  QWidget* parent);
+// The open dialog "打开"; the chosen file, or empty text when cancelled or (after its
+// warning) when no such file exists.
 QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent);
 // The warning that the project file must not be shipped, unless the user turned it off.
 void ShowProjectFileWarning(const KeytoolServices& services, const std::string& path, bool is_new,

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,15 +186,10 @@ bool ProjectPage::AskToSave() {
 
 void ProjectPage::NewProject() {
   if (!AskToSave()) return;
-  const std::string path = ChooseNewProjectFile(services_, window());
-  if (path.empty()) return;
-  std::shared_ptr<ProjectDocument> created = projects_.New(path);
-  if (!created) {
-    ShowIoError(*services_.prompt, CreateFailureText(path));
-    return;
-  }
+  std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window());
+  if (!created) return;
   project_ = std::move(created);
-  Edit14->setText(QString::fromStdString(path));
+  Edit14->setText(QString::fromStdString(project_->Path()));
   ShowProject();
   BitBtn21->setEnabled(true);
   ShowProjectHint(true);
@@ -204,12 +198,7 @@ void ProjectPage::NewProject() {
 void ProjectPage::OpenProject() {
   if (!AskToSave()) return;
   const QString path = ChooseProjectFileToOpen(services_, window());
-  if (path.isEmpty()) return;
-  if (!QFileInfo(path).isFile()) {
-    ShowWarning(*services_.prompt, "选择的工程文件名不存在，请重新选择！");
-    return;
-  }
-  if (OpenProjectFile(path)) ShowProjectHint(false);
+  if (!path.isEmpty() && OpenProjectFile(path)) ShowProjectHint(false);
 }
 
 bool ProjectPage::OpenProjectFile(const QString& path) {
