@@ -175,8 +175,7 @@ void TFormMain::FormShow() {
 void TFormMain::RefreshKeys() {
   const int n = CountKeys(*services_.keys, key_path_);
   if (n > 1) ShowWarning(*services_.prompt, SeveralKeysText(n));
-  if (PageControl1->currentWidget() == TabSheet2) ShowKeyInfo();
-  if (PageControl1->currentWidget() == TabSheet6) ProcPasswordClick(nullptr);
+  PageShown(PageControl1->currentIndex());  // the page that shows a key shows the new one
   update();
 }
 
