@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 class GeneratedC : public testing::GeneratedCode {
  protected:
-  GeneratedC() : GeneratedCode("C", BELMAR_2_LIBRARY, KEYTOOL_PROGRAM_DIR) {}
+  GeneratedC() : GeneratedCode("C") {}
 
   // Compiles C sources into a program in the project's folder (beside the compiled file,
   // where the key-access library looks for it) and runs it.
@@ -34,7 +34,6 @@ class GeneratedC : public testing::GeneratedCode {
     run.insert(run.end(), args.begin(), args.end());
     EXPECT_EQ(RunProgram(run, log), 0) << ReadFile(log);
   }
-
 };
 
 TEST_F(GeneratedC, FunctionsDoWhatTheirNotesPromise) {

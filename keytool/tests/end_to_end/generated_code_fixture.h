@@ -37,7 +37,7 @@ inline constexpr char kCode2Text[] = "55667788";
 
 // The function templates that both languages ship, in the order of their lists.
 inline const std::vector<std::string> kFunctions = {"KeyOpen", "KeyAnd",      "KeyAdd",   "KeySub",
-                                             "KeyOr",   "KeyScramble", "KeyCheck", "KeyPresent"};
+                                                    "KeyOr",   "KeyScramble", "KeyCheck", "KeyPresent"};
 
 inline std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
@@ -53,7 +53,7 @@ inline std::string ReadFile(const std::string& path) {
 
 // Runs a program, its output and errors into log; the exit code, or -1.
 inline int RunProgram(const std::vector<std::string>& argv, const std::string& log,
-               const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                      const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::FILE* out = std::freopen(log.c_str(), "a", stdout);
@@ -74,11 +74,12 @@ inline int RunProgram(const std::vector<std::string>& argv, const std::string& l
 // the COM server's controls.
 class GeneratedCode : public ::testing::Test, protected PublisherKeys {
  protected:
-  GeneratedCode(const char* language, const std::string& server_library, const std::string& program_dir)
-      : PublisherKeys(kCode1, kCode2, server_library), language_(language), program_dir_(program_dir) {}
+  explicit GeneratedCode(const char* language)
+      : PublisherKeys(kCode1, kCode2, BELMAR_2_LIBRARY), language_(language) {}
 
   void SetUp() override {
-    fs::copy(fs::path(program_dir_) / language_, fs::path(app.path()) / language_, fs::copy_options::recursive);
+    fs::copy(fs::path(KEYTOOL_PROGRAM_DIR) / language_, fs::path(app.path()) / language_,
+             fs::copy_options::recursive);
     ASSERT_TRUE(document.New(project_file));
     compiler = controls.CreateCompilerControl();
     master = controls.CreateMasterKeyControl();
@@ -122,7 +123,6 @@ class GeneratedCode : public ::testing::Test, protected PublisherKeys {
 
  private:
   std::string language_;
-  std::string program_dir_;
 };
 
 }  // namespace keytool::testing

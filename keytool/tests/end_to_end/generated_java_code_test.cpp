@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 class GeneratedJava : public testing::GeneratedCode {
  protected:
-  GeneratedJava() : GeneratedCode("Java", BELMAR_2_LIBRARY, KEYTOOL_PROGRAM_DIR) {}
+  GeneratedJava() : GeneratedCode("Java") {}
 
   // Compiles Java sources into the project's folder (where the generated classes look for
   // the compiled file) and runs main_class with args.
@@ -34,7 +34,6 @@ class GeneratedJava : public testing::GeneratedCode {
              {"ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0"}};
     EXPECT_EQ(RunProgram(java, log, env), 0) << ReadFile(log);
   }
-
 };
 
 TEST_F(GeneratedJava, FunctionsDoWhatTheirNotesPromise) {

@@ -24,16 +24,9 @@ QStringList Current(const keytool::ClockKeyPage& page) {
 
 }  // namespace
 
-class ClockKeyPageTest : public QObject {
+class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
   Q_OBJECT
  private slots:
-  void init() {
-    k = std::make_unique<keytool::testing::SimKeyWindow>();
-    f = &k->window;
-    sim = &k->sim;
-  }
-  void cleanup() { k.reset(); }
-
   void aKeyWithoutARowGetsTheFactoryPasswordsOnlyWhenAsked() {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
@@ -183,11 +176,6 @@ class ClockKeyPageTest : public QObject {
     QTest::keyClick(page.BitBtn29, Qt::Key_Return);
     QVERIFY(f->Texts().last().startsWith("要改变存储器的写密码"));
   }
-
- private:
-  std::unique_ptr<keytool::testing::SimKeyWindow> k;
-  keytool::testing::WindowFixture* f = nullptr;
-  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(ClockKeyPageTest)

@@ -22,16 +22,9 @@ QStringList Panel(const keytool::KeyInfoPage& page) {
 
 }  // namespace
 
-class KeyInfoPageTest : public QObject {
+class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
   Q_OBJECT
  private slots:
-  void init() {
-    k = std::make_unique<keytool::testing::SimKeyWindow>();
-    f = &k->window;
-    sim = &k->sim;
-  }
-  void cleanup() { k.reset(); }
-
   void thePanelShowsTheKeysWhenThePageIsShown() {
     const struct {
       const char* what;
@@ -138,11 +131,6 @@ class KeyInfoPageTest : public QObject {
     w.BitBtn12Click();
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"));
   }
-
- private:
-  std::unique_ptr<keytool::testing::SimKeyWindow> k;
-  keytool::testing::WindowFixture* f = nullptr;
-  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(KeyInfoPageTest)

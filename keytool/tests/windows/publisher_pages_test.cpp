@@ -32,16 +32,9 @@ const QStringList kSets = {
 
 }  // namespace
 
-class PublisherPagesTest : public QObject {
+class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
   Q_OBJECT
  private slots:
-  void init() {
-    k = std::make_unique<keytool::testing::SimKeyWindow>();
-    f = &k->window;
-    sim = &k->sim;
-  }
-  void cleanup() { k.reset(); }
-
   void aCompiledProjectRunsInTheUserKeyAsTheEvaluatorComputes() {
     sim->add_master_key("master", 0x0BADCAFE);
     sim->add_user_key("user", 0x5EED);
@@ -114,11 +107,6 @@ class PublisherPagesTest : public QObject {
     QVERIFY(f->Texts().last().endsWith("返回码：-32"));
     QVERIFY(restarted.Edit40->text().isEmpty());
   }
-
- private:
-  std::unique_ptr<keytool::testing::SimKeyWindow> k;
-  keytool::testing::WindowFixture* f = nullptr;
-  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(PublisherPagesTest)

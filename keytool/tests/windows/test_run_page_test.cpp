@@ -31,20 +31,17 @@ QStringList Texts(std::initializer_list<QLineEdit*> edits) {
 
 }  // namespace
 
-class TestRunPageTest : public QObject {
+class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
   Q_OBJECT
  private slots:
   void init() {
-    k = std::make_unique<keytool::testing::SimKeyWindow>();
-    f = &k->window;
-    sim = &k->sim;
+    SimKeyWindowTest::init();
     const std::string first = keytool::testing::CompiledSet(kFirstCodes, kCode1, kCode2);
     const std::string second = keytool::testing::CompiledSet(kSecondCodes, kCode1, kCode2);
     f->dir.write_file("demo.Exp", first + second);
     QVERIFY(keytool::WriteProjectFile(f->File("demo.zpr"), {{"first", kFirstText, "0", "16", "", "t"},
                                                             {"second", "d=200", "16", "16", "", "t"}}));
   }
-  void cleanup() { k.reset(); }
 
   void choosingASetShowsWhereItLies() {
     auto& w = f->Create();
@@ -152,11 +149,6 @@ class TestRunPageTest : public QObject {
     w.BitBtn16Click();
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"));
   }
-
- private:
-  std::unique_ptr<keytool::testing::SimKeyWindow> k;
-  keytool::testing::WindowFixture* f = nullptr;
-  testsupport::SimKeys* sim = nullptr;
 };
 
 QTEST_MAIN(TestRunPageTest)

@@ -82,4 +82,12 @@ std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringL
   };
 }
 
+void SimKeyWindowTest::init() {
+  k = std::make_unique<SimKeyWindow>();
+  f = &k->window;
+  sim = &k->sim;
+}
+
+void SimKeyWindowTest::cleanup() { k.reset(); }
+
 }  // namespace keytool::testing

@@ -2,6 +2,7 @@
 // boxes and dialogs, fake controls and keys.
 #pragma once
 #include <QDialog>
+#include <QObject>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -71,6 +72,20 @@ struct SimKeyWindow {
   testsupport::SimKeys sim;
   QorvKeyAccess keys;
   WindowFixture window;
+};
+
+// A Qt Test class whose test functions (private slots of the subclass) each run on a fresh
+// SimKeyWindow: f is its window fixture, sim its simulated keys.
+class SimKeyWindowTest : public QObject {
+  Q_OBJECT
+ protected slots:
+  void init();
+  void cleanup();
+
+ protected:
+  std::unique_ptr<SimKeyWindow> k;
+  WindowFixture* f = nullptr;
+  testsupport::SimKeys* sim = nullptr;
 };
 
 }  // namespace keytool::testing
