@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "keytool/instruction_list.h"
+
 namespace keytool {
 namespace {
 
@@ -79,6 +81,17 @@ TEST(EvaluateList, AFailureRandomisesAllRegistersAndGivesItsCode) {
     }
     EXPECT_FALSE(all_255) << list;
   }
+}
+
+TEST(NextListItem, WalksItemsAndReportsTheEnd) {
+  std::size_t pos = 1;
+  std::string item;
+  EXPECT_FALSE(NextListItem("a=1,,b", item, pos));
+  EXPECT_EQ(item, "a=1");
+  EXPECT_FALSE(NextListItem("a=1,,b", item, pos));
+  EXPECT_EQ(item, "");
+  EXPECT_TRUE(NextListItem("a=1,,b", item, pos));
+  EXPECT_EQ(item, "b");
 }
 
 }  // namespace
