@@ -63,10 +63,12 @@ KeyInfoPage::KeyInfoPage(const KeytoolServices& services, const std::string& key
   SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
   SpinEdit3 = new SpinEdit(1, 512, 10, 3, memory);
   SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
-  Edit15 = new QLineEdit(memory);
-  Edit15->setObjectName(QStringLiteral("Edit15"));
+  // Made before the data field, so that Tab from the field goes to the write button beside it,
+  // not to the read button, whose Enter would replace the text just typed.
   BitBtn12 = new QPushButton(QStringLiteral("读操作"), memory);
   BitBtn12->setObjectName(QStringLiteral("BitBtn12"));
+  Edit15 = new QLineEdit(memory);
+  Edit15->setObjectName(QStringLiteral("Edit15"));
   BitBtn20 = new QPushButton(QStringLiteral("写操作"), memory);
   BitBtn20->setObjectName(QStringLiteral("BitBtn20"));
   for (SpinEdit* spin : {SpinEdit2, SpinEdit3}) spin->setFixedWidth(80);

@@ -1,5 +1,6 @@
 // The page "写入加密锁" on simulated keys: the key information panel, the refresh and the
 // memory group.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,22 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
       page.BitBtn12->setFocus();  // as a click on "读操作" takes the focus
       QCOMPARE(page.SpinEdit2->text(), QString(c.left));
     }
+  }
+
+  void tabGoesFromTheTextToTheWriteButtonBesideIt() {
+    sim->add_user_key("k", 1);
+    auto& w = f->Create();
+    keytool::KeyInfoPage& page = *w.TabSheet2;
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    page.SpinEdit3->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page.BitBtn12);
+    QTest::keyClick(page.BitBtn12, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page.Edit15);
+    QTest::keyClick(page.Edit15, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page.BitBtn20);
   }
 
   void theMemoryGroupReportsWhatTheKeyRefuses() {
