@@ -176,9 +176,9 @@ void ServerLoop::State::accept_one() {
     ::close(fd);  // over the limit: the peer sees its connection closed at once
     return;
   }
+  // The address is the one accept gave; a connection that cannot tell its peer is reported.
   size = sizeof peer;
   if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) report_failed_call(texts::kPeerAddressFailed.c_str());
-  ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 

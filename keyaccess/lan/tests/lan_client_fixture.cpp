@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "keysim/des_block.h"
+#include "testsupport/master_key_cipher.h"
 
 namespace lantest {
 
@@ -18,11 +19,8 @@ std::string hex(const void* data, std::size_t n) {
 }
 
 std::array<std::uint8_t, 8> key_password(const char* h1, const char* h2) {
-  std::array<std::uint8_t, 8> key{};
-  const unsigned long halves[2] = {std::strtoul(h1, nullptr, 16), std::strtoul(h2, nullptr, 16)};
-  for (int half = 0; half < 2; ++half)
-    for (int i = 0; i < 4; ++i) key[4 * half + i] = std::uint8_t(halves[half] >> (24 - 8 * i));
-  return key;
+  return testsupport::custom_key_bytes(std::uint32_t(std::strtoul(h1, nullptr, 16)),
+                                       std::uint32_t(std::strtoul(h2, nullptr, 16)));
 }
 
 std::string deciphered(const std::array<std::uint8_t, 8>& key, const std::string& data) {

@@ -211,6 +211,11 @@ const std::string kReceiveFailedRecord =
 // record as a failed receive does; a peer that leaves between messages leaves none.
 TEST_F(Server, ResetsAndBrokenMessagesAreLogged) {
   start("MessageTimeout=300\n");
+  // The length of a 3-byte request sent and its echo read back.
+  auto begin_request = [](RawConnection& c) {
+    c.send(Bytes{3, 0});
+    c.receive(2);
+  };
   struct Case {
     const char* what;
     std::function<void(RawConnection&)> leave;
@@ -219,17 +224,15 @@ TEST_F(Server, ResetsAndBrokenMessagesAreLogged) {
   const Case cases[] = {
       {"reset between messages", [](RawConnection& c) { c.reset(); }, "Connection reset by peer"},
       {"reset in the middle of a request",
-       [](RawConnection& c) {
-         c.send(Bytes{3, 0});
-         c.receive(2);
+       [&](RawConnection& c) {
+         begin_request(c);
          c.send(Bytes{12});
          c.reset();
        },
        "Connection reset by peer"},
       {"closed in the middle of a request",
-       [](RawConnection& c) {
-         c.send(Bytes{3, 0});
-         c.receive(2);
+       [&](RawConnection& c) {
+         begin_request(c);
          c.send(Bytes{12});
          c.close();
        },
@@ -241,22 +244,23 @@ TEST_F(Server, ResetsAndBrokenMessagesAreLogged) {
        },
        "Connection reset by peer"},
       {"stalled in the middle of a request",
-       [](RawConnection& c) {
-         c.send(Bytes{3, 0});
-         c.receive(2);
+       [&](RawConnection& c) {
+         begin_request(c);
          c.closed_by_peer();
        },
        "Connection timed out"},
       {"closed between messages", [](RawConnection& c) { c.close(); }, ""},
   };
+  auto server_log = [&]() -> std::string {
+    if (!std::filesystem::exists(server_->folder().file("ServerLog.txt"))) return "";
+    return server_->folder().read_file("ServerLog.txt");
+  };
   for (const Case& c : cases) {
-    const std::string log_file = server_->folder().file("ServerLog.txt");
-    const std::string before = std::filesystem::exists(log_file) ? server_->folder().read_file("ServerLog.txt") : "";
+    const std::string before = server_log();
     RawConnection peer = connect_with_hello();
     c.leave(peer);
     ASSERT_EQ(host_answer("count", "0"), "0") << c.what;
-    const std::string log = std::filesystem::exists(log_file) ? server_->folder().read_file("ServerLog.txt") : "";
-    const std::string added = log.substr(before.size());
+    const std::string added = server_log().substr(before.size());
     if (c.record.empty()) {
       EXPECT_EQ(added, "") << c.what;
     } else {
