@@ -41,7 +41,7 @@ TEST(HidKeyRecord, AnswersComeInTheFirstReportAndCommandsGoInTheSecond) {
     auto device = std::make_unique<FakeDevice>(c.ids, 33);
     auto sent = device->sent;
     auto read_with_id = device->read_with_id;
-    auto record = make_hid_key_record("p", std::move(device));
+    auto record = make_hid_key_record(std::move(device));
     ASSERT_TRUE(record);
 
     const std::uint8_t command[8] = {0xEE, 0x07, 0x08, 0x10, 0xA0, 0x00};
@@ -65,14 +65,14 @@ TEST(HidKeyRecord, DevicesWithoutTwoUsableReportsAreNotKeys) {
     std::size_t length;
   };
   for (const Case& c : {Case{{}, 33}, Case{{1}, 33}, Case{{1, 2}, 0}, Case{{1, 2}, 513}})
-    EXPECT_FALSE(make_hid_key_record("p", std::make_unique<FakeDevice>(c.ids, c.length)));
-  EXPECT_FALSE(make_hid_key_record("p", nullptr));
+    EXPECT_FALSE(make_hid_key_record(std::make_unique<FakeDevice>(c.ids, c.length)));
+  EXPECT_FALSE(make_hid_key_record(nullptr));
 }
 
 TEST(HidKeyRecord, ACommandLongerThanTheReportIsNotSent) {
   auto device = std::make_unique<FakeDevice>(std::vector<std::uint8_t>{1, 2}, 8);
   auto sent = device->sent;
-  auto record = make_hid_key_record("p", std::move(device));
+  auto record = make_hid_key_record(std::move(device));
   ASSERT_TRUE(record);
   const std::uint8_t command[24] = {};
   EXPECT_FALSE(keyaccess::send_key_report(*record->device, record->reports, command, 23));

@@ -39,7 +39,7 @@ TEST_F(Host9qMasterKey, EncUseCodeEnciphersOneBlockWithFiller) {
   const auto plain = decipher(out);
   EXPECT_EQ(std::vector<std::uint8_t>(plain.begin(), plain.begin() + 6),
             (std::vector<std::uint8_t>{0x01, 0x01, 0x62, 0x05, 0xC0, 0x07}));
-  for (std::size_t k = 6; k < 16; k += 2) EXPECT_TRUE(is_filler(plain[k])) << k;
+  for (std::size_t k = 6; k < 16; k += 2) EXPECT_TRUE(is_filler_code(plain[k])) << k;
   EXPECT_EQ(keys.sent_requests("master").size(), 2u);  // one encipher command per half
 }
 
@@ -52,7 +52,7 @@ TEST_F(Host9qMasterKey, EncUseCodeExUsesTheLowByteOfTheLength) {
   const auto plain = decipher(std::span(out).first(16));
   EXPECT_EQ(plain[2], 0x40);  // b=a+3
   EXPECT_EQ(plain[3], 3);
-  for (std::size_t k = 4; k < 16; k += 2) EXPECT_TRUE(is_filler(plain[k])) << k;
+  for (std::size_t k = 4; k < 16; k += 2) EXPECT_TRUE(is_filler_code(plain[k])) << k;
   EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 16, out.end()), std::vector<std::uint8_t>(16, 0xEE));
 }
 
@@ -66,7 +66,7 @@ TEST_F(Host9qMasterKey, EncUseCodeExPadsTheLastPair) {
   const auto plain = decipher(out);
   EXPECT_EQ(plain[44], 0x10);  // statement 23
   EXPECT_EQ(plain[45], 1);
-  EXPECT_TRUE(is_filler(plain[46]));
+  EXPECT_TRUE(is_filler_code(plain[46]));
 }
 
 TEST_F(Host9qMasterKey, WithoutAMasterKeyTheOutputStays) {

@@ -38,6 +38,4 @@ inline std::vector<std::uint8_t> decipher(std::span<const std::uint8_t> encipher
   return master_key_decipher(enciphered, static_cast<std::uint32_t>(k1), static_cast<std::uint32_t>(k2));
 }
 
-inline bool is_filler(std::uint8_t operation) { return is_filler_code(operation); }
-
 }  // namespace testsupport

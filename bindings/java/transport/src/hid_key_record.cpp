@@ -4,18 +4,13 @@
 
 namespace jbelmarex {
 
-std::optional<HidKeyRecord> make_hid_key_record(std::string path,
-                                                std::unique_ptr<platform::hid::Device> device) {
+std::optional<HidKeyRecord> make_hid_key_record(std::unique_ptr<platform::hid::Device> device) {
   if (!device) return std::nullopt;
   const std::vector<std::uint8_t> ids = device->feature_report_ids();
   const std::size_t length = device->feature_report_length();
   // Two reports are needed to tell the command's from the answer's.
   if (ids.size() < 2 || length < 2 || length > keyaccess::kReportBufferSize) return std::nullopt;
-  HidKeyRecord record;
-  record.path = std::move(path);
-  record.device = std::move(device);
-  record.reports = keyaccess::KeyReports{ids[1], ids[0], length};
-  return record;
+  return HidKeyRecord{std::move(device), keyaccess::KeyReports{ids[1], ids[0], length}};
 }
 
 }  // namespace jbelmarex

@@ -7,9 +7,7 @@ namespace jbelmarex {
 std::optional<std::string> JavaKeyAccess::first_key_path() { return find_key_device(ids_, 0); }
 
 std::optional<keyaccess::HidKeyAccess::OpenedKey> JavaKeyAccess::open(const std::string& path) {
-  auto record = open_key_by_path(ids_, path, platform::hid::Access::ReadWrite);
-  if (!record) return std::nullopt;
-  return OpenedKey{std::move(record->device), record->reports};
+  return open_key_by_path(ids_, path, platform::hid::Access::ReadWrite);
 }
 
 }  // namespace jbelmarex

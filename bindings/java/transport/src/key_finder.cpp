@@ -23,7 +23,7 @@ std::optional<HidKeyRecord> open_key_by_path(const keyaccess::KeyIdentifiers& id
                                              const std::string& path,
                                              platform::hid::Access access) {
   if (path.empty() || !fits_key_path(path)) return std::nullopt;
-  auto record = make_hid_key_record(path, platform::hid::open(path, access));
+  auto record = make_hid_key_record(platform::hid::open(path, access));
   if (!record || !is_user_key(ids, *record->device)) return std::nullopt;
   return record;
 }
