@@ -154,9 +154,7 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *w.TabSheet6;
-    w.PageControl1->setCurrentWidget(w.TabSheet6);
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(keytool::testing::ShowPageActive(w, w.TabSheet6));
     page.Edit30->setFocus();
     QTest::keyClicks(page.Edit30, "12ab-xyz");
     QCOMPARE(page.Edit30->text(), QString("12AB"));

@@ -90,9 +90,7 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
     sim->add_user_key("k", 1);
     auto& w = f->Create();
     keytool::KeyInfoPage& page = *w.TabSheet2;
-    w.PageControl1->setCurrentWidget(w.TabSheet2);
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(keytool::testing::ShowPageActive(w, w.TabSheet2));
     const struct {
       const char* typed;
       const char* left;
@@ -111,9 +109,7 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
     sim->add_user_key("k", 1);
     auto& w = f->Create();
     keytool::KeyInfoPage& page = *w.TabSheet2;
-    w.PageControl1->setCurrentWidget(w.TabSheet2);
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(keytool::testing::ShowPageActive(w, w.TabSheet2));
     page.SpinEdit3->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), page.BitBtn12);

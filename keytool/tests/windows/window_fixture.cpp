@@ -1,6 +1,8 @@
 #include "window_fixture.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
 
 #include "form_add_exp.h"
 #include "keytool/app_dir.h"
@@ -89,5 +91,11 @@ void SimKeyWindowTest::init() {
 }
 
 void SimKeyWindowTest::cleanup() { k.reset(); }
+
+bool ShowPageActive(TFormMain& window, QWidget* page) {
+  window.PageControl1->setCurrentWidget(page);
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
 
 }  // namespace keytool::testing

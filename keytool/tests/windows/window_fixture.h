@@ -63,6 +63,10 @@ class WindowFixture {
 // An editor script: the name and the lines given as if typed, then OK.
 std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringList& lines);
 
+// Shows the page of the main window and makes the window active, so that typed keys and
+// focus changes reach it as they reach a user's window. False when it never becomes active.
+[[nodiscard]] bool ShowPageActive(TFormMain& window, QWidget* page);
+
 // A main window over simulated keys that it reaches through the key-access library, with
 // a private runtime folder for the key locks.
 struct SimKeyWindow {
