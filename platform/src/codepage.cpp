@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -159,6 +160,10 @@ std::string locale_charset() {
     const char* current = ::nl_langinfo(CODESET);
     if (current && *current && std::strcmp(current, kAscii) != 0) return current;
     std::string charset;
+    // glibc shares loaded locale data between threads behind a lock that ThreadSanitizer
+    // cannot see; holding ours as well lets it see the order it already has.
+    static std::mutex environment_locale_mutex;
+    std::lock_guard guard(environment_locale_mutex);
     if (locale_t environment = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
       const char* named = ::nl_langinfo_l(CODESET, environment);
       if (named) charset = named;
