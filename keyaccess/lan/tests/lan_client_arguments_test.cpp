@@ -17,6 +17,8 @@ using lantest::Case;
 using lantest::deciphered;
 using lantest::hex;
 using lantest::key_password;
+using lantest::kFactory1;
+using lantest::kFactory2;
 using lantest::Output;
 using lantest::SameAsLocalOnAClockKey;
 
@@ -46,28 +48,28 @@ TEST_F(SameAsLocalOnAClockKey, ArgumentsThatNoRequestCarries) {
            [&](const std::string&) { return std::to_string(WriteString(too_long_text.c_str(), 0, "")); }},
           {"NT_BReadEx of a negative length", "0 ee", [](const std::string&) {
              std::uint8_t out[1] = {0xEE};
-             const int rc = NT_BReadEx(out, 0, -1, "5A3C9E17", "5A3C9E17", "");
+             const int rc = NT_BReadEx(out, 0, -1, kFactory1, kFactory2, "");
              return std::to_string(rc) + " " + hex(out, 1);
            }},
           {"NT_BReadEx of a length whose low 16 bits count", "0 00000000", [](const std::string&) {
              std::uint8_t out[4] = {1, 1, 1, 1};
-             const int rc = NT_BReadEx(out, 0, 65536 + 4, "5A3C9E17", "5A3C9E17", "");
+             const int rc = NT_BReadEx(out, 0, 65536 + 4, kFactory1, kFactory2, "");
              return std::to_string(rc) + " " + hex(out, 4);
            }},
           {"NT_BWriteEx longer than a request", "-81", [](const std::string&) {
              std::vector<std::uint8_t> data(32767, 1);
-             return std::to_string(NT_BWriteEx(data.data(), 0, 32767, "5A3C9E17", "5A3C9E17", ""));
+             return std::to_string(NT_BWriteEx(data.data(), 0, 32767, kFactory1, kFactory2, ""));
            }},
           {"NT_BWriteEx of a length whose low 16 bits are negative", "0", [](const std::string&) {
              const std::uint8_t data[1] = {1};
-             return std::to_string(NT_BWriteEx(data, 0, 40000, "5A3C9E17", "5A3C9E17", ""));
+             return std::to_string(NT_BWriteEx(data, 0, 40000, kFactory1, kFactory2, ""));
            }},
           {"NT_ReadString of a negative length", "0", [](const std::string&) {
              char out[1] = {};
-             return std::to_string(NT_ReadString(out, 0, -2, "5A3C9E17", "5A3C9E17", ""));
+             return std::to_string(NT_ReadString(out, 0, -2, kFactory1, kFactory2, ""));
            }},
           {"NT_WriteString longer than a request", "-47", [&](const std::string&) {
-             return std::to_string(NT_WriteString(too_long_text.c_str(), 0, "5A3C9E17", "5A3C9E17", ""));
+             return std::to_string(NT_WriteString(too_long_text.c_str(), 0, kFactory1, kFactory2, ""));
            }},
           // Names too long for their field: as names that cannot be opened.
           {"Cal_2", "-201 01020304", [](const std::string& f) {

@@ -21,6 +21,9 @@ namespace lantest {
 inline constexpr std::uint32_t kServedId = 0x13572468;
 inline constexpr std::uint32_t kCode1 = 0x1A2B3C4D;
 inline constexpr std::uint32_t kCode2 = 0x5E6F7081;
+// Both passwords of a simulated clock key as it leaves the factory.
+inline constexpr const char* kFactory1 = "5A3C9E17";
+inline constexpr const char* kFactory2 = "5A3C9E17";
 
 class LanClient : public ::testing::Test {
  protected:

@@ -17,6 +17,8 @@ using lantest::Case;
 using lantest::deciphered;
 using lantest::hex;
 using lantest::key_password;
+using lantest::kFactory1;
+using lantest::kFactory2;
 using lantest::Output;
 using lantest::SameAsLocal;
 using lantest::SameAsLocalOnAClockKey;
@@ -80,42 +82,42 @@ TEST_F(SameAsLocalOnAClockKey, ProtectedArea) {
   const std::uint8_t data[6] = {1, 2, 3, 4, 5, 6};
   expect_both_ways({
       {"NT_BWriteEx", "0", [&](const std::string&) {
-         return std::to_string(NT_BWriteEx(data, 2, 6, "5A3C9E17", "5A3C9E17", ""));
+         return std::to_string(NT_BWriteEx(data, 2, 6, kFactory1, kFactory2, ""));
        }},
       {"NT_BWriteEx wrong password", "-32", [&](const std::string&) {
          return std::to_string(NT_BWriteEx(data, 2, 6, "1", "2", ""));
        }},
       {"NT_BWriteEx of nothing", "0", [&](const std::string&) {
-         return std::to_string(NT_BWriteEx(data, 2, 0, "5A3C9E17", "5A3C9E17", ""));
+         return std::to_string(NT_BWriteEx(data, 2, 0, kFactory1, kFactory2, ""));
        }},
       {"NT_BReadEx", "0 00000102030405060000", [](const std::string&) {
          std::uint8_t out[10] = {};
-         const int rc = NT_BReadEx(out, 0, 10, "5A3C9E17", "5A3C9E17", "");
+         const int rc = NT_BReadEx(out, 0, 10, kFactory1, kFactory2, "");
          return std::to_string(rc) + " " + hex(out, 10);
        }},
       {"NT_BReadEx of nothing", "0 ee", [](const std::string&) {
          std::uint8_t out[1] = {0xEE};
-         const int rc = NT_BReadEx(out, 4, 0, "5A3C9E17", "5A3C9E17", "");
+         const int rc = NT_BReadEx(out, 4, 0, kFactory1, kFactory2, "");
          return std::to_string(rc) + " " + hex(out, 1);
        }},
       {"NT_WriteString", "5", [](const std::string&) {
-         return std::to_string(NT_WriteString("clock", 12, "5A3C9E17", "5A3C9E17", ""));
+         return std::to_string(NT_WriteString("clock", 12, kFactory1, kFactory2, ""));
        }},
       {"NT_ReadString", "0 636c6f636b00000078", [](const std::string&) {
          char out[9];
          std::memset(out, 'x', sizeof out);
-         const int rc = NT_ReadString(out, 12, 8, "5A3C9E17", "5A3C9E17", "");
+         const int rc = NT_ReadString(out, 12, 8, kFactory1, kFactory2, "");
          return std::to_string(rc) + " " + hex(out, 9);
        }},
       {"NT_ReadString beyond the data", "-47", [](const std::string&) {
          char out[9] = {};
-         return std::to_string(NT_ReadString(out, 24, 8, "5A3C9E17", "5A3C9E17", ""));
+         return std::to_string(NT_ReadString(out, 24, 8, kFactory1, kFactory2, ""));
        }},
       {"SetReadPassword", "0", [](const std::string&) {
-         return std::to_string(SetReadPassword("5A3C9E17", "5A3C9E17", "11111111", "22222222", ""));
+         return std::to_string(SetReadPassword(kFactory1, kFactory2, "11111111", "22222222", ""));
        }},
       {"SetWritePassword", "0", [](const std::string&) {
-         return std::to_string(SetWritePassword("5A3C9E17", "5A3C9E17", "33333333", "44444444", ""));
+         return std::to_string(SetWritePassword(kFactory1, kFactory2, "33333333", "44444444", ""));
        }},
   }, {}, true);
   // Both changes went to the served key once more; its area now has the new passwords.
