@@ -22,8 +22,16 @@ std::uint8_t forced(const FaultSettings& faults, std::uint8_t status) {
 }  // namespace
 
 bool device_can_open(const std::string& file) {
+  std::uint16_t vendor_id = 0, product_id = 0;
+  return device_open(file, vendor_id, product_id);
+}
+
+bool device_open(const std::string& file, std::uint16_t& vendor_id, std::uint16_t& product_id) {
   const std::optional<KeyState> key = read_key(file);
-  return key && !key->faults.fail_open;
+  if (!key || key->faults.fail_open) return false;
+  vendor_id = key->vendor_id;
+  product_id = key->product_id;
+  return true;
 }
 
 bool device_attributes(const std::string& file, std::uint16_t& vendor_id, std::uint16_t& product_id) {

@@ -68,6 +68,19 @@ TEST_F(JavaTransport, APathThatIsNoUserKeyIsRefusedUnsent) {
   EXPECT_EQ(commands_.get_id_version(id, version, std::string(300, 'x').c_str()), kNoKey);
 }
 
+TEST_F(JavaTransport, AKeyIsCheckedWithWhatItsOpenFound) {
+  // A device's vendor and product come with its open, so checking them at every open costs
+  // no further look at the key.
+  keys_.add_user_key("k", 1);
+  auto record = open_key_by_path(ids_, "sim:k", platform::hid::Access::ReadWrite);
+  ASSERT_TRUE(record);
+  keys_.remove("k");  // unplugged after the open
+  std::uint16_t vendor = 0, product = 0;
+  ASSERT_TRUE(record->device->attributes(vendor, product));
+  EXPECT_EQ(vendor, ids_.vendor_id);
+  EXPECT_EQ(product, ids_.product_id);
+}
+
 TEST_F(JavaTransport, FindsUserKeysOnlyAmongTheFirstInterfaces) {
   // Real HID devices of this machine come first in the list.
   auto present = platform::hid::enumerate();

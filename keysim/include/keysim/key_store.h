@@ -57,6 +57,9 @@ void append_exchange_log(const std::string& file, std::string_view line);
 // and zeros in the rest of the caller's length. Each call is one locked load-act-save.
 bool device_can_open(const std::string& file);
 bool device_attributes(const std::string& file, std::uint16_t& vendor_id, std::uint16_t& product_id);
+// One look at the key, as a real device's open gives its attributes with it: the key's
+// vendor and product ids, or false when it cannot be opened.
+bool device_open(const std::string& file, std::uint16_t& vendor_id, std::uint16_t& product_id);
 bool device_set_feature(const std::string& file, const std::uint8_t* report, std::size_t length);
 bool device_get_feature(const std::string& file, std::uint8_t* report, std::size_t length);
 
