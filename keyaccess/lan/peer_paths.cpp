@@ -31,7 +31,7 @@ bool inside(const std::string& path, const std::string& root) {
 std::optional<std::string> confine_peer_name(std::string_view name, const std::string& root) {
   if (platform::is_absolute_name(name) || (!name.empty() && name.front() == '\\')) return std::nullopt;
   std::vector<std::string> parts;
-  const std::string native = platform::to_native_separators(name);
+  const std::string native = platform::native_file_name(name);
   std::size_t at = 0;
   while (at <= native.size()) {
     std::size_t slash = native.find('/', at);

@@ -58,7 +58,7 @@ std::optional<std::vector<std::string>> confined_names(std::string_view list, co
       continue;
     }
     if (!confine_peer_name(entry, context.root)) return std::nullopt;
-    names.push_back(context.root + "/" + platform::to_native_separators(entry));
+    names.push_back(context.root + "/" + platform::native_file_name(entry));
   }
   return names;
 }

@@ -48,7 +48,7 @@ QORV_EXPORT int CalText(const char* file, char* out) {
   if (lan::client_active())
     return lan::forward(lan::Code::CalText, {sent_file(file)}, {lan::Out::text(out, file_text_buffer)});
   std::string result;
-  if (int rc = keyaccess::run_file_text(platform::to_native_separators(file), run_on_first_key, result))
+  if (int rc = keyaccess::run_file_text(platform::native_file_name(file), run_on_first_key, result))
     return rc;
   copy_text(result, out);
   return 0;
@@ -60,7 +60,7 @@ QORV_EXPORT int CalText_2(const char* text, const char* file, char* out) {
     return lan::forward(lan::Code::CalText2, {sent_text(text).c_str(), sent_file(file)},
                         {lan::Out::text(out, caller_text_buffer)});
   std::string result;
-  if (int rc = keyaccess::run_caller_text(text, platform::to_native_separators(file), run_on_first_key,
+  if (int rc = keyaccess::run_caller_text(text, platform::native_file_name(file), run_on_first_key,
                                           result))
     return rc;
   copy_text(result, out);

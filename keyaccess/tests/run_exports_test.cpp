@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "keyaccess/hex_forms.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "qorv_ex.h"
 #include "testsupport/block_builder.h"
@@ -115,6 +117,20 @@ TEST_F(RunExports, CompiledSetsRunAsInSoftware) {
   // The loop takes more block runs than it has blocks.
   KeyRegisters registers = kStart;
   EXPECT_EQ(cal_2("sets.Exp", placed[1], registers, 6), -1161);
+}
+
+TEST_F(RunExports, NamesInGbkFindTheirFiles) {
+  // A program written for the original platform passes its names in GBK; the files are
+  // named in UTF-8 here.
+  std::filesystem::create_directory(file("加密工程"));
+  const auto placed = write_sets("加密工程/工程.Exp", {kStraight}, true);
+  ASSERT_EQ(e_Ini("sim:k"), 0);
+  const std::string gbk_name = platform::utf8_to_gbk(file("加密工程/工程.Exp"));
+  KeyRegisters registers = kStart;
+  EXPECT_EQ(Cal_2(gbk_name.c_str(), placed[0].offset, placed[0].length, &registers.a, &registers.b, &registers.c,
+                  &registers.d, "sim:k", 0),
+            0);
+  EXPECT_EQ(registers, run_in_software(kStraight, kStart));
 }
 
 TEST_F(RunExports, SetAuthWithTheMemoryTextsActsAsEIni) {

@@ -51,13 +51,13 @@ int text_run(char* out, Produce&& produce) {
 int CalText(const char* file, char* out) {
   if (!file || !out) return kBadRange;
   return text_run(out, [&](const keyaccess::RunTextBlock& run, std::string& result) {
-    return keyaccess::run_file_text(platform::to_native_separators(file), run, result);
+    return keyaccess::run_file_text(platform::native_file_name(file), run, result);
   });
 }
 
 int CalText_2(const char* text, const char* file, char* out) {
   if (!text || !file || !out) return kBadRange;
   return text_run(out, [&](const keyaccess::RunTextBlock& run, std::string& result) {
-    return keyaccess::run_caller_text(text, platform::to_native_separators(file), run, result);
+    return keyaccess::run_caller_text(text, platform::native_file_name(file), run, result);
   });
 }

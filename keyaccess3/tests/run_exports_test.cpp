@@ -3,12 +3,14 @@
 // library and the software run give.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "drv3_keys.h"
 #include "masterkey/compiler/instruction_compiler.h"
 #include "nt_keydrv3/sim_device.h"
+#include "platform/codepage.h"
 #include "qorv_ex3.h"
 #include "testsupport/block_builder.h"
 #include "testsupport/loaded_library.h"
@@ -76,6 +78,15 @@ TEST_F(Ex3Runs, CompiledSetsRunThroughTheEntries) {
   r = kStart;
   ASSERT_EQ(cal_2("sets.Exp", at[0], std::int32_t(kLoop.size()), r, path, 2000), 0);
   EXPECT_EQ(r, run_in_software(kLoop, kStart));
+}
+
+TEST_F(Ex3Runs, NamesInGbkFindTheirFiles) {
+  std::filesystem::create_directory(files.file("加密工程"));
+  const auto at = write_compiled("加密工程/工程.Exp", {kTwoBlocks});
+  const std::string gbk_name = platform::utf8_to_gbk(files.file("加密工程/工程.Exp"));
+  KeyRegisters r = kStart;
+  ASSERT_EQ(Cal_2(gbk_name.c_str(), at[0], 32, &r.a, &r.b, &r.c, &r.d, path.c_str(), 0), 0);
+  EXPECT_EQ(r, run_in_software(kTwoBlocks, kStart));
 }
 
 TEST_F(Ex3Runs, KeysOfOtherTypesRunPlainBlocks) {

@@ -129,6 +129,22 @@ std::string utf8_to_gbk(std::string_view utf8) {
   return convert(utf8, kGbk, kUtf8, skip_utf8, kGbkReplacement).value_or(std::string());
 }
 
+bool is_valid_utf8(std::string_view text) {
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t left = text.size();
+  while (left > 0) {
+    const std::size_t length = utf8_sequence_length(at, left);
+    if (length == 0) return false;
+    at += length;
+    left -= length;
+  }
+  return true;
+}
+
+std::string utf16_to_utf8(std::u16string_view utf16) {
+  return convert(as_bytes(utf16), kUtf8, kUtf16, skip_utf16, kUtf8Replacement).value_or(std::string());
+}
+
 std::u16string gbk_to_utf16(std::string_view gbk) {
   const char16_t replacement = 0xFFFD;
   const auto bytes = convert(gbk, kUtf16, kGbk, skip_byte,

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/codepage.h"
+
 namespace platform {
 
 std::string program_file() {
@@ -48,14 +50,26 @@ std::string to_native_separators(std::string_view name) {
   return out;
 }
 
+namespace {
+
+// Decoded before anything looks at its separators: a GBK character may end in the byte of "\".
+std::string decoded_file_name(std::string_view name) {
+  return is_valid_utf8(name) ? std::string(name) : gbk_to_utf8(name);
+}
+
+}  // namespace
+
+std::string native_file_name(std::string_view name) { return to_native_separators(decoded_file_name(name)); }
+
 std::string resolve_in_folder(std::string_view folder, std::string_view name) {
-  if (is_absolute_name(name)) {
+  const std::string decoded = decoded_file_name(name);
+  if (is_absolute_name(decoded)) {
     // A Windows-style "X:\..." name has no meaning of its own here; its separators do.
-    return name.front() == '/' ? std::string(name) : to_native_separators(name);
+    return decoded.front() == '/' ? decoded : to_native_separators(decoded);
   }
   std::string out(folder);
   if (!out.empty() && out.back() != '/') out += '/';
-  return out + to_native_separators(name);
+  return out + to_native_separators(decoded);
 }
 
 std::string find_without_case(const std::string& folder, const std::string& file) {

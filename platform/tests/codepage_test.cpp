@@ -100,6 +100,20 @@ TEST(Codepage, WhatGbkLacksBecomesOneQuestionMarkEach) {
   for (const auto& c : cases16) EXPECT_EQ(platform::utf16_to_gbk(c.utf16), c.gbk);
 }
 
+TEST(Codepage, Utf8IsCheckedAndMadeFromUtf16) {
+  const std::pair<std::string, bool> checks[] = {
+      {"", true},           {"ascii", true},      {"工程😀", true},
+      {"\xB9\xA4", false},  // GBK
+      {"\xC0\xAF", false},  // an overlong form
+      {"\xED\xA0\x80", false},  // an encoded surrogate
+      {"\xE5\x91", false},  // cut off
+  };
+  for (const auto& [text, valid] : checks) EXPECT_EQ(platform::is_valid_utf8(text), valid) << text;
+
+  EXPECT_EQ(platform::utf16_to_utf8(u"工程😀/a"), "工程😀/a");
+  EXPECT_EQ(platform::utf16_to_utf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\uFFFDb");
+}
+
 TEST(Codepage, OtherCharsets) {
   EXPECT_EQ(platform::gbk_to_charset("ok \xBE\xAF\xB8\xE6", "ASCII"), "ok ??");
   EXPECT_EQ(platform::gbk_to_charset("\xBE\xAF\xB8\xE6", "GB18030"), "\xBE\xAF\xB8\xE6");

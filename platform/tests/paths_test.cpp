@@ -19,11 +19,28 @@ TEST(Paths, AbsoluteNamesAndResolution) {
       {"/var/set.Exp", true, "/var/set.Exp"},
       {"C:\\data\\set.Exp", true, "C:/data/set.Exp"},
       {"", false, "/prog/"},
+      // Names that are not UTF-8 are GBK, as programs written for the original platform
+      // pass them; the second byte of a GBK character may be that of a backslash.
+      {"\xB9\xA4\xB3\xCC\\set.Exp", false, "/prog/工程/set.Exp"},
+      {"\x95\x5C.Exp", false, "/prog/昞.Exp"},
+      {"/\xB9\xA4\xB3\xCC/set.Exp", true, "/工程/set.Exp"},
+      {"C:\\\xB9\xA4\xB3\xCC\\set.Exp", true, "C:/工程/set.Exp"},
+      {"工程\\set.Exp", false, "/prog/工程/set.Exp"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::is_absolute_name(c.name), c.absolute) << c.name;
     EXPECT_EQ(platform::resolve_in_folder("/prog/", c.name), c.resolved) << c.name;
   }
+}
+
+TEST(Paths, NativeFileNamesAreUtf8) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"data\\set.Exp", "data/set.Exp"},
+      {"\xB9\xA4\xB3\xCC\\\x95\x5C", "工程/昞"},
+      {"工程\\昞", "工程/昞"},
+      {"\xFF.Exp", "\uFFFD.Exp"},
+  };
+  for (const auto& [name, native] : cases) EXPECT_EQ(platform::native_file_name(name), native) << name;
 }
 
 TEST(Paths, ProgramFolderHoldsTheProgram) {

@@ -44,7 +44,7 @@ int decipher_key_files(PieceDecipherer& decipherer, const CipherKey& key,
 int decipher_key_file_list(PieceDecipherer& decipherer, const CipherKey& key,
                            std::string_view list, const OutputPolicy& policy) {
   std::vector<std::string> names;
-  for (std::string_view entry : key_file_list_entries(list)) names.push_back(platform::to_native_separators(entry));
+  for (std::string_view entry : key_file_list_entries(list)) names.push_back(platform::native_file_name(entry));
   return decipher_key_files(decipherer, key, names, policy);
 }
 

@@ -73,7 +73,7 @@ int decipher_key_folder(PieceDecipherer& decipherer, const CipherKey& key,
 }
 
 std::string resolve_key_folder(std::string_view folder) {
-  if (!folder.empty()) return platform::to_native_separators(folder);
+  if (!folder.empty()) return platform::native_file_name(folder);
   std::string program = platform::program_folder();
   if (program.size() > 1 && program.back() == '/') program.pop_back();
   return program;

@@ -25,6 +25,10 @@ std::string_view cut_gbk(std::string_view text, std::size_t max_bytes);
 
 std::string gbk_to_utf8(std::string_view gbk);
 std::string utf8_to_gbk(std::string_view utf8);
+// Whether text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+// Unpaired surrogates become U+FFFD.
+std::string utf16_to_utf8(std::u16string_view utf16);
 // GBK text to the encoding of the current locale (for the terminal).
 std::string gbk_to_locale(std::string_view gbk);
 std::u16string gbk_to_utf16(std::string_view gbk);

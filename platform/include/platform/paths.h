@@ -22,8 +22,13 @@ std::string folder_of_file(std::string_view file);
 bool is_absolute_name(std::string_view name);
 // Turns "\" into "/" (folder separators of relative names).
 std::string to_native_separators(std::string_view name);
+// A file or folder name as a program hands it to the libraries, named as files are named
+// here (UTF-8): a name that is valid UTF-8 stays as it is; any other is GBK, the code page
+// in which programs written for the original platform pass their names. Then "\" becomes
+// "/". Relative names stay relative.
+std::string native_file_name(std::string_view name);
 // Absolute names unchanged (separators converted when they hold ":\"); relative names
-// appended to `folder` (which ends with '/').
+// appended to `folder` (which ends with '/'). The name is read as native_file_name reads it.
 std::string resolve_in_folder(std::string_view folder, std::string_view name);
 
 // Path of the entry of `folder` (which ends with '/') whose name equals `file` without

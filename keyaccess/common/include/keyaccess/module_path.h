@@ -6,7 +6,8 @@
 namespace keyaccess {
 
 // Absolute names (":\" anywhere or a leading "/") stay as they are; other names, with "\"
-// as a folder separator, are taken in the program's folder.
+// as a folder separator, are taken in the program's folder. A name that is not UTF-8 is
+// read as GBK (platform::native_file_name).
 std::string resolve_module_path(const char* name);
 
 }  // namespace keyaccess

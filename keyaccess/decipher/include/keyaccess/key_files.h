@@ -43,7 +43,8 @@ int decipher_key_files(PieceDecipherer& decipherer, const CipherKey& key,
                        const std::vector<std::string>& names, const OutputPolicy& policy);
 
 // The entries of the list (key_file_list_entries), each taken as it is, relative to the
-// current folder; "\" separates the folders of a name (so "\data\a.9q" is absolute).
+// current folder; "\" separates the folders of a name (so "\data\a.9q" is absolute), and a
+// name that is not UTF-8 is GBK (platform::native_file_name).
 int decipher_key_file_list(PieceDecipherer& decipherer, const CipherKey& key,
                            std::string_view list, const OutputPolicy& policy);
 
@@ -59,7 +60,7 @@ int decipher_key_folder(PieceDecipherer& decipherer, const CipherKey& key,
                         const OutputPolicy& policy, const KeyFileFilter& admit = {});
 
 // The folder argument of the folder exports: the empty text is the folder of the program,
-// any other name is taken as it is ("\" separating its folders).
+// any other name is taken as it is ("\" separating its folders, GBK when it is not UTF-8).
 std::string resolve_key_folder(std::string_view folder);
 
 // Whether the folder exports find the folder: it exists (a file will do) and its name does
