@@ -13,9 +13,9 @@ void drop_pending_exception(JNIEnv* env) {
   if (env->ExceptionCheck()) env->ExceptionClear();
 }
 
-}  // namespace
-
-std::string gbk_from_java(JNIEnv* env, jstring text) {
+// The string's UTF-16 characters converted by `convert`; the empty text for null or empty.
+template <class Convert>
+std::string from_java(JNIEnv* env, jstring text, Convert convert) {
   if (!text) return {};
   const jsize length = env->GetStringLength(text);
   if (length <= 0) return {};
@@ -25,10 +25,17 @@ std::string gbk_from_java(JNIEnv* env, jstring text) {
     return {};
   }
   static_assert(sizeof(jchar) == sizeof(char16_t));
-  std::string gbk = platform::utf16_to_gbk(
-      std::u16string_view(reinterpret_cast<const char16_t*>(chars), std::size_t(length)));
+  std::string converted = convert(std::u16string_view(reinterpret_cast<const char16_t*>(chars), std::size_t(length)));
   env->ReleaseStringChars(text, chars);
-  return gbk;
+  return converted;
+}
+
+}  // namespace
+
+std::string gbk_from_java(JNIEnv* env, jstring text) { return from_java(env, text, platform::utf16_to_gbk); }
+
+std::string file_name_from_java(JNIEnv* env, jstring name) {
+  return from_java(env, name, platform::utf16_to_utf8);
 }
 
 jstring java_from_gbk(JNIEnv* env, const std::string& gbk) {

@@ -106,6 +106,15 @@ class CompiledRunTest {
     }
 
     @Test
+    void compiledFilesAreFoundWhateverScriptTheirPathIsWrittenIn() {
+        // 한 is not in GBK: only a name that crosses as the file system names files reaches it.
+        Path place = folder.resolve("加密工程 한");
+        String file = InstructionSets.write(place.resolve("工程.Exp"), InstructionSets.encipher(SET, KEY)).toString();
+        assertEquals(0, jbelmarex.Cal_2(file, (short) 0, (short) 32, 1, 2, 3, 4, key, 0));
+        assertArrayEquals(bytes(6, 0x42, 6 ^ 0xFF, 5), registers());
+    }
+
+    @Test
     void theDecodeKeyFromMemoryEqualsTheOneFromHexadecimalTexts() {
         // Any eight memory bytes: the key takes them as bytes 3, 2, 1, 0, 7, 6, 5, 4.
         SimKeys.setMemory("k", 0, bytes(0x01, 0x02, 0x03, 0xA4, 0xB5, 0x06, 0x07, 0x08));

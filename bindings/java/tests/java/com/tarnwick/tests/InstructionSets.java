@@ -76,8 +76,10 @@ final class InstructionSets {
         }
     }
 
+    /** Writes the file, making its folder first when it is missing. */
     static Path write(Path file, byte[] bytes) {
         try {
+            Files.createDirectories(file.getParent());
             return Files.write(file, bytes);
         } catch (IOException e) {
             throw new UncheckedIOException(e);
