@@ -102,8 +102,7 @@ const ShortCase kShortCases[] = {
     {"the most negative length", 0, INT32_MIN, {'t'}, 0},
     {"length past the end of the file reads zeros", 0, 40, {'4', '4', '4', '4', '4', 't', '5', '5'}, 0},
     {"offset and length past the end of the file", 16, 24, {'4', '4', '4', 't', '5'}, 0},
-    {"an offset past the end reads only zeros", 40, 16, {'4', '4', 't', '5'}, 0},
-    {"a set longer than any that can be held", 0, INT32_MAX, {}, kFileReadFailed},
+    {"an offset past the end deciphers one piece of zeros for all", 40, 16, {'4', 't', '5'}, 0},
     {"a negative offset", -8, 16, {}, kFileReadFailed},
     {"an offset past the end with a short length runs nothing", 40, 4, {'t'}, 0},
     {"the whole file", 0, 32, {'4', '4', '4', '4', 't', '5', '5'}, 0},
@@ -129,14 +128,34 @@ INSTANTIATE_TEST_SUITE_P(Table, CompiledSetBounds, ::testing::ValuesIn(kShortCas
 
 TEST_F(FileRuns, AGenerousLengthRunsASetThatEndsBeforeTheFileDoes) {
   dir_.write_file("set.Exp", counting_bytes(40));  // two blocks and half a third
-  key_.runs = {ran(), set_ended()};
-  EXPECT_EQ(compiled_set(0, 4096), 0);
-  ASSERT_EQ(key_.pieces_in.size(), 512u);
-  EXPECT_EQ(key_.pieces_in[4], (std::vector<std::uint8_t>{32, 33, 34, 35, 36, 37, 38, 39}));
-  for (std::size_t i = 5; i < key_.pieces_in.size(); ++i)
-    ASSERT_EQ(key_.pieces_in[i], std::vector<std::uint8_t>(8, 0)) << "piece " << i;
-  EXPECT_EQ(key_.blocks_run.size(), 2u);  // the set ended in its second block
-  EXPECT_EQ(registers_.a, 2);
+  for (std::int32_t length : {4096, INT32_MAX}) {
+    key_ = DescriptorWatchingKey();
+    registers_ = kStart;
+    key_.runs = {ran(), set_ended()};
+    EXPECT_EQ(compiled_set(0, length), 0) << length;
+    // The five pieces that the file holds, then one piece of zeros that stands for every
+    // piece past its end: what is read and kept follows the file, not the length.
+    ASSERT_EQ(key_.pieces_in.size(), 6u) << length;
+    EXPECT_EQ(key_.pieces_in[4], (std::vector<std::uint8_t>{32, 33, 34, 35, 36, 37, 38, 39}));
+    EXPECT_EQ(key_.pieces_in[5], std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(key_.blocks_run.size(), 2u);  // the set ended in its second block
+    EXPECT_EQ(registers_.a, 2);
+  }
+}
+
+TEST_F(FileRuns, BlocksPastTheEndOfTheFileAreDecipheredZeros) {
+  dir_.write_file("set.Exp", counting_bytes(40));
+  key_.runs = {ran(), ran(), ran(), set_ended()};
+  EXPECT_EQ(compiled_set(0, 96), 0);
+  ASSERT_EQ(key_.blocks_run.size(), 4u);
+  // The fake deciphers a piece of zeros to the decode key itself.
+  const std::vector<std::uint8_t> zeros_deciphered(kKey.begin(), kKey.end());
+  std::vector<std::uint8_t> half = deciphered(32);
+  half.insert(half.end(), zeros_deciphered.begin(), zeros_deciphered.end());
+  EXPECT_EQ(key_.blocks_run[2], half);
+  std::vector<std::uint8_t> past = zeros_deciphered;
+  past.insert(past.end(), zeros_deciphered.begin(), zeros_deciphered.end());
+  EXPECT_EQ(key_.blocks_run[3], past);
 }
 
 TEST_F(FileRuns, CompiledSetFailuresCloseTheFileAndKeepTheirCodes) {

@@ -251,11 +251,12 @@ TEST_F(RunExports, PlainSetsFromBuffersAndFilesFollowJumps) {
 }
 
 TEST_F(RunExports, AGenerousLengthRunsASetThatEndsBeforeTheFileDoes) {
-  // Bytes past the end of the file read as zeros, as they do for Cal and CalculateEx.
+  // Bytes past the end of the file read as zeros, as they do for Cal and CalculateEx, and
+  // Cal_2 answers as CalculateEx_3 does however generous the length.
   write_sets("sets.Exp", {kEndsEarly}, true);
   write_sets("plain.bin", {kEndsEarly}, false);
   ASSERT_EQ(e_Ini("sim:k"), 0);
-  for (std::int32_t length : {40, 1024}) {
+  for (std::int32_t length : {40, 1024, 0x7FFFFFF0}) {
     KeyRegisters r = kStart;
     EXPECT_EQ(cal_2("sets.Exp", {0, length}, r), 0) << length;
     EXPECT_EQ(r, run_in_software(kEndsEarly, kStart)) << length;
@@ -303,9 +304,8 @@ TEST_F(RunExports, FileFailures) {
   EXPECT_EQ(CalculateEx(missing.c_str(), &r.a, &r.b, &r.c, &r.d, "sim:k"), -201);
   EXPECT_EQ(CalculateEx_3(missing.c_str(), 0, 32, &r.a, &r.b, &r.c, &r.d, "sim:k", 0), -201);
   EXPECT_EQ(CalculateEx_3(files_.path().c_str(), 0, 32, &r.a, &r.b, &r.c, &r.d, "sim:k", 0), -201);
-  // Offsets before the file's start, and a set longer than any that can be held.
+  // Offsets before the file's start.
   EXPECT_EQ(cal_2("sets.Exp", {-8, 16}, r), -204);
-  EXPECT_EQ(cal_2("sets.Exp", {0, INT32_MAX}, r), -204);
   EXPECT_EQ(Cal(file("sets.Exp").c_str(), -1, &r.a, &r.b, &r.c, &r.d), -204);
   EXPECT_EQ(r, kStart);
 }

@@ -1,5 +1,6 @@
 #include "keyaccess/runs/compiled_file_runs.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -21,6 +22,24 @@ int decipher_pieces(BlockKey& key, const DecodeKey& decode_key, const InputFile&
   return 0;
 }
 
+// A compiled set as the key deciphered it: the pieces that the file holds, each deciphered
+// on its own, and after them the pieces past the file's end. Those all read as zeros, so the
+// key deciphers them all alike: one deciphered piece stands for every one of them, and what
+// the set holds follows the file, not the length asked for.
+class DecipheredSet final : public BlockSource {
+ public:
+  std::vector<std::uint8_t> held;
+  std::uint8_t past_end[kPieceBytes] = {};
+
+  int fetch(std::int64_t index, std::uint8_t* block) override {
+    for (std::size_t i = 0; i < kBlockBytes; ++i) {
+      const auto at = static_cast<std::uint64_t>(index) * kBlockBytes + i;
+      block[i] = at < held.size() ? held[at] : past_end[at % kPieceBytes];
+    }
+    return 0;
+  }
+};
+
 }  // namespace
 
 int run_compiled_set(BlockKey& key, const DecodeKey& decode_key, InputFile file,
@@ -29,20 +48,23 @@ int run_compiled_set(BlockKey& key, const DecodeKey& decode_key, InputFile file,
   if (!file.is_open()) return kFileOpenFailed;
   const std::int64_t pieces = length > 0 ? length / kPieceBytes : 0;
   if (pieces > 0 && offset < 0) return kFileReadFailed;
-  // A set too large to hold cannot be read.
-  if (pieces * kPieceBytes > kLongestCompiledSet) return kFileReadFailed;
+  // The pieces that hold a byte of the file, the last one perhaps in part.
+  const std::int64_t held_bytes = std::clamp<std::int64_t>(file.size() - offset, 0, pieces * kPieceBytes);
+  const std::int64_t held_pieces = (held_bytes + kPieceBytes - 1) / kPieceBytes;
 
-  std::vector<std::uint8_t> set;
+  DecipheredSet set;
   try {
-    set.resize(static_cast<std::size_t>(pieces * kPieceBytes));
+    set.held.resize(static_cast<std::size_t>(held_pieces * kPieceBytes));
   } catch (const std::bad_alloc&) {
     return kFileReadFailed;
   }
-  if (int rc = decipher_pieces(key, decode_key, file, offset, pieces, set.data())) return rc;
+  if (int rc = decipher_pieces(key, decode_key, file, offset, held_pieces, set.held.data())) return rc;
+  if (held_pieces < pieces) {
+    const std::uint8_t zeros[kPieceBytes] = {};
+    if (int rc = decipher_piece(key, decode_key, zeros, set.past_end)) return rc;
+  }
   file.close();
-
-  BufferBlocks blocks(set);
-  return run_blocks(key, blocks, registers, length, max_blocks, jumps);
+  return run_blocks(key, set, registers, length, max_blocks, jumps);
 }
 
 int run_compiled_block(BlockKey& key, const DecodeKey& decode_key, InputFile file,

@@ -9,19 +9,16 @@
 
 namespace keyaccess::runs {
 
-// A working buffer longer than this is not allocated: no compiled set comes near it, and
-// the zeros past the end of a file would keep the key deciphering for a very long time.
-inline constexpr std::int64_t kLongestCompiledSet = std::int64_t(1) << 20;
-
 // A set of `length` bytes at `offset`: kFileOpenFailed when the file is not open;
-// kFileReadFailed for a negative offset or a set longer than kLongestCompiledSet (before
-// anything is allocated or sent); each whole 8-byte piece deciphered in its own hold with
-// up to three tries (a failing piece returns its code and leaves the registers alone), the
-// bytes past the end of the file read as zeros; the file closed; then run_blocks over the
-// deciphered bytes. So a generous length for a set that ends before the file does still
-// runs to its end. A length that is not a multiple of 16 deciphers its whole pieces but
-// runs only whole blocks; a length below 16, negative included, runs nothing and gives 0
-// after the type query.
+// kFileReadFailed for a negative offset (before anything is sent); each whole 8-byte piece
+// that holds a byte of the file deciphered in its own hold with up to three tries (a failing
+// piece returns its code and leaves the registers alone), the bytes past the end of the file
+// reading as zeros; the pieces wholly past the end, all zeros, deciphered as one piece that
+// stands for each of them; the file closed; then run_blocks over the deciphered bytes. So
+// memory and exchanges follow the file, not the length, and a generous length for a set
+// that ends before the file does still runs to its end. A length that is not a multiple of
+// 16 deciphers its whole pieces but runs only whole blocks; a length below 16, negative
+// included, runs nothing and gives 0 after the type query.
 int run_compiled_set(BlockKey& key, const DecodeKey& decode_key, InputFile file,
                      std::int32_t offset, std::int32_t length, KeyRegisters& registers,
                      std::int32_t max_blocks, JumpMode jumps);
