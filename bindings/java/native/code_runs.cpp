@@ -16,10 +16,9 @@ runs::UserKeyBlockKey block_key(const std::string& key_path) {
   return runs::UserKeyBlockKey(user_key(), key_lock(), key_path.c_str());
 }
 
-int run_compiled_file(const std::string& code_file, std::int16_t offset, std::int16_t length,
+int run_compiled_file(const std::string& code_file, std::uint16_t offset, std::uint16_t length,
                       keyaccess::KeyRegisters registers, const std::string& key_path,
                       std::int32_t max_blocks) {
-  if (length < 0) return runs::kFileReadFailed;  // refused before anything is allocated
   auto key = block_key(key_path);
   WatchedBlockKey watched(key);
   const int rc = runs::run_compiled_set(watched, runs::stored_decode_key(),

@@ -14,8 +14,9 @@ keyaccess::runs::UserKeyBlockKey block_key(const std::string& key_path);
 
 // Deciphers `length` bytes at `offset` of the compiled file in the key under the decode key,
 // then runs their blocks with plain block commands. The registers afterwards go to the
-// register block unless the set failed before its run. A negative length is refused.
-int run_compiled_file(const std::string& code_file, std::int16_t offset, std::int16_t length,
+// register block unless the set failed before its run. Java passes both as a short: they
+// count from 0 to 65535, since no caller means a negative position.
+int run_compiled_file(const std::string& code_file, std::uint16_t offset, std::uint16_t length,
                       keyaccess::KeyRegisters registers, const std::string& key_path,
                       std::int32_t max_blocks);
 // Runs the code buffer's whole blocks; the registers go to the register block only on success.

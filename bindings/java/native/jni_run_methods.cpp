@@ -19,8 +19,8 @@ keyaccess::KeyRegisters registers_of(jint a, jint b, jint c, jint d) {
 JNIEXPORT jint JNICALL Java_com_tarnwick_jbelmarex_Cal_12(JNIEnv* env, jclass, jstring codeFile,
                                                           jshort offset, jshort length, jint A, jint B,
                                                           jint C, jint D, jstring keyPath, jint maxBlocks) {
-  return run_compiled_file(file_name_from_java(env, codeFile), offset, length, registers_of(A, B, C, D),
-                           gbk_from_java(env, keyPath), maxBlocks);
+  return run_compiled_file(file_name_from_java(env, codeFile), std::uint16_t(offset), std::uint16_t(length),
+                           registers_of(A, B, C, D), gbk_from_java(env, keyPath), maxBlocks);
 }
 
 JNIEXPORT jint JNICALL Java_com_tarnwick_jbelmarex_CalculateEx_12(JNIEnv* env, jclass, jint A, jint B,

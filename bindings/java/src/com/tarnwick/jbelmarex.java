@@ -47,7 +47,8 @@ public class jbelmarex {
     /**
      * Deciphers length bytes at offset of the compiled file in the key under the decode key,
      * then runs them block by block (at most maxBlocks when it is not 0). The registers
-     * afterwards through get_A to get_D.
+     * afterwards through get_A to get_D. offset and length count from 0 to 65535 (pass
+     * (short) 40000 for 40000), so a set must start within the file's first 64 KiB.
      */
     public static native int Cal_2(String codeFile, short offset, short length, int A, int B,
                                    int C, int D, String keyPath, int maxBlocks);

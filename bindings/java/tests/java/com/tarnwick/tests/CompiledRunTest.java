@@ -19,6 +19,7 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 /** Compiled sets read from a file, deciphered in the key and run block by block. */
 class CompiledRunTest {
@@ -87,11 +88,20 @@ class CompiledRunTest {
 
         assertEquals(-201, jbelmarex.Cal_2(folder.resolve("none.Exp").toString(), (short) 0, (short) 32,
                                           0, 0, 0, 0, key, 0));
-        assertEquals(-204, jbelmarex.Cal_2(file, (short) 0, (short) -16, 0, 0, 0, 0, key, 0));
-        assertEquals(-204, jbelmarex.Cal_2(file, (short) 0, Short.MIN_VALUE, 0, 0, 0, 0, key, 0));
         SimKeys.fault("k", "--fail-send", "on");
         assertEquals(-93, jbelmarex.Cal_2(file, (short) 0, (short) 32, 0, 0, 0, 0, key, 0));
         assertArrayEquals(last, registers());
+    }
+
+    @ParameterizedTest
+    @ValueSource(ints = {32768, 65504})
+    void offsetsAndLengthsCountTo65535(int offset) {
+        String file = compiledFile(new byte[offset], SET);
+        assertEquals(0, jbelmarex.Cal_2(file, (short) offset, (short) 32, 1, 2, 3, 4, key, 0));
+        assertArrayEquals(bytes(6, 0x42, 6 ^ 0xFF, 5), registers());
+        // A length past 32767 is a length too: the set's two blocks run, then the limit stops it.
+        assertEquals(-1161, jbelmarex.Cal_2(file, (short) offset, (short) 40000, 1, 2, 3, 4, key, 2));
+        assertArrayEquals(bytes(6, 0x42, 6 ^ 0xFF, 5), registers());
     }
 
     @Test
