@@ -65,7 +65,7 @@ std::string read_string(int start, int length, const std::string& key_path) {
     set_last_error(kStringRangeTooLong);
     return {};
   }
-  set_last_error(0);
+  // LastError changes with each byte read; a range of no bytes leaves it as it was.
   std::string text;
   for (std::int64_t address = start; address < end; ++address) {
     std::uint8_t value = 0;
@@ -86,7 +86,7 @@ int write_string(const std::string& text, int start, const std::string& key_path
   const int rc = keyaccess::write_memory_string(
       [&](std::int16_t address, std::uint8_t value) { return write_one(value, address, key_path); },
       text.c_str(), address16(start));
-  set_last_error(rc < 0 ? rc : 0);
+  if (length > 0) set_last_error(rc < 0 ? rc : 0);  // an empty text writes no byte
   return length;
 }
 

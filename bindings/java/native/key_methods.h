@@ -19,6 +19,7 @@ int get_id(const std::string& key_path);
 std::int8_t read_byte(int address, const std::string& key_path);
 int write_byte(int value, int address, const std::string& key_path);
 // Memory bytes start to start + length - 1 without their zero bytes; empty on failure.
+// get_LastError changes only with a byte read or written, or with a range refused (-47).
 std::string read_string(int start, int length, const std::string& key_path);
 // The text's bytes up to its first zero byte from start on, one hold per byte. Returns the
 // number of those bytes in every case, since callers add it to an address; the outcome is

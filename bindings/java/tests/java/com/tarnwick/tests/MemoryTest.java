@@ -63,8 +63,11 @@ class MemoryTest {
 
     @Test
     void readStringOfNothingOrFailingGivesTheEmptyText() {
-        assertEquals("", jbelmarex.BReadString(0, -5, key));
-        assertEquals(0, jbelmarex.get_LastError());
+        jbelmarex.BReadEx(512, key);
+        for (int length : new int[] {0, -5}) {
+            assertEquals("", jbelmarex.BReadString(0, length, key));
+            assertEquals(-81, jbelmarex.get_LastError());  // no byte read: the earlier code stays
+        }
         assertEquals("", jbelmarex.BReadString(Integer.MAX_VALUE, 10, key));  // no overflow
         assertEquals(-47, jbelmarex.get_LastError());
         assertEquals("", jbelmarex.BReadString(-1, 3, key));
@@ -92,8 +95,9 @@ class MemoryTest {
         assertEquals(2, jbelmarex.BWriteString("AB", 0, key));
         assertEquals(-93, jbelmarex.get_LastError());
         assertEquals(0, jbelmarex.BWriteString("", 0, key));
-        assertEquals(0, jbelmarex.get_LastError());
+        assertEquals(-93, jbelmarex.get_LastError());  // no byte written: the earlier code stays
         assertEquals(0, jbelmarex.BWriteString(null, 0, key));
+        assertEquals(-93, jbelmarex.get_LastError());
     }
 
     @Test
