@@ -13,6 +13,7 @@
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
 #include "keytool/instruction_pairs.h"
+#include "keytool/java_code.h"
 #include "keytool/key_routines.h"
 #include "keytool/project_document.h"
 #include "keytool/prompt.h"
@@ -63,7 +64,7 @@ std::string CodeGenerator::FillSoftSide(const std::string& templateFile, const s
   CompiledTemplateValues values;
   FillCalculatePlaceholders(softCode, templateFile, values.variant1, values.variant2);
   values.key_list = keyList;
-  values.compiled_name = CompiledName();
+  values.compiled_name = NameInCode(input_.language, CompiledName());
   values.position = set.position;
   values.bytes = set.bytes;
   return FillCompiledTemplate(templateFile, values);
@@ -114,8 +115,10 @@ void CodeGenerator::GenerateFunction() {
                       std::string(62, '/') + "\r\n//警告：找不到对应的示例文件：“" + sampleFile + "”。");
       return;
     }
-    std::string sample = ReplaceText(SampleText(sampleFile), "@2", CompiledName(), Case::Exact);
-    view.ShowSample(ReplaceText(sample, "@3", EscapeBackslashes(CompiledName()), Case::Exact));
+    std::string sample =
+        ReplaceText(SampleText(sampleFile), "@2", NameInCode(input_.language, CompiledName()), Case::Exact);
+    view.ShowSample(
+        ReplaceText(sample, "@3", NameInCode(input_.language, EscapeBackslashes(CompiledName())), Case::Exact));
   }
   if (!ext.empty()) SaveFunctionCode(functionFile, ext, note, code);
 }
@@ -148,6 +151,10 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
   }
   const std::int16_t length = services_.compiler.mycount(expression);
   const std::int64_t position = services_.project.CompiledFileEnd();
+  if (const int code = CheckSetPosition(input_.language, position); code != 0) {
+    ShowError(prompt, code);
+    return false;
+  }
   const std::optional<SetNaming> naming =
       view.NameSet({input_.function, "于" + view.TimeText(), expression, position, length});
   if (!naming) return false;

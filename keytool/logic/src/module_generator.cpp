@@ -10,6 +10,7 @@
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
+#include "keytool/java_code.h"
 #include "keytool/key_routines.h"
 #include "keytool/key_text.h"
 #include "keytool/project_document.h"
@@ -75,6 +76,7 @@ int CodeGenerator::CompileModuleExpression(const std::string& expression, const 
   if (TrimText(expression).empty()) return -1046;
   const std::int16_t length = services_.compiler.mycount(expression);
   const std::int64_t position = services_.project.CompiledFileEnd();
+  if (const int code = CheckSetPosition(input_.language, position); code != 0) return code;
   const InstructionSetRecord record{Utf8ToGbk(name), expression, std::to_string(position), std::to_string(length),
                                     Utf8ToGbk("于" + services_.view.TimeText()), "f"};
   if (services_.master_key.Version() != kMasterKeyVersion) return -1092;
@@ -180,7 +182,7 @@ int CodeGenerator::GenerateLimitedModule(const std::string& templateFile) {
   if (!ConfirmModuleKey()) return 0;
   const std::string chosen = view.ChooseModuleFile(ModuleSaveRequest(templateFile));
   if (chosen.empty()) return 0;
-  const std::string className = ChangeFileExt(ExtractFileName(chosen), "");
+  const std::string className = NameInCode(input_.language, ChangeFileExt(ExtractFileName(chosen), ""));
 
   std::string module;
   if (const int code = AssembleModule(templateFile, module); code != 0) return code;

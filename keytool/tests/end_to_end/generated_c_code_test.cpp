@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 class GeneratedC : public testing::GeneratedCode {
  protected:
-  GeneratedC() : GeneratedCode("C") {}
+  explicit GeneratedC(const std::string& folder = "", const std::string& project_name = "demo")
+      : GeneratedCode("C", folder, project_name) {}
 
   // Compiles C sources into a program in the project's folder (beside the compiled file,
   // where the key-access library looks for it) and runs it.

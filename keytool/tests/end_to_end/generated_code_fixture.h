@@ -70,12 +70,32 @@ inline int RunProgram(const std::vector<std::string>& argv, const std::string& l
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A publisher's machine with the language folder as keytool lays it out, a new project, and
-// the COM server's controls.
+// The project's folder: a fresh scratch folder, or a folder of the given name inside one.
+class ProjectFolder {
+ public:
+  explicit ProjectFolder(const std::string& name) : path_(name.empty() ? scratch_.path() : scratch_.file(name)) {
+    fs::create_directories(path_);
+  }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write_file(const std::string& name, const std::string& content) const {
+    std::ofstream(file(name), std::ios::binary) << content;
+  }
+
+ private:
+  testsupport::ScratchDir scratch_;
+  std::string path_;
+};
+
+// A publisher's machine with the language folder as keytool lays it out, a new project
+// (by default demo.zpr in a folder of its own), and the COM server's controls.
 class GeneratedCode : public ::testing::Test, protected PublisherKeys {
  protected:
-  explicit GeneratedCode(const char* language)
-      : PublisherKeys(kCode1, kCode2, BELMAR_2_LIBRARY), language_(language) {}
+  GeneratedCode(const char* language, const std::string& folder, const std::string& project_name)
+      : PublisherKeys(kCode1, kCode2, BELMAR_2_LIBRARY),
+        project(folder),
+        project_file(project.file(project_name + ".zpr")),
+        language_(language) {}
 
   void SetUp() override {
     fs::copy(fs::path(KEYTOOL_PROGRAM_DIR) / language_, fs::path(app.path()) / language_,
@@ -112,8 +132,8 @@ class GeneratedCode : public ::testing::Test, protected PublisherKeys {
     return ReadProjectFile(project_file).value_or(std::vector<InstructionSetRecord>{});
   }
 
-  testsupport::ScratchDir project;
-  std::string project_file = project.file("demo.zpr");
+  ProjectFolder project;
+  std::string project_file;
   ProjectDocument document;
   ComControlFactory controls;
   std::unique_ptr<CompilerControl> compiler;

@@ -14,6 +14,7 @@
 #include "keytool/error_texts.h"
 #include "keytool/gbk.h"
 #include "keytool/instruction_pairs.h"
+#include "keytool/java_code.h"
 #include "keytool/project_document.h"
 #include "keytool/project_file.h"
 #include "scripted_numbers.h"
@@ -66,8 +67,8 @@ using FakeView = testing::FakeGeneratorView;
 
 class Generator : public ::testing::Test {
  protected:
-  Generator() {
-    std::filesystem::create_directory(app.file("L"));
+  explicit Generator(std::string language_name = "L") : language(std::move(language_name)) {
+    std::filesystem::create_directory(app.file(language));
     Write("CodeSnippet.ini", kSnippets);
     EXPECT_TRUE(document.New(project));  // both files empty
   }
@@ -76,17 +77,17 @@ class Generator : public ::testing::Test {
   void Write(const std::string& name, const std::string& text) {
     std::string crlf;
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    app.write_file("L/" + name, Utf8ToGbk(crlf));
+    app.write_file(language + "/" + name, Utf8ToGbk(crlf));
   }
   std::string Read(const std::string& path) const {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return "<missing>";
     return GbkToUtf8(app.read_file(std::filesystem::relative(path, app.path()).string()));
   }
-  std::string Lang(const std::string& name) const { return app.file("L/" + name); }
+  std::string Lang(const std::string& name) const { return app.file(language + "/" + name); }
 
   GeneratorInput Input(const std::string& function) const {
-    return {LanguageFilesOf(app.path() + "/", "L"), function, code1, code2};
+    return {LanguageFilesOf(app.path() + "/", language), function, code1, code2};
   }
   CodeGenerator Make(const std::string& function, RandomNumbers& numbers) {
     return CodeGenerator(GeneratorServices{compiler, master, numbers, view, document}, Input(function));
@@ -120,6 +121,7 @@ class Generator : public ::testing::Test {
     return texts;
   }
 
+  std::string language;
   testsupport::ScratchDir app;
   testsupport::ScratchDir work;
   std::string project = work.file("demo.zpr");
@@ -553,6 +555,68 @@ TEST_F(LimitedModules, WhatEndsItEarly) {
   EXPECT_EQ(Reports(), std::vector<std::string>{"文件“" + Lang("Ltd.h") + "”不存在，不能生成文件“" +
                                                 work.file("Guard.h") + "”！"});
   EXPECT_EQ(Read(work.file("Guard.c")), "<missing>");
+}
+
+// The language folder of Java: what javac and the Java binding take.
+class JavaGenerator : public Generator {
+ protected:
+  JavaGenerator() : Generator("Java") {
+    Write("Add.txt", "Exp=+\n@end\nfile(\"@f\", (short) @p)\n");
+    Write("Add.smp", "@2 @3\n");
+    Write("Unit.txt", "Exp=M\n@end\n#S1#\n");
+    Write("S1.txt", "Exp=+\n@end\nfile(\"@f\", (short) @p)\n");
+    Write("Ltd.txt", "Exp=X\nHFileExt=Api.java\n@end\nclass @BmClass {\n#S1#\n}\n");
+    Write("Ltd.h", "interface @BmClassApi {}\n");
+    Write("Ltd.smp", "@BmClass.api()\n");
+  }
+};
+
+TEST_F(JavaGenerator, NamesReachTheCodeInAscii) {
+  // javac reads the code in its default encoding: every other character as a \u escape.
+  ASSERT_TRUE(document.New(work.file("加密工程.zpr")));
+  Generate("Add");
+  EXPECT_EQ(view.code, "file(\"\\u52a0\\u5bc6\\u5de5\\u7a0b.Exp\", (short) 0)");
+  EXPECT_EQ(view.sample, "\\u52a0\\u5bc6\\u5de5\\u7a0b.Exp \\u52a0\\u5bc6\\u5de5\\u7a0b.Exp");
+
+  view.module_file = work.file("授权.java");
+  Generate("Ltd");
+  EXPECT_EQ(view.code.rfind("class \\u6388\\u6743 {\r\nfile(\"\\u52a0\\u5bc6\\u5de5\\u7a0b.Exp\", (short) 16)", 0), 0u)
+      << view.code;
+  EXPECT_EQ(Read(work.file("授权Api.java")), "interface \\u6388\\u6743Api {}\r\n");
+  EXPECT_EQ(view.sample, "\\u6388\\u6743.api()");
+}
+
+TEST_F(JavaGenerator, SetsPastTheReachOfJavaAreRefused) {
+  // The binding reads a set's position as 0 to 65535.
+  struct Case {
+    const char* function;
+    std::size_t compiled_size;
+    bool generated;
+  };
+  const Case cases[] = {
+      {"Add", 65535, true}, {"Add", 65536, false}, {"Unit", 65535, true}, {"Unit", 65536, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.function) + " after " + std::to_string(c.compiled_size));
+    std::filesystem::remove(project);
+    work.write_file("demo.Exp", std::string(c.compiled_size, '\x5A'));
+    view = FakeView();
+    view.module_file = work.file("Unit.java");
+    Generate(c.function);
+    EXPECT_EQ(Records().size(), c.generated ? 1u : 0u);
+    EXPECT_EQ(CompiledBytes().size(), c.compiled_size + (c.generated ? 16 : 0));
+    if (!c.generated) {
+      EXPECT_EQ(Reports(), std::vector<std::string>{ErrorText(kSetPastJavaReach)});
+      EXPECT_TRUE(view.naming_requests.empty());
+    }
+  }
+}
+
+TEST_F(Generator, OtherLanguagesTakeNamesAndPositionsAsTheyAre) {
+  ASSERT_TRUE(document.New(work.file("加密工程.zpr")));
+  work.write_file("加密工程.Exp", std::string(65536, '\x5A'));
+  Write("Add.txt", "Exp=+\n@end\nfile(\"@f\", @p)\n");
+  Generate("Add");
+  EXPECT_EQ(view.code, "file(\"加密工程.Exp\", 65536)");
 }
 
 }  // namespace
