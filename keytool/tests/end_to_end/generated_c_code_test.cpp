@@ -81,5 +81,24 @@ TEST_F(GeneratedC, ModulesWorkAsAUnit) {
   BuildAndRunC("guard_sample", {WriteSource("guard_sample.c", guard.sample), guard_file});
 }
 
+// The project most of this program's users make: Chinese in its folder and its name.
+class GeneratedCForAChineseProject : public GeneratedC {
+ protected:
+  GeneratedCForAChineseProject() : GeneratedC("发布目录", "加密工程") {}
+};
+
+TEST_F(GeneratedCForAChineseProject, ProgramsFindTheirCompiledFile) {
+  // The compiled file's name reaches the code as keytool writes the source, in GBK, as a
+  // program written for the original platform passes it.
+  std::vector<std::string> generated;
+  for (const std::string& function : kFunctions) {
+    Generate(function);
+    generated.push_back(LanguageFile(function + ".c"));
+  }
+  ASSERT_NE(ReadFile(generated.back()).find(Utf8ToGbk("\"加密工程.Exp\"")), std::string::npos);
+  generated.push_back(CHECK_PROGRAMS_DIR "/functions_check.c");
+  BuildAndRunC("functions_check", generated, {"right"});
+}
+
 }  // namespace
 }  // namespace keytool
