@@ -65,36 +65,48 @@ HRESULT get_property(IDispatch* object, const char16_t* name, VARIANT* result) {
   return invoke(object, name, DISPATCH_PROPERTYGET, {}, result);
 }
 
-VARIANT bstr_arg(BSTR b) {
+HRESULT call_with_names(IDispatch* object, const char16_t* name,
+                        std::vector<std::pair<const char16_t*, VARIANT>> args, VARIANT* result) {
+  std::vector<LPOLESTR> names{const_cast<LPOLESTR>(name)};
+  std::vector<VARIANT> values;
+  for (const auto& [parameter, value] : args) {
+    names.push_back(const_cast<LPOLESTR>(parameter));
+    values.push_back(value);
+  }
+  std::vector<DISPID> ids(names.size());
+  const HRESULT hr =
+      object->GetIDsOfNames(IID_NULL, names.data(), static_cast<UINT>(names.size()), 0, ids.data());
+  if (FAILED(hr)) return hr;
+  DISPPARAMS params{values.data(), ids.data() + 1, static_cast<UINT>(values.size()),
+                    static_cast<UINT>(values.size())};
+  VariantInit(result);
+  UINT arg_err = 0;
+  return object->Invoke(ids[0], IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, &arg_err);
+}
+
+namespace {
+
+// A variant of type vt whose value `set` writes.
+template <class Set>
+VARIANT variant_of(VARTYPE vt, Set set) {
   VARIANT v;
   VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = b;
+  v.vt = vt;
+  set(v);
   return v;
 }
 
-VARIANT i2_arg(SHORT value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I2;
-  v.iVal = value;
-  return v;
-}
+}  // namespace
 
-VARIANT i4_arg(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
+VARIANT bstr_arg(BSTR b) { return variant_of(VT_BSTR, [b](VARIANT& v) { v.bstrVal = b; }); }
+VARIANT i2_arg(SHORT value) { return variant_of(VT_I2, [value](VARIANT& v) { v.iVal = value; }); }
+VARIANT i4_arg(LONG value) { return variant_of(VT_I4, [value](VARIANT& v) { v.lVal = value; }); }
+VARIANT int_arg(INT value) { return variant_of(VT_INT, [value](VARIANT& v) { v.intVal = value; }); }
+VARIANT r8_arg(double value) {
+  return variant_of(VT_R8, [value](VARIANT& v) { v.dblVal = value; });
 }
-
-VARIANT int_arg(INT value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_INT;
-  v.intVal = value;
-  return v;
+VARIANT bool_arg(VARIANT_BOOL value) {
+  return variant_of(VT_BOOL, [value](VARIANT& v) { v.boolVal = value; });
 }
 
 }  // namespace client

@@ -2,6 +2,7 @@
 // libraries loaded directly (as a registration tool loads them) and late-bound calls.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "com/activation.h"
@@ -73,10 +74,15 @@ HRESULT invoke(IDispatch* object, const char16_t* name, WORD flags, std::vector<
 HRESULT call_method(IDispatch* object, const char16_t* name, std::vector<VARIANT> args,
                     VARIANT* result);
 HRESULT get_property(IDispatch* object, const char16_t* name, VARIANT* result);
+// A method call with every argument named: each parameter's name with its value, in any order.
+HRESULT call_with_names(IDispatch* object, const char16_t* name,
+                        std::vector<std::pair<const char16_t*, VARIANT>> args, VARIANT* result);
 
 VARIANT bstr_arg(BSTR b);
 VARIANT i2_arg(SHORT v);
 VARIANT i4_arg(LONG v);
 VARIANT int_arg(INT v);
+VARIANT r8_arg(double v);
+VARIANT bool_arg(VARIANT_BOOL v);
 
 }  // namespace client

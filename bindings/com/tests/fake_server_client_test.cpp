@@ -2,6 +2,7 @@
 // key are the test fakes (see fakes/): through the vtable and through IDispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "belmar_2/identifiers.h"
@@ -93,6 +94,72 @@ TEST_F(FakeServerClientTest, EncUseCodeFillsTheDecDataProperties) {
     ASSERT_EQ(get_property(enc2, w.name, &result), S_OK);
     EXPECT_EQ(result.lVal, word);
   }
+}
+
+// Scripting clients name the parameters as the interfaces declare them.
+TEST_F(FakeServerClientTest, ParameterNamesOfEveryMember) {
+  const struct {
+    IDispatch* object;
+    std::vector<const char16_t*> names;  // the member, then its parameters in order
+  } members[] = {
+      {enc2, {u"Enc_UseCode", u"vstr", u"d_HKey", u"d_LKey"}},
+      {enc2, {u"Enc_UseCode_2", u"vstr", u"vfile", u"d_HKey", u"d_LKey"}},
+      {enc2,
+       {u"Enc_UseCode_3", u"vstr", u"E_express", u"D_express", u"vfile", u"d_HKey", u"d_LKey"}},
+      {enc21, {u"mycount", u"vstr"}},
+      {enc21, {u"GetData", u"pos"}},
+      {enc21, {u"Enc_UseCode_2", u"vstr", u"d_HKey", u"d_LKey", u"len"}},
+      {enc21, {u"CheckExpress", u"vstr"}},
+      {enc21, {u"GetErrorMessage", u"ErrorNum"}},
+  };
+  for (const auto& m : members) {
+    std::vector<LPOLESTR> names;
+    for (const char16_t* name : m.names) names.push_back(const_cast<LPOLESTR>(name));
+    std::reverse(names.begin() + 1, names.end());  // any order
+    std::vector<DISPID> ids(names.size());
+    ASSERT_EQ(m.object->GetIDsOfNames(IID_NULL, names.data(), static_cast<UINT>(names.size()), 0,
+                                      ids.data()),
+              S_OK);
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+      EXPECT_EQ(ids[i], static_cast<DISPID>(ids.size() - 1 - i));
+    }
+  }
+  LPOLESTR retval[] = {const_cast<LPOLESTR>(u"mycount"), const_cast<LPOLESTR>(u"result")};
+  DISPID ids[2];
+  EXPECT_EQ(enc21->GetIDsOfNames(IID_NULL, retval, 2, 0, ids), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+}
+
+TEST_F(FakeServerClientTest, NamedArgumentsOfScriptingTypes) {
+  UniqueBstr text(u"a=1,b=2,c=a+b");
+  VARIANT result;
+  ASSERT_EQ(call_with_names(enc2, u"enc_usecode",
+                            {{u"D_LKEY", bool_arg(VARIANT_TRUE)},
+                             {u"vstr", bstr_arg(text.get())},
+                             {u"d_hkey", r8_arg(287454020.0)}},  // 0x11223344
+                            &result),
+            S_OK);
+  EXPECT_EQ(result.iVal, 0);
+  LONG first = 0;
+  ASSERT_EQ(enc2->get_H_DecData(&first), S_OK);
+  EXPECT_EQ(static_cast<std::uint32_t>(first), 0x4A79281Cu);  // as with d_LKey -1 by position
+
+  UniqueBstr nine(kNineStatements);
+  UniqueBstr position(u"1.5");
+  ASSERT_EQ(call_method(enc21, u"mycount", {bstr_arg(nine.get())}, &result), S_OK);
+  ASSERT_EQ(call_with_names(enc21, u"Enc_UseCode_2",
+                            {{u"len", r8_arg(result.iVal)},
+                             {u"d_LKey", bstr_arg(key_low.get())},
+                             {u"vstr", bstr_arg(nine.get())},
+                             {u"d_HKey", bstr_arg(key_high.get())}},
+                            &result),
+            S_OK);
+  EXPECT_EQ(result.iVal, 0);
+  const std::vector<SHORT> bytes = bytes_of(enc21);
+  ASSERT_EQ(bytes.size(), 32u);
+  ASSERT_EQ(call_with_names(enc21, u"GetData", {{u"pos", bstr_arg(position.get())}}, &result),
+            S_OK);
+  EXPECT_EQ(result.iVal, bytes[2]);  // 1.5 rounds to 2
 }
 
 TEST_F(FakeServerClientTest, CompiledSetReadByteByByte) {

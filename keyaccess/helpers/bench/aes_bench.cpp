@@ -1,10 +1,15 @@
 // AES-128 ECB on 1 MiB: the exported cipher (with the engine the process picks), each of
-// our engines on its own, and nettle in its default mode, which uses the processor's AES
-// instructions where it has them. Every run includes setting up the key, as the exports do.
+// our engines on its own, nettle in its default mode, which uses the processor's AES
+// instructions where it has them, and the portable engine against nettle's plain C code in
+// turn, which gives the ratios of both directions from one run. Every run includes setting
+// up the key, as the exports do.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <nettle/aes.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -96,6 +101,80 @@ void BM_NettleDecrypt(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_NettleDecrypt);
+
+// nettle's plain C code whatever the processor offers: a second copy of the library in a
+// link-map namespace of its own, loaded after NETTLE_FAT_OVERRIDE has switched its use of
+// processor features off (the copy this program links chose them when it was loaded).
+class NettleC {
+ public:
+  NettleC() {
+    ::setenv("NETTLE_FAT_OVERRIDE", "none", 1);
+    handle_ = ::dlmopen(LM_ID_NEWLM, "libnettle.so.8", RTLD_NOW | RTLD_LOCAL);
+    ::unsetenv("NETTLE_FAT_OVERRIDE");
+    if (handle_ == nullptr) return;
+    set_encrypt_key = reinterpret_cast<SetKey>(::dlsym(handle_, "nettle_aes128_set_encrypt_key"));
+    set_decrypt_key = reinterpret_cast<SetKey>(::dlsym(handle_, "nettle_aes128_set_decrypt_key"));
+    encrypt = reinterpret_cast<Cipher>(::dlsym(handle_, "nettle_aes128_encrypt"));
+    decrypt = reinterpret_cast<Cipher>(::dlsym(handle_, "nettle_aes128_decrypt"));
+  }
+  NettleC(const NettleC&) = delete;
+  NettleC& operator=(const NettleC&) = delete;
+
+  bool loaded() const { return set_encrypt_key && set_decrypt_key && encrypt && decrypt; }
+
+  using SetKey = void (*)(aes128_ctx*, const std::uint8_t*);
+  using Cipher = void (*)(const aes128_ctx*, std::size_t, std::uint8_t*, const std::uint8_t*);
+  SetKey set_encrypt_key = nullptr;
+  SetKey set_decrypt_key = nullptr;
+  Cipher encrypt = nullptr;
+  Cipher decrypt = nullptr;
+
+ private:
+  void* handle_ = nullptr;  // kept loaded for the whole run
+};
+
+template <class Pass>
+double seconds(Pass pass) {
+  const auto start = std::chrono::steady_clock::now();
+  pass();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration enciphers and deciphers the same megabyte with the portable engine and with
+// nettle's C code, one after the other, so that both sides see the same load of the machine.
+void BM_PortableAgainstNettleC(benchmark::State& state) {
+  static const NettleC nettle;
+  if (!nettle.loaded()) return state.SkipWithError("nettle could not be loaded a second time");
+  const auto in = random_data(kSize);
+  std::vector<std::uint8_t> out(kSize);
+  const auto portable = [&](bool decrypt) {
+    return seconds([&] {
+      const Aes128 cipher(kKeyBytes, Engine::Portable);
+      if (decrypt)
+        cipher.decrypt_blocks(in.data(), out.data(), kSize / keyaccess::aes::kBlockSize);
+      else
+        cipher.encrypt_blocks(in.data(), out.data(), kSize / keyaccess::aes::kBlockSize);
+    });
+  };
+  const auto nettle_c = [&](NettleC::SetKey set_key, NettleC::Cipher cipher) {
+    return seconds([&] {
+      aes128_ctx ctx;
+      set_key(&ctx, kKeyBytes);
+      cipher(&ctx, kSize, out.data(), in.data());
+    });
+  };
+  double portable_encrypt = 0, nettle_encrypt = 0, portable_decrypt = 0, nettle_decrypt = 0;
+  for (auto _ : state) {
+    portable_encrypt += portable(false);
+    nettle_encrypt += nettle_c(nettle.set_encrypt_key, nettle.encrypt);
+    portable_decrypt += portable(true);
+    nettle_decrypt += nettle_c(nettle.set_decrypt_key, nettle.decrypt);
+  }
+  state.counters["encrypt_vs_nettle_c"] = portable_encrypt / nettle_encrypt;
+  state.counters["decrypt_vs_nettle_c"] = portable_decrypt / nettle_decrypt;
+}
+BENCHMARK(BM_PortableAgainstNettleC)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

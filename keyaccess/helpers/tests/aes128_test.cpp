@@ -129,7 +129,7 @@ TEST_P(Aes128Test, WorksInPlace) {
   cipher.decrypt_blocks(block.data(), block.data(), 1);
   EXPECT_EQ(to_hex(block), "00112233445566778899aabbccddeeff");
 
-  // Nine copies: a whole group of the instruction engine, two of the portable one, and one more.
+  // Nine copies: a whole group of either engine, and one more.
   Bytes blocks;
   for (int i = 0; i < 9; ++i) blocks.insert(blocks.end(), block.begin(), block.end());
   cipher.encrypt_blocks(blocks.data(), blocks.data(), 9);

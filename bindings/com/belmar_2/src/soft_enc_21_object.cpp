@@ -9,6 +9,7 @@ namespace {
 using com::Argument;
 using com::DispatchMember;
 using com::MemberKind;
+using com::Parameter;
 using com::ParamType;
 using com::ResultType;
 using com::ReturnValue;
@@ -16,11 +17,13 @@ using Args = std::span<const Argument>;
 
 Isoft_enc_21* self(com::IDispatch* object) { return static_cast<Isoft_enc_21*>(object); }
 
-constexpr ParamType kText[] = {ParamType::Bstr};
-constexpr ParamType kPosition[] = {ParamType::Int};
-constexpr ParamType kEncUseCode2[] = {ParamType::Bstr, ParamType::Bstr, ParamType::Bstr,
-                                      ParamType::Int};
-constexpr ParamType kErrorNum[] = {ParamType::I2Ref};
+constexpr Parameter kText[] = {{u"vstr", ParamType::Bstr}};
+constexpr Parameter kPosition[] = {{u"pos", ParamType::Int}};
+constexpr Parameter kEncUseCode2[] = {{u"vstr", ParamType::Bstr},
+                                      {u"d_HKey", ParamType::Bstr},
+                                      {u"d_LKey", ParamType::Bstr},
+                                      {u"len", ParamType::Int}};
+constexpr Parameter kErrorNum[] = {{u"ErrorNum", ParamType::I2Ref}};
 
 constexpr DispatchMember kMembers[] = {
     {u"mycount", 1, MemberKind::Method, kText, ResultType::I2,

@@ -9,6 +9,7 @@ namespace {
 using com::Argument;
 using com::DispatchMember;
 using com::MemberKind;
+using com::Parameter;
 using com::ParamType;
 using com::ResultType;
 using com::ReturnValue;
@@ -16,11 +17,15 @@ using Args = std::span<const Argument>;
 
 Isoft_enc_2* self(com::IDispatch* object) { return static_cast<Isoft_enc_2*>(object); }
 
-constexpr ParamType kEncUseCode[] = {ParamType::Bstr, ParamType::I4, ParamType::I4};
-constexpr ParamType kEncUseCode2[] = {ParamType::Bstr, ParamType::Bstr, ParamType::Bstr,
-                                      ParamType::Bstr};
-constexpr ParamType kEncUseCode3[] = {ParamType::Bstr, ParamType::Bstr, ParamType::Bstr,
-                                      ParamType::Bstr, ParamType::Bstr, ParamType::Bstr};
+constexpr Parameter kEncUseCode[] = {
+    {u"vstr", ParamType::Bstr}, {u"d_HKey", ParamType::I4}, {u"d_LKey", ParamType::I4}};
+constexpr Parameter kEncUseCode2[] = {{u"vstr", ParamType::Bstr},
+                                      {u"vfile", ParamType::Bstr},
+                                      {u"d_HKey", ParamType::Bstr},
+                                      {u"d_LKey", ParamType::Bstr}};
+constexpr Parameter kEncUseCode3[] = {
+    {u"vstr", ParamType::Bstr},  {u"E_express", ParamType::Bstr}, {u"D_express", ParamType::Bstr},
+    {u"vfile", ParamType::Bstr}, {u"d_HKey", ParamType::Bstr},    {u"d_LKey", ParamType::Bstr}};
 
 constexpr DispatchMember kMembers[] = {
     {u"ID", 1, MemberKind::PropertyGet, {}, ResultType::I4,

@@ -1,89 +1,119 @@
 #include "argument_coercion.h"
 
-#include <charconv>
-#include <cstdint>
 #include <limits>
 #include <string>
+
+#include "number_conversion.h"
 
 namespace com {
 namespace {
 
 // An argument's value before it is converted.
-struct Scalar {
-  enum class Kind { Empty, Number, Text } kind = Kind::Empty;
-  std::int64_t number = 0;
+struct Value {
+  enum class Kind { Empty, Exact, Real, Text } kind = Kind::Empty;
+  ScaledNumber exact;
+  double real = 0;
+  int real_digits = 0;  // significant digits of its type as text
   BSTR text = nullptr;
 };
 
-HRESULT read_scalar(const VARIANT& in, Scalar& out, bool allow_variant_ref = true) {
+HRESULT exact(Value& out, ScaledNumber number) {
+  out.kind = Value::Kind::Exact;
+  out.exact = number;
+  return S_OK;
+}
+
+HRESULT real(Value& out, double number, int digits) {
+  out.kind = Value::Kind::Real;
+  out.real = number;
+  out.real_digits = digits;
+  return S_OK;
+}
+
+HRESULT decimal(Value& out, const DECIMAL& d) {
+  if (d.scale > 28 || (d.sign != 0 && d.sign != DECIMAL_NEG)) return E_INVALIDARG;
+  ScaledNumber number;
+  number.magnitude = (Uint128{d.Hi32} << 64) | d.Lo64;
+  number.negative = d.sign == DECIMAL_NEG;
+  number.scale = d.scale;
+  return exact(out, number);
+}
+
+HRESULT read_value(const VARIANT& in, Value& out, bool allow_variant_ref = true) {
   const bool by_ref = (in.vt & VT_BYREF) != 0;
   const VARTYPE base = in.vt & ~VT_BYREF;
   if (by_ref && in.byref == nullptr) return DISP_E_TYPEMISMATCH;
+  // The value held, or the one pointed to.
+  const auto held = [by_ref](const auto& value, const auto* pointer) {
+    return by_ref ? *pointer : value;
+  };
   switch (base) {
     case VT_EMPTY:
       if (by_ref) return DISP_E_TYPEMISMATCH;
-      out.kind = Scalar::Kind::Empty;
+      out.kind = Value::Kind::Empty;
       return S_OK;
+    case VT_I1:
+      return exact(out, scaled(static_cast<signed char>(held(in.cVal, in.pcVal))));
+    case VT_UI1:
+      return exact(out, scaled(held(in.bVal, in.pbVal)));
     case VT_I2:
-      out.kind = Scalar::Kind::Number;
-      out.number = by_ref ? *in.piVal : in.iVal;
-      return S_OK;
+      return exact(out, scaled(held(in.iVal, in.piVal)));
+    case VT_UI2:
+      return exact(out, scaled(held(in.uiVal, in.puiVal)));
     case VT_I4:
-      out.kind = Scalar::Kind::Number;
-      out.number = by_ref ? *in.plVal : in.lVal;
-      return S_OK;
+      return exact(out, scaled(held(in.lVal, in.plVal)));
+    case VT_UI4:
+      return exact(out, scaled(held(in.ulVal, in.pulVal)));
     case VT_INT:
-      out.kind = Scalar::Kind::Number;
-      out.number = by_ref ? *in.pintVal : in.intVal;
-      return S_OK;
+      return exact(out, scaled(held(in.intVal, in.pintVal)));
+    case VT_UINT:
+      return exact(out, scaled(held(in.uintVal, in.puintVal)));
+    case VT_I8:
+      return exact(out, scaled(held(in.llVal, in.pllVal)));
+    case VT_UI8:
+      return exact(out, scaled(held(in.ullVal, in.pullVal)));
+    case VT_BOOL:
+      return exact(out, scaled(held(in.boolVal, in.pboolVal)));
+    case VT_CY:
+      return exact(out, scaled(held(in.cyVal, in.pcyVal).int64, 4));
+    case VT_DECIMAL:
+      return decimal(out, held(in.decVal, in.pdecVal));
+    case VT_R4:
+      return real(out, held(in.fltVal, in.pfltVal), 7);
+    case VT_R8:
+      return real(out, held(in.dblVal, in.pdblVal), 15);
     case VT_BSTR:
-      out.kind = Scalar::Kind::Text;
-      out.text = by_ref ? *in.pbstrVal : in.bstrVal;
+      out.kind = Value::Kind::Text;
+      out.text = held(in.bstrVal, in.pbstrVal);
       return S_OK;
     case VT_VARIANT:
       if (!by_ref || !allow_variant_ref) return DISP_E_TYPEMISMATCH;
-      return read_scalar(*in.pvarVal, out, false);
+      return read_value(*in.pvarVal, out, false);
     default:
       return DISP_E_TYPEMISMATCH;
   }
 }
 
-bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-// A decimal number with optional blanks around it and an optional sign.
-HRESULT parse_number(BSTR text, std::int64_t& value) {
-  std::u16string_view t(text == nullptr ? u"" : text, SysStringLen(text));
-  while (!t.empty() && is_blank(t.front())) t.remove_prefix(1);
-  while (!t.empty() && is_blank(t.back())) t.remove_suffix(1);
-  std::string ascii;
-  for (char16_t c : t) {
-    if (c > 0x7F) return DISP_E_TYPEMISMATCH;
-    ascii.push_back(static_cast<char>(c));
-  }
-  const char* first = ascii.data();
-  const char* last = first + ascii.size();
-  if (first != last && *first == '+') {
-    ++first;
-    if (first != last && *first == '-') return DISP_E_TYPEMISMATCH;
-  }
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error == std::errc::result_out_of_range) return DISP_E_OVERFLOW;
-  if (error != std::errc() || end != last) return DISP_E_TYPEMISMATCH;
-  return S_OK;
-}
-
 template <class T>
-HRESULT to_integer(const Scalar& s, T& out) {
-  std::int64_t value = 0;
-  switch (s.kind) {
-    case Scalar::Kind::Empty:
+HRESULT to_integer(const Value& v, T& out) {
+  Int128 value = 0;
+  switch (v.kind) {
+    case Value::Kind::Empty:
       break;
-    case Scalar::Kind::Number:
-      value = s.number;
+    case Value::Kind::Exact:
+      value = round_to_integer(v.exact);
       break;
-    case Scalar::Kind::Text:
-      if (const HRESULT hr = parse_number(s.text, value); FAILED(hr)) return hr;
+    case Value::Kind::Real: {
+      const auto rounded = round_to_integer(v.real);
+      if (!rounded) return DISP_E_OVERFLOW;
+      value = *rounded;
       break;
+    }
+    case Value::Kind::Text: {
+      const std::u16string_view text(v.text == nullptr ? u"" : v.text, SysStringLen(v.text));
+      if (const HRESULT hr = integer_from_text(text, value); FAILED(hr)) return hr;
+      break;
+    }
   }
   if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) {
     return DISP_E_OVERFLOW;
@@ -92,27 +122,26 @@ HRESULT to_integer(const Scalar& s, T& out) {
   return S_OK;
 }
 
-HRESULT to_bstr(const Scalar& s, BSTR& out, BSTR& owned) {
-  switch (s.kind) {
-    case Scalar::Kind::Empty:
+HRESULT to_bstr(const Value& v, BSTR& out, BSTR& owned) {
+  std::u16string text;
+  switch (v.kind) {
+    case Value::Kind::Empty:
       out = nullptr;
       return S_OK;
-    case Scalar::Kind::Text:
-      out = s.text;
+    case Value::Kind::Text:
+      out = v.text;
       return S_OK;
-    case Scalar::Kind::Number: {
-      char digits[24];
-      const auto result = std::to_chars(digits, digits + sizeof digits, s.number);
-      OLECHAR text[24];
-      UINT length = 0;
-      for (const char* p = digits; p != result.ptr; ++p) text[length++] = static_cast<OLECHAR>(*p);
-      owned = SysAllocStringLen(text, length);
-      if (owned == nullptr) return E_OUTOFMEMORY;
-      out = owned;
-      return S_OK;
-    }
+    case Value::Kind::Exact:
+      text = text_from(v.exact);
+      break;
+    case Value::Kind::Real:
+      text = text_from(v.real, v.real_digits);
+      break;
   }
-  return DISP_E_TYPEMISMATCH;
+  owned = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (owned == nullptr) return E_OUTOFMEMORY;
+  out = owned;
+  return S_OK;
 }
 
 }  // namespace
@@ -122,19 +151,19 @@ HRESULT coerce_argument(const VARIANT& in, ParamType type, Argument& out, BSTR& 
     out.i2_ref = in.piVal;  // the caller's own variable, as a pointer parameter expects
     return S_OK;
   }
-  Scalar s;
-  if (const HRESULT hr = read_scalar(in, s); FAILED(hr)) return hr;
+  Value v;
+  if (const HRESULT hr = read_value(in, v); FAILED(hr)) return hr;
   switch (type) {
     case ParamType::I2:
-      return to_integer(s, out.i2);
+      return to_integer(v, out.i2);
     case ParamType::I4:
-      return to_integer(s, out.i4);
+      return to_integer(v, out.i4);
     case ParamType::Int:
-      return to_integer(s, out.int_value);
+      return to_integer(v, out.int_value);
     case ParamType::Bstr:
-      return to_bstr(s, out.bstr, owned);
+      return to_bstr(v, out.bstr, owned);
     case ParamType::I2Ref: {
-      const HRESULT hr = to_integer(s, out.i2);
+      const HRESULT hr = to_integer(v, out.i2);
       if (SUCCEEDED(hr)) out.i2_ref = &out.i2;
       return hr;
     }

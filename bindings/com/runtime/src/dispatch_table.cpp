@@ -67,6 +67,13 @@ const DispatchMember* DispatchTable::find(std::u16string_view name) const {
   return nullptr;
 }
 
+DISPID DispatchTable::find_parameter(const DispatchMember& member, std::u16string_view name) {
+  for (std::size_t i = 0; i < member.params.size(); ++i) {
+    if (same_name(member.params[i].name, name)) return static_cast<DISPID>(i);
+  }
+  return DISPID_UNKNOWN;
+}
+
 HRESULT DispatchTable::get_ids_of_names(REFIID riid, LPOLESTR* names, UINT count,
                                         DISPID* dispids) const {
   if (!IsEqualGUID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
@@ -74,8 +81,13 @@ HRESULT DispatchTable::get_ids_of_names(REFIID riid, LPOLESTR* names, UINT count
   if (names == nullptr || dispids == nullptr) return E_POINTER;
   const DispatchMember* member = names[0] == nullptr ? nullptr : find(names[0]);
   dispids[0] = member != nullptr ? member->dispid : DISPID_UNKNOWN;
-  for (UINT i = 1; i < count; ++i) dispids[i] = DISPID_UNKNOWN;
-  return (member != nullptr && count == 1) ? S_OK : DISP_E_UNKNOWNNAME;
+  bool all_known = member != nullptr;
+  for (UINT i = 1; i < count; ++i) {
+    dispids[i] = (member != nullptr && names[i] != nullptr) ? find_parameter(*member, names[i])
+                                                            : DISPID_UNKNOWN;
+    if (dispids[i] == DISPID_UNKNOWN) all_known = false;
+  }
+  return all_known ? S_OK : DISP_E_UNKNOWNNAME;
 }
 
 HRESULT DispatchTable::invoke(IDispatch* object, DISPID dispid, REFIID riid, WORD flags,
@@ -96,20 +108,38 @@ HRESULT DispatchTable::invoke_member(IDispatch* object, DISPID dispid, REFIID ri
   const WORD wanted = member->kind == MemberKind::Method ? DISPATCH_METHOD : DISPATCH_PROPERTYGET;
   if ((flags & wanted) == 0) return DISP_E_MEMBERNOTFOUND;
   if (params == nullptr) return E_INVALIDARG;
-  if (params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
+  if (params->cNamedArgs > params->cArgs) return E_INVALIDARG;
+  if (params->cNamedArgs != 0 && params->rgdispidNamedArgs == nullptr) return E_INVALIDARG;
   const std::size_t n = member->params.size();
   if (n > kMaxParams) return E_UNEXPECTED;
   if (params->cArgs != n) return DISP_E_BADPARAMCOUNT;
   if (n > 0 && params->rgvarg == nullptr) return E_INVALIDARG;
 
+  std::array<std::size_t, kMaxParams> slot{};  // each parameter's argument in rgvarg
+  std::array<bool, kMaxParams> given{};
+  const std::size_t positional = n - params->cNamedArgs;
+  for (std::size_t i = 0; i < positional; ++i) {
+    slot[i] = n - 1 - i;  // COM passes the last argument first
+    given[i] = true;
+  }
+  for (std::size_t k = 0; k < params->cNamedArgs; ++k) {
+    const DISPID parameter = params->rgdispidNamedArgs[k];
+    if (parameter < 0 || static_cast<std::size_t>(parameter) >= n ||
+        given[static_cast<std::size_t>(parameter)]) {
+      if (arg_err != nullptr) *arg_err = static_cast<UINT>(k);
+      return DISP_E_PARAMNOTFOUND;
+    }
+    slot[static_cast<std::size_t>(parameter)] = k;
+    given[static_cast<std::size_t>(parameter)] = true;
+  }
+
   std::array<Argument, kMaxParams> args{};
   OwnedStrings owned;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t position = n - 1 - i;  // COM passes the last argument first
     const HRESULT hr =
-        coerce_argument(params->rgvarg[position], member->params[i], args[i], owned.slot(i));
+        coerce_argument(params->rgvarg[slot[i]], member->params[i].type, args[i], owned.slot(i));
     if (FAILED(hr)) {
-      if (arg_err != nullptr) *arg_err = static_cast<UINT>(position);
+      if (arg_err != nullptr) *arg_err = static_cast<UINT>(slot[i]);
       return hr;
     }
   }

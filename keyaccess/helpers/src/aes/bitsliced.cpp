@@ -1,96 +1,175 @@
 #include "aes/bitsliced.h"
 
+#include <bit>
 #include <cstring>
+#include <type_traits>
+
+#include "aes/sbox_circuit.h"
 
 namespace keyaccess::aes::bitsliced {
 namespace {
 
 using Word = std::uint64_t;
 
-// Bit (8r + c) <-> bit (8c + r): the eight bytes become the eight bit columns.
-Word transpose8x8(Word x) {
-  Word t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-  x ^= t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-  x ^= t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-  x ^= t ^ (t << 28);
-  return x;
+constexpr Plane splat(Word w) { return Plane{w, w}; }
+
+// Each half of the planes holds four blocks. A bit of four blocks has a 9-bit index: in
+// memory bit j of byte p = 4c + r of block k has index 8 (16k + p) + j, that is the fields
+// k, c, r, j from the top; in the planes it has index 64 j + 16r + 4c + k. Loading is that
+// permutation of index bits, made of swaps of two index bits at a time, on both halves at
+// once: the top three bits pick one of eight words, the low six a bit in the word.
+
+// Positions of the bits of a word whose index has bit `bit` clear.
+constexpr Word clear_bit_positions(int bit) {
+  Word m = 0;
+  for (int i = 0; i < 64; ++i)
+    if (((i >> bit) & 1) == 0) m |= Word{1} << i;
+  return m;
+}
+
+// Exchanges bit `word_bit` of the word index with bit `bit` of the in-word index.
+template <int word_bit, int bit>
+void swap_across_words(Planes& w) {
+  constexpr int distance = 1 << bit;
+  constexpr Plane mask = splat(clear_bit_positions(bit));
+  for (std::size_t i = 0; i < 8; ++i) {
+    if ((i >> word_bit) & 1) continue;
+    Plane& low = w[i];
+    Plane& high = w[i | (std::size_t{1} << word_bit)];
+    const Plane t = ((low >> distance) ^ high) & mask;
+    high ^= t;
+    low ^= t << distance;
+  }
+}
+
+// Exchanges bits `low` and `high` (low < high) of the in-word index in every word.
+template <int low, int high>
+void swap_within_words(Planes& w) {
+  constexpr int distance = (1 << high) - (1 << low);
+  constexpr Plane mask = splat(~clear_bit_positions(low) & clear_bit_positions(high));
+  for (Plane& x : w) {
+    const Plane t = ((x >> distance) ^ x) & mask;
+    x ^= t ^ (t << distance);
+  }
+}
+
+// Words of memory hold k1 k0 c1 in the word index and c0 r1 r0 j2 j1 j0 in the word. The
+// swaps across words bring the bits of j into the word index (j1 j0 j2, which names the
+// planes) and leave c0 r1 r0 c1 k1 k0 in the word; three swaps within make that
+// r1 r0 c1 c0 k1 k0.
+constexpr std::size_t word_of_plane(std::size_t j) { return ((j & 2) << 1) | ((j & 1) << 1) | (j >> 2); }
+
+void memory_to_planes(Planes& w) {
+  swap_across_words<0, 2>(w);  // c1 <-> j2
+  swap_across_words<2, 1>(w);  // k1 <-> j1
+  swap_across_words<1, 0>(w);  // k0 <-> j0
+  swap_within_words<4, 5>(w);
+  swap_within_words<3, 4>(w);
+  swap_within_words<2, 3>(w);
+}
+
+void planes_to_memory(Planes& w) {
+  swap_within_words<2, 3>(w);
+  swap_within_words<3, 4>(w);
+  swap_within_words<4, 5>(w);
+  swap_across_words<1, 0>(w);
+  swap_across_words<2, 1>(w);
+  swap_across_words<0, 2>(w);
 }
 
 Word load_le(const std::uint8_t* p) {
-  Word w = 0;
-  for (int i = 7; i >= 0; --i) w = (w << 8) | p[i];
-  return w;
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return std::endian::native == std::endian::little ? w : __builtin_bswap64(w);
 }
 
 void store_le(Word w, std::uint8_t* p) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(w >> (8 * i));
+  if constexpr (std::endian::native != std::endian::little) w = __builtin_bswap64(w);
+  std::memcpy(p, &w, sizeof w);
 }
 
-// Polynomials of GF(2^8) in planes: element i is the coefficient of x^i.
-using Poly = Planes;
+// The plane as eight 16-bit lanes, one row of four columns each.
+using Rows = std::uint16_t __attribute__((vector_size(16)));
 
-// Folds the coefficients of x^8 .. x^14 back with x^8 = x^4 + x^3 + x + 1.
-Poly reduce(std::array<Word, 15>& c) {
-#pragma GCC unroll 7
-  for (int k = 14; k >= 8; --k) {
-    c[k - 4] ^= c[k];
-    c[k - 5] ^= c[k];
-    c[k - 7] ^= c[k];
-    c[k - 8] ^= c[k];
-  }
-  Poly r;
-  for (int i = 0; i < 8; ++i) r[i] = c[i];
-  return r;
+// Lane i of a half is row i where the low bytes come first, row 3 - i elsewhere.
+constexpr int lane_of_row(int row) { return std::endian::native == std::endian::little ? row : 3 - row; }
+
+// Row r of every column takes the byte of row r + n (mod 4) of the same column.
+template <int n>
+Plane rows_up(Plane x) {
+  constexpr auto from = [](int lane) {
+    const int row = lane_of_row(lane % 4);
+    return lane / 4 * 4 + lane_of_row((row + n) % 4);
+  };
+  const Rows rows = reinterpret_cast<Rows>(x);
+  return reinterpret_cast<Plane>(__builtin_shufflevector(rows, rows, from(0), from(1), from(2), from(3), from(4),
+                                                         from(5), from(6), from(7)));
 }
 
-Poly multiply(const Poly& a, const Poly& b) {
-  std::array<Word, 15> c{};
+// Column c of every row takes the byte of column c + n (mod 4) of the same row.
+template <int n>
+Plane columns_left(Plane x) {
+  const Rows rows = reinterpret_cast<Rows>(x);
+  return reinterpret_cast<Plane>((rows >> (4 * n)) | (rows << (16 - 4 * n)));
+}
+
+// x where the mask is clear, y where it is set.
+Plane select(Plane x, Plane y, Plane mask) { return x ^ ((x ^ y) & mask); }
+
+constexpr Plane kRows1And3 = splat(0xFFFF0000'FFFF0000ull);
+constexpr Plane kRows2And3 = splat(0xFFFFFFFF'00000000ull);
+
+// The rounds skip ShiftRows: the state is then kept turned, row r of the planes holding the
+// true row r turned by `turn` * r columns (mod 4); column c of the true state is at column
+// c + turn * r of row r. Leaving out ShiftRows adds one to the turn, leaving out
+// InvShiftRows takes one away, and MixColumns finds the bytes of a true column where the
+// turn has put them. After ten rounds the turn is 2 either way, undone once at the end.
+
+// Row r takes the byte of column c - r: a state turned by t becomes turned by t + 1.
+void inv_shift_rows(Planes& s) {
 #pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i)
+  for (Plane& plane : s) {
+    plane = select(plane, columns_left<2>(plane), kRows2And3);
+    plane = select(plane, columns_left<3>(plane), kRows1And3);
+  }
+}
+
+// From a turn of 2 to none: rows 1 and 3 turn by two columns.
+void unturn_by_two(Planes& s) {
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) c[i + j] ^= a[i] & b[j];
-  return reduce(c);
+  for (Plane& plane : s) plane = select(plane, columns_left<2>(plane), kRows1And3);
 }
 
-// Squaring is linear: sum a_i x^(2i) with x^8, x^10, x^12 and x^14 folded back.
-Poly square(const Poly& a) {
-  return {a[0] ^ a[4] ^ a[6], a[4] ^ a[6] ^ a[7], a[1] ^ a[5], a[4] ^ a[5] ^ a[6] ^ a[7],
-          a[2] ^ a[4] ^ a[7], a[5] ^ a[6],        a[3] ^ a[5], a[6] ^ a[7]};
+// Row r of every true column takes the byte of row r + n of that column.
+template <int turn, int n>
+Plane true_rows_up(Plane x) {
+  constexpr int columns = turn * n % 4;
+  if constexpr (columns == 0)
+    return rows_up<n>(x);
+  else
+    return columns_left<columns>(rows_up<n>(x));
 }
 
-// a^254, the multiplicative inverse (0 stays 0).
-Poly invert(const Poly& a) {
-  const Poly a2 = square(a);
-  const Poly a3 = multiply(a2, a);
-  const Poly a12 = square(square(a3));
-  const Poly a14 = multiply(a12, a2);
-  Poly a240 = multiply(a12, a3);  // a^15, squared four times below
-  for (int i = 0; i < 4; ++i) a240 = square(a240);
-  return multiply(a240, a14);
+// The inverse of the S-box's affine map, constant included: bit i is s_(i-1) ^ s_(i-3) ^
+// s_(i-6) ^ bit i of 0x05.
+void inv_affine(Planes& s) {
+  const Planes a = s;
+  s[0] = ~(a[7] ^ a[5] ^ a[2]);
+  s[1] = a[0] ^ a[6] ^ a[3];
+  s[2] = ~(a[1] ^ a[7] ^ a[4]);
+  s[3] = a[2] ^ a[0] ^ a[5];
+  s[4] = a[3] ^ a[1] ^ a[6];
+  s[5] = a[4] ^ a[2] ^ a[7];
+  s[6] = a[5] ^ a[3] ^ a[0];
+  s[7] = a[6] ^ a[4] ^ a[1];
 }
 
-constexpr Word kAllOnes = ~Word{0};
-
-// b_i ^ b_(i+4) ^ b_(i+5) ^ b_(i+6) ^ b_(i+7) ^ bit i of 0x63.
-Poly affine(const Poly& b) {
-  Poly s;
-  for (int i = 0; i < 8; ++i) {
-    s[i] = b[i] ^ b[(i + 4) % 8] ^ b[(i + 5) % 8] ^ b[(i + 6) % 8] ^ b[(i + 7) % 8];
-    if ((0x63 >> i) & 1) s[i] ^= kAllOnes;
-  }
-  return s;
-}
-
-// Its inverse: s_(i-1) ^ s_(i-3) ^ s_(i-6) ^ bit i of 0x05.
-Poly inv_affine(const Poly& s) {
-  Poly b;
-  for (int i = 0; i < 8; ++i) {
-    b[i] = s[(i + 7) % 8] ^ s[(i + 5) % 8] ^ s[(i + 2) % 8];
-    if ((0x05 >> i) & 1) b[i] ^= kAllOnes;
-  }
-  return b;
+// The inverse S-box is the S-box between two inverse affine maps: the S-box of A^-1(y) is
+// A(A^-1(y)^-1) ^ 0x63, and A^-1 of that leaves the inverse A^-1(y)^-1.
+void inv_sub_bytes(Planes& s) {
+  inv_affine(s);
+  sbox_circuit(s);
+  inv_affine(s);
 }
 
 // Multiplication by x in every byte.
@@ -98,93 +177,111 @@ Planes times_x(const Planes& t) {
   return {t[7], t[0] ^ t[7], t[1], t[2] ^ t[7], t[3] ^ t[7], t[4], t[5], t[6]};
 }
 
-// Row r of every column takes the byte of row r + n (mod 4) of the same column.
-template <int n>
-Word rows_up(Word x) {
-  constexpr Word kNibble = 0x1111111111111111ull;
-  constexpr Word kLow = kNibble * ((1u << (4 - n)) - 1);  // rows 0 .. 3 - n
-  return ((x >> n) & kLow) | ((x << (4 - n)) & ~kLow);
+// Row r: 2 a_r ^ 3 a_(r+1) ^ a_(r+2) ^ a_(r+3) = 2 (a_r ^ a_(r+1)) ^ a_(r+1) ^ a_(r+2) ^ a_(r+3),
+// and a_(r+2) ^ a_(r+3) is the first sum two rows on.
+template <int turn>
+void mix_columns(Planes& s) {
+  Planes sum, rest;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) {
+    const Plane up1 = true_rows_up<turn, 1>(s[j]);
+    sum[j] = s[j] ^ up1;
+    rest[j] = up1 ^ true_rows_up<turn, 2>(sum[j]);
+  }
+  const Planes doubled = times_x(sum);
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) s[j] = doubled[j] ^ rest[j];
 }
 
-// Rotates each 16-bit block lane towards bit 0 by n bits.
-template <int n>
-Word rotate_lanes(Word x) {
-  constexpr Word kLane = 0x0001000100010001ull;
-  constexpr Word kLow = kLane * ((1u << (16 - n)) - 1);
-  return ((x >> n) & kLow) | ((x << (16 - n)) & ~kLow);
+void add_round_key(Planes& s, const Planes& key) {
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) s[j] ^= key[j];
 }
 
-constexpr Word kRow0 = 0x1111111111111111ull;
+// The inverse is the forward mix after a_r ^= 4 (a_r ^ a_(r+2)).
+template <int turn>
+void inv_mix_columns(Planes& s) {
+  Planes pairs;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) pairs[j] = s[j] ^ true_rows_up<turn, 2>(s[j]);
+  add_round_key(s, times_x(times_x(pairs)));
+  mix_columns<turn>(s);
+}
 
-// Row r of column c takes column c + shift(r): the column of every bit of row r moves by
-// the row's shift, within its block.
-template <int row1, int row2, int row3>
-Word shift_plane(Word x) {
-  return (x & kRow0) | rotate_lanes<row1>(x & (kRow0 << 1)) | rotate_lanes<row2>(x & (kRow0 << 2)) |
-         rotate_lanes<row3>(x & (kRow0 << 3));
+// Calls step with the turn as a constant; the branch depends on the round alone.
+template <class Step>
+void with_turn(std::size_t turn, Step step) {
+  switch (turn % 4) {
+    case 0: return step(std::integral_constant<int, 0>());
+    case 1: return step(std::integral_constant<int, 1>());
+    case 2: return step(std::integral_constant<int, 2>());
+    default: return step(std::integral_constant<int, 3>());
+  }
+}
+
+// Round key r in every block, turned as the state is when it is added: by r when
+// enciphering, by -r (3r mod 4) when deciphering.
+KeyPlanes round_key_planes(const RoundKeys& keys, std::size_t turns_per_round) {
+  KeyPlanes planes;
+  for (std::size_t r = 0; r <= kRounds; ++r) {
+    std::uint8_t repeated[kBytes];
+    for (std::size_t k = 0; k < kBlocks; ++k)
+      std::memcpy(repeated + kBlockSize * k, keys.data() + kBlockSize * r, kBlockSize);
+    planes[r] = load(repeated);
+    for (std::size_t turn = 0; turn < turns_per_round * r % 4; ++turn) inv_shift_rows(planes[r]);
+  }
+  return planes;
 }
 
 }  // namespace
 
 Planes load(const std::uint8_t* bytes) {
-  Planes planes{};
-  for (std::size_t g = 0; g < 8; ++g) {
-    const Word columns = transpose8x8(load_le(bytes + 8 * g));
-    for (std::size_t j = 0; j < 8; ++j) planes[j] |= ((columns >> (8 * j)) & 0xFF) << (8 * g);
-  }
+  constexpr std::size_t kHalf = kBytes / 2;
+  Planes w;
+  for (std::size_t g = 0; g < 8; ++g) w[g] = Plane{load_le(bytes + 8 * g), load_le(bytes + kHalf + 8 * g)};
+  memory_to_planes(w);
+  Planes planes;
+  for (std::size_t j = 0; j < 8; ++j) planes[j] = w[word_of_plane(j)];
   return planes;
 }
 
 void store(const Planes& planes, std::uint8_t* bytes) {
+  constexpr std::size_t kHalf = kBytes / 2;
+  Planes w;
+  for (std::size_t j = 0; j < 8; ++j) w[word_of_plane(j)] = planes[j];
+  planes_to_memory(w);
   for (std::size_t g = 0; g < 8; ++g) {
-    Word columns = 0;
-    for (std::size_t j = 0; j < 8; ++j) columns |= ((planes[j] >> (8 * g)) & 0xFF) << (8 * j);
-    store_le(transpose8x8(columns), bytes + 8 * g);
+    store_le(w[g][0], bytes + 8 * g);
+    store_le(w[g][1], bytes + kHalf + 8 * g);
   }
 }
 
-Planes load_repeated(const std::uint8_t* block) {
-  std::uint8_t bytes[kBytes];
-  for (std::size_t k = 0; k < kBlocks; ++k) std::memcpy(bytes + 16 * k, block, 16);
-  return load(bytes);
-}
+KeyPlanes encryption_keys(const RoundKeys& keys) { return round_key_planes(keys, 1); }
 
-void add(Planes& state, const Planes& key) {
-  for (std::size_t j = 0; j < 8; ++j) state[j] ^= key[j];
-}
+KeyPlanes decryption_keys(const RoundKeys& keys) { return round_key_planes(keys, 3); }
 
-void sub_bytes(Planes& state) { state = affine(invert(state)); }
-
-void inv_sub_bytes(Planes& state) { state = invert(inv_affine(state)); }
-
-// Columns move by 4 bits each: rows 1, 2, 3 rotate by one, two and three columns.
-void shift_rows(Planes& state) {
-  for (Word& plane : state) plane = shift_plane<4, 8, 12>(plane);
-}
-
-void inv_shift_rows(Planes& state) {
-  for (Word& plane : state) plane = shift_plane<12, 8, 4>(plane);
-}
-
-// Row r: 2 a_r ^ 3 a_(r+1) ^ a_(r+2) ^ a_(r+3) = 2 (a_r ^ a_(r+1)) ^ a_(r+1) ^ a_(r+2) ^ a_(r+3).
-void mix_columns(Planes& state) {
-  Planes sum, rest;
-  for (std::size_t j = 0; j < 8; ++j) {
-    const Word up1 = rows_up<1>(state[j]);
-    sum[j] = state[j] ^ up1;
-    rest[j] = up1 ^ rows_up<2>(state[j]) ^ rows_up<3>(state[j]);
+void encrypt(const KeyPlanes& keys, Planes& s) {
+  add_round_key(s, keys[0]);
+  for (std::size_t round = 1; round < kRounds; ++round) {
+    sbox_circuit(s);
+    with_turn(round, [&s](auto turn) { mix_columns<decltype(turn)::value>(s); });
+    add_round_key(s, keys[round]);
   }
-  const Planes doubled = times_x(sum);
-  for (std::size_t j = 0; j < 8; ++j) state[j] = doubled[j] ^ rest[j];
+  sbox_circuit(s);
+  add_round_key(s, keys[kRounds]);
+  unturn_by_two(s);
 }
 
-// The inverse is the forward mix after a_r ^= 4 (a_r ^ a_(r+2)).
-void inv_mix_columns(Planes& state) {
-  Planes pairs;
-  for (std::size_t j = 0; j < 8; ++j) pairs[j] = state[j] ^ rows_up<2>(state[j]);
-  const Planes quadrupled = times_x(times_x(pairs));
-  add(state, quadrupled);
-  mix_columns(state);
+void decrypt(const KeyPlanes& keys, Planes& s) {
+  add_round_key(s, keys[0]);
+  for (std::size_t round = 1; round < kRounds; ++round) {
+    inv_sub_bytes(s);
+    with_turn(4 - round % 4, [&s](auto turn) { inv_mix_columns<decltype(turn)::value>(s); });
+    add_round_key(s, keys[round]);
+  }
+  inv_sub_bytes(s);
+  add_round_key(s, keys[kRounds]);
+  unturn_by_two(s);
 }
 
 }  // namespace keyaccess::aes::bitsliced

@@ -1,5 +1,5 @@
-// IDispatch from a table of members: names, dispatch identifiers, parameter types and a
-// small adapter per member that calls it through the object's own interface.
+// IDispatch from a table of members: names, dispatch identifiers, parameter names and types
+// and a small adapter per member that calls it through the object's own interface.
 #pragma once
 #include <cstddef>
 #include <span>
@@ -29,11 +29,17 @@ struct ReturnValue {
   BSTR bstr = nullptr;
 };
 
+// A parameter's dispatch identifier is its position, 0 for the first.
+struct Parameter {
+  std::u16string_view name;
+  ParamType type;
+};
+
 struct DispatchMember {
   std::u16string_view name;
   DISPID dispid;
   MemberKind kind;
-  std::span<const ParamType> params;  // in declaration order, without the retval
+  std::span<const Parameter> params;  // in declaration order, without the retval
   ResultType result;
   HRESULT (*call)(IDispatch* object, std::span<const Argument> args, ReturnValue& result);
 };
@@ -44,17 +50,22 @@ class DispatchTable {
 
   constexpr explicit DispatchTable(std::span<const DispatchMember> members) : members_(members) {}
 
-  // Member names compare without case (ASCII letters). Only member names are known:
-  // further names (parameter names) get DISPID_UNKNOWN and DISP_E_UNKNOWNNAME.
+  // names[0] is a member, the further names are parameters of that member; names compare
+  // without case (ASCII letters). A name that is not known gets DISPID_UNKNOWN and makes
+  // the result DISP_E_UNKNOWNNAME; the other names still get their identifiers.
   HRESULT get_ids_of_names(REFIID riid, LPOLESTR* names, UINT count, DISPID* dispids) const;
 
-  // Positional arguments only (last one first, as COM passes them), converted between
-  // VT_I2, VT_I4, VT_INT, VT_BSTR and VT_EMPTY, by value or by reference.
+  // Every parameter takes one argument, positional (last one first, as COM passes them) or
+  // named (in any order, before the positional ones), converted to the parameter's type as
+  // automation converts variants. The index in rgvarg of an argument that fails goes to
+  // arg_err.
   HRESULT invoke(IDispatch* object, DISPID dispid, REFIID riid, WORD flags, DISPPARAMS* params,
                  VARIANT* result, UINT* arg_err) const;
 
   const DispatchMember* find(DISPID dispid) const;
   const DispatchMember* find(std::u16string_view name) const;
+  // The parameter's identifier, or DISPID_UNKNOWN.
+  static DISPID find_parameter(const DispatchMember& member, std::u16string_view name);
 
  private:
   HRESULT invoke_member(IDispatch* object, DISPID dispid, REFIID riid, WORD flags,

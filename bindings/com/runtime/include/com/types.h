@@ -5,6 +5,7 @@
 
 namespace com {
 
+using CHAR = char;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
@@ -14,6 +15,8 @@ using LONG = std::int32_t;
 using ULONG = std::uint32_t;
 using INT = std::int32_t;
 using UINT = std::uint32_t;
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
 using BOOL = std::int32_t;
 using HRESULT = std::int32_t;
 using SCODE = std::int32_t;
