@@ -47,6 +47,7 @@ ServeContext serve_context() {
   context.served_key_path = s.served_key_path;
   context.max_blocks = s.max_blocks;
   context.root = server_root();
+  context.settings_file = setting_path();
   return context;
 }
 

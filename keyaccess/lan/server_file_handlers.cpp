@@ -47,26 +47,37 @@ void e_ex_4(const DecodedRequest& request, ReplyBuilder& reply, const ServeConte
 
 // ---- Key files and folders ---------------------------------------------------------
 
-// Each entry of the list must stay inside the folder; it is then taken as the peer wrote
-// it, relative to the folder (an empty entry stays empty and fails to open, as it does
-// in a local call).
+// A key file that is, or would be deciphered into, one of the server's own files.
+bool touches_own_files(const std::string& path, const ServerOwnFiles& own) {
+  const std::string_view ending = keyaccess::key_file_output_ending(keyaccess::key_file_kind(path));
+  return own.contains(path) || (!ending.empty() && own.contains(keyaccess::key_file_output_name(path, ending)));
+}
+
+// Each entry of the list must stay inside the folder and, with its output, keep off the
+// server's own files; it is then taken as the peer wrote it, relative to the folder (an
+// empty entry stays empty and fails to open, as it does in a local call).
 std::optional<std::vector<std::string>> confined_names(std::string_view list, const ServeContext& context) {
+  const ServerOwnFiles own = own_files(context);
   std::vector<std::string> names;
   for (std::string_view entry : keyaccess::key_file_list_entries(list)) {
     if (entry.empty()) {
       names.emplace_back();
       continue;
     }
-    if (!confine_peer_name(entry, context.root)) return std::nullopt;
+    const auto confined = confine_peer_name(entry, context.root);
+    if (!confined || touches_own_files(*confined, own)) return std::nullopt;
     names.push_back(context.root + "/" + platform::native_file_name(entry));
   }
   return names;
 }
 
 // A walk takes only the files that stay inside the folder: a file reached through a
-// symbolic link that leads out of it is passed over, as links to folders are.
+// symbolic link that leads out of it is passed over, as links to folders are, and so is
+// a key file that is, or would be deciphered into, one of the server's own files.
 keyaccess::KeyFileFilter inside_root(const ServeContext& context) {
-  return [root = context.root](const std::string& path) { return stays_inside(path, root); };
+  return [root = context.root, own = own_files(context)](const std::string& path) {
+    return stays_inside(path, root) && !touches_own_files(path, own);
+  };
 }
 
 void e_dec_3(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {

@@ -10,6 +10,7 @@
 #include "lan/lan_codes.h"
 #include "lan/peer_paths.h"
 #include "lan/server_handlers.h"
+#include "lan/server_own_files.h"
 
 namespace qorv_ex::lan::handlers {
 
@@ -41,10 +42,16 @@ inline std::vector<std::uint8_t> copy_of(const DecodedRequest& request, std::siz
   return copy;
 }
 
-// A file or folder name from the peer, as a full name inside the server program's folder.
+// The server's own files, which no peer reaches, as they are while a request is served.
+inline ServerOwnFiles own_files(const ServeContext& context) { return ServerOwnFiles(context.settings_file); }
+
+// A file or folder name from the peer, as a full name inside the server program's folder;
+// nothing for a name that leaves the folder or names one of the server's own files.
 inline std::optional<std::string> peer_name(const DecodedRequest& request, std::size_t field,
                                             const ServeContext& context) {
-  return confine_peer_name(request.fields[field].text, context.root);
+  auto name = confine_peer_name(request.fields[field].text, context.root);
+  if (name && own_files(context).contains(*name)) return std::nullopt;
+  return name;
 }
 
 // The request is answered with an error and zero data.

@@ -18,6 +18,7 @@ struct ServeContext {
   std::string served_key_path;  // the KeyPath of the served key
   int max_blocks = 2000;        // cap of run requests' block limits
   std::string root;             // the folder that peers' file names are confined to
+  std::string settings_file;    // the server's Setting.ini, which no peer reaches
 };
 
 using RequestHandler = void (*)(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context);

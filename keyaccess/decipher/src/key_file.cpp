@@ -24,6 +24,16 @@ std::string key_file_output_name(std::string_view name, std::string_view ending)
   return out;
 }
 
+std::string_view key_file_output_ending(KeyFileKind kind) {
+  switch (kind) {
+    case KeyFileKind::Block9q: return "qqq";
+    case KeyFileKind::Text9t: return "ttt";
+    case KeyFileKind::Text9p: return "ppp";
+    case KeyFileKind::Other: break;
+  }
+  return {};
+}
+
 namespace detail {
 
 int decode_key_file(PieceDecipherer& decipherer, const CipherKey& key, const std::string& name,

@@ -13,13 +13,8 @@ std::string_view trim_spaces(std::string_view entry) {
 }
 
 KeyFileOutput list_output(std::string_view name) {
-  switch (key_file_kind(name)) {
-    case KeyFileKind::Block9q: return {"qqq", false};
-    case KeyFileKind::Text9t: return {"ttt", true};
-    case KeyFileKind::Text9p: return {"ppp", true};
-    case KeyFileKind::Other: break;
-  }
-  return {};
+  const KeyFileKind kind = key_file_kind(name);
+  return {key_file_output_ending(kind), kind == KeyFileKind::Text9t || kind == KeyFileKind::Text9p};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The server against peers that speak byte by byte, break off, stall or send what the
 // protocol does not allow; its counts and client list; the roles of a process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -296,6 +297,33 @@ TEST_F(Server, FailuresAreLoggedInTheCurrentFolder) {
   EXPECT_NE(log.find("connect\xB4\xED\xCE\xF3\xA3\xAC\xD4\xAD\xD2\xF2\xCE\xAA\xA3\xBA" "Connection refused"),
             std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 3), std::string("\0\r\n", 3));
+}
+
+// Whatever a peer names, the server's own files stay as they are: its settings (even
+// read-only), its log, its program and any library name. Such a name is refused as a name
+// outside the folder is.
+TEST_F(Server, APeerNeverReachesTheServersOwnFiles) {
+  start();
+  const testsupport::ScratchDir& folder = server_->folder();
+  const std::string settings = folder.read_file("Setting.ini");
+  ASSERT_EQ(::chmod(folder.file("Setting.ini").c_str(), 0444), 0);
+  folder.write_file("ServerLog.txt", "earlier records");
+  folder.write_file("data.bin", std::string(16, 'd'));
+  std::filesystem::create_symlink("Setting.ini", folder.file("alias.ini"));
+  ASSERT_EQ(ConnectServer("127.0.0.1", server_->port()), 0);
+  for (const char* own : {"Setting.ini", ".\\Setting.ini", "alias.ini", "ServerLog.txt", "lan_test_host",
+                          "libqorv_Ex_new.so"}) {
+    EXPECT_EQ(E_Ex_3("1", "2", "data.bin", own, ""), -1092) << own;
+    EXPECT_EQ(E_Ex_3("1", "2", own, "out.bin", ""), -1092) << own;
+    char text[260] = {};
+    EXPECT_EQ(CalText(own, text), -1092) << own;
+  }
+  EXPECT_EQ(folder.read_file("Setting.ini"), settings);
+  EXPECT_EQ(folder.read_file("ServerLog.txt"), "earlier records");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("libqorv_Ex_new.so")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("out.bin")));
+  EXPECT_EQ(E_Ex_3("1", "2", "data.bin", "out.bin", ""), 0);
+  EXPECT_EQ(DisconnectServer(), 0);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ KeyFileKind key_file_kind(std::string_view name);
 // The name less its last two characters, followed by ending ("qqq", "ttt" or "ppp").
 std::string key_file_output_name(std::string_view name, std::string_view ending);
 
+// The ending of the output that a key file of this kind is deciphered into: "qqq", "ttt"
+// or "ppp"; empty for Other, which a list deciphers without writing anything.
+std::string_view key_file_output_ending(KeyFileKind kind);
+
 // Deciphers the key file's head into name less two characters + "qqq" (kind 9q) or + "ttt"
 // with the tail (every other kind). kFileNotOpened for a source that cannot be opened or an
 // output that cannot be created (or would be the source itself); kPieceReadFailed for a

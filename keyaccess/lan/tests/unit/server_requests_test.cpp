@@ -106,6 +106,34 @@ TEST_F(ServerRequests, FolderWalksStayInsideTheFolder) {
   }
 }
 
+// Whatever a request names, the server's own files are neither read nor written: here its
+// settings (named like a key file's output) and any file named like a shared library, also
+// through a link. The program, its log and its libraries are checked end to end.
+TEST_F(ServerRequests, TheServersOwnFilesAreOutOfReach) {
+  context_.settings_file = folder_.file("conf.ttt");
+  folder_.write_file("conf.ttt", "settings");
+  folder_.write_file("conf.9t", std::string(16, 'c'));
+  folder_.write_file("libkey.so.1", "library");
+  folder_.write_file("data.bin", std::string(16, 'd'));
+  std::filesystem::create_symlink("conf.ttt", folder_.file("alias"));
+  for (const char* own : {"conf.ttt", "alias", "libkey.so.1", "LIBNEW.SO"}) {
+    EXPECT_EQ(serve(Code::EEx3, {"1", "2", "data.bin", own}), refused(2)) << own;
+    EXPECT_EQ(serve(Code::EEx3, {"1", "2", own, "out.bin"}), refused(2)) << own;
+    EXPECT_EQ(serve(Code::EEx4, {0, own, "out.bin"}), refused(2)) << own;
+    EXPECT_EQ(serve(Code::CalText, {own}), refused(262)) << own;
+    EXPECT_EQ(serve(Code::Cal2, {own, 0, 16, 1, 2, 3, 4, 1}), refused(6)) << own;
+  }
+  // A key file whose output would be one of them: refused in a list, passed over in a walk.
+  EXPECT_EQ(serve(Code::EDec3, {"1", "2", "conf.9t"}), refused(2));
+  EXPECT_EQ(serve(Code::EEx1, {"1", "2", ""}), (Bytes{0, 0}));
+  EXPECT_EQ(folder_.read_file("conf.ttt"), "settings");
+  EXPECT_EQ(folder_.read_file("libkey.so.1"), "library");
+  EXPECT_FALSE(std::filesystem::exists(folder_.file("LIBNEW.SO")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.file("out.bin")));
+  // Other names in the folder are served as before.
+  EXPECT_EQ(serve(Code::EEx3, {"1", "2", "data.bin", "out.bin"}), (Bytes{0, 0}));
+}
+
 // A length of 0 reaches the export as an empty buffer, never as a missing one.
 TEST_F(ServerRequests, EmptyTransfersAnswerAsLocalCallsDo) {
   keys_.add_user_key("clock", 0x66, 16, 6);
