@@ -2,8 +2,10 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -25,6 +27,22 @@ namespace qorv_ex::lan {
 namespace {
 
 constexpr std::size_t kTimeTextSize = 48;
+
+// The server of the connection, kept for the children that a client forks.
+sockaddr_in connected_server{};         // guarded by role_lock
+std::atomic<bool> renew_pending{false};  // set in a child forked from a client
+
+void after_fork_in_child() {
+  renew_locks_after_fork();
+  const int fd = socket_slot();
+  if (!client_active() || serving() || fd == kNoSocket) return;  // a dropped connection stays dropped
+  // The connection is the parent's: the child lets go of its copy and opens its own later.
+  set_socket_slot(kNoSocket);
+  close_socket(fd);
+  renew_pending.store(true);
+}
+
+__attribute__((constructor)) void watch_forks() { ::pthread_atfork(nullptr, nullptr, &after_fork_in_child); }
 
 int fail_connect(int fd, const char* text, int error) {
   store_socket_error(error);
@@ -59,27 +77,12 @@ int SendHello() {
   return outcome.exchange != 0 ? outcome.exchange : status;
 }
 
-}  // namespace
+int new_socket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
-int connect_server(const char* host, int port) {
-  std::lock_guard role(role_lock());
-  if (client_active() && socket_slot() != kNoSocket) return 0;
-  set_client_active(false);  // a connection dropped after a failed exchange is made anew
-  if (serving()) return kNotConnected;  // one socket: a server cannot be a client too
-  close_client_socket();                // nothing stale survives a new attempt
-  port = ReadPortOverride(port);
-
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return fail_connect(-1, "socket", errno);
-  in_addr address{};
-  int error = 0;
-  if (!host || !resolve(host, address, error)) return fail_connect(fd, "gethostbyname", host ? error : EINVAL);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(std::uint16_t(port));
-  peer.sin_addr = address;
+// Connects the socket to the server and says hello; the caller holds role_lock.
+int open_connection(int fd, const sockaddr_in& server) {
   int rc;
-  do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+  do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) return fail_connect(fd, "connect", errno);
   const int on = 1;
@@ -92,13 +95,51 @@ int connect_server(const char* host, int port) {
     close_client_socket();
     return hello;
   }
-  set_client_active(true);
+  connected_server = server;
   return 0;
+}
+
+}  // namespace
+
+int connect_server(const char* host, int port) {
+  std::lock_guard role(role_lock());
+  if (client_active() && socket_slot() != kNoSocket) return 0;
+  set_client_active(false);  // a connection dropped after a failed exchange is made anew
+  renew_pending.store(false);
+  if (serving()) return kNotConnected;  // one socket: a server cannot be a client too
+  close_client_socket();                // nothing stale survives a new attempt
+  port = ReadPortOverride(port);
+
+  const int fd = new_socket();
+  if (fd < 0) return fail_connect(-1, "socket", errno);
+  in_addr address{};
+  int error = 0;
+  if (!host || !resolve(host, address, error)) return fail_connect(fd, "gethostbyname", host ? error : EINVAL);
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(std::uint16_t(port));
+  server.sin_addr = address;
+  const int rc = open_connection(fd, server);
+  if (rc == 0) set_client_active(true);
+  return rc;
+}
+
+bool renew_connection_after_fork() {
+  if (!renew_pending.load()) return true;
+  std::lock_guard role(role_lock());
+  if (!renew_pending.exchange(false)) return true;  // another thread of the child has done it
+  const int fd = new_socket();
+  if (fd < 0) {
+    fail_connect(-1, "socket", errno);
+    return false;
+  }
+  return open_connection(fd, connected_server) == 0;
 }
 
 int disconnect_server() {
   std::lock_guard role(role_lock());
   set_client_active(false);
+  renew_pending.store(false);
   if (serving()) return 0;  // the slot holds the listening socket, which StopServer closes
   return close_client_socket() ? 0 : kCloseFailed;
 }

@@ -10,4 +10,11 @@ int connect_server(const char* host, int port);
 // DisconnectServer: 0, or kCloseFailed when closing the connection reported an error.
 int disconnect_server();
 
+// A child forked from a client does not use its parent's connection: on its first request
+// it connects to the parent's server (address and port as the parent used them) with a
+// hello of its own. True when the process has nothing to renew or has connected; false
+// when that connection failed (reported as ConnectServer reports it; the child is then a
+// client whose connection was dropped).
+bool renew_connection_after_fork();
+
 }  // namespace qorv_ex::lan

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "lan/client_connection.h"
 #include "lan/lan_codes.h"
 #include "lan/lan_state.h"
 #include "lan/net_log.h"
@@ -13,10 +14,11 @@ namespace qorv_ex::lan {
 
 namespace {
 
-// Drops a connection whose two directions are out of step.
+// Drops a connection whose two directions are out of step. The slot lets go of the
+// descriptor before it is closed, so that it never names a closed one.
 void drop_connection(int fd) {
-  if (fd != kNoSocket) close_socket(fd);
   set_socket_slot(kNoSocket);
+  if (fd != kNoSocket) close_socket(fd);
 }
 
 int fail(int fd, const char* text) {
@@ -29,6 +31,7 @@ int fail(int fd, const char* text) {
 
 int ClientRequest(const std::uint8_t* request, int n, std::uint8_t* reply, int size) {
   if (!request || n < 1 || n > 32767 || size < 0 || (size > 0 && !reply)) return kSendReceiveFailed;
+  if (!renew_connection_after_fork()) return kSendReceiveFailed;  // reported as a failed connect
   std::lock_guard lock(exchange_lock());
   const int fd = socket_slot();
   if (fd == kNoSocket) {
@@ -54,14 +57,13 @@ bool close_client_socket() {
   std::lock_guard lock(exchange_lock());
   const int fd = socket_slot();
   if (fd == kNoSocket) return true;
+  set_socket_slot(kNoSocket);
   if (!close_socket(fd)) {
     // Linux releases the descriptor even when close reports an error.
     store_socket_error(errno);
     report_socket_error("closesocket");
-    set_socket_slot(kNoSocket);
     return false;
   }
-  set_socket_slot(kNoSocket);
   return true;
 }
 

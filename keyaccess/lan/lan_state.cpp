@@ -1,6 +1,7 @@
 #include "lan/lan_state.h"
 
 #include <atomic>
+#include <new>
 
 namespace qorv_ex::lan {
 
@@ -19,6 +20,12 @@ std::mutex& exchange_lock() {
 std::mutex& role_lock() {
   static std::mutex lock;
   return lock;
+}
+
+void renew_locks_after_fork() {
+  // Each takes the place of the old one, which is never unlocked in the child.
+  new (&exchange_lock()) std::mutex;
+  new (&role_lock()) std::mutex;
 }
 
 int socket_slot() { return slot.load(); }

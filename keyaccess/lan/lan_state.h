@@ -11,6 +11,9 @@ inline constexpr int kNoSocket = -1;
 std::mutex& exchange_lock();
 // Serialises the changes of role: connecting, disconnecting, starting and stopping.
 std::mutex& role_lock();
+// For a forked child, which has only the thread that forked: both locks made anew, since
+// the parent's may be held by threads that the child does not have.
+void renew_locks_after_fork();
 
 int socket_slot();
 void set_socket_slot(int fd);

@@ -1,8 +1,12 @@
 // Every request code end to end, for discovery, identity, the server's own requests and
 // the runs.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <optional>
 #include <regex>
@@ -12,6 +16,7 @@
 #include "lan_client_fixture.h"
 #include "qorv_ex.h"
 #include "testsupport/block_builder.h"
+#include "testsupport/child_process.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
@@ -68,6 +73,44 @@ TEST_F(LanClient, CountsAndHelloAsTheServerSeesThem) {
   EXPECT_EQ(server_->host().ask_number("count"), 1);
   const std::string info = server_->host().ask("info 1 0");
   EXPECT_TRUE(info.rfind("0|127.0.0.1|", 0) == 0) << info;
+}
+
+// True when the child exits with 0 within the limit; a child still running is killed.
+bool child_exits_well(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Children forked from a client call through connections of their own, each with its
+// hello, while the parent goes on through its connection.
+TEST_F(LanClient, AForkedChildCallsThroughAConnectionOfItsOwn) {
+  connect();
+  auto calls = [](int n) {
+    for (int i = 0; i < n; ++i) {
+      std::int32_t id = 0, version = 0;
+      if (GetIDVersion(&id, &version) != 0 || std::uint32_t(id) != kServedId) return false;
+    }
+    return true;
+  };
+  std::vector<pid_t> children;
+  for (int i = 0; i < 3; ++i)
+    children.push_back(testsupport::start_child([&] { return calls(30) && GetClientCount() >= 2; }));
+  EXPECT_TRUE(calls(30));
+  for (pid_t child : children) EXPECT_TRUE(child_exits_well(child, std::chrono::seconds(30)));
+  EXPECT_TRUE(calls(1));
+  // The children's connections leave with them; the server sees that a little later.
+  int count = 0;
+  for (int i = 0; i < 400 && (count = GetClientCount()) != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(count, 1);
 }
 
 TEST_F(LanClient, TextsGoToTheInfoWindowOnlyWhenTheHostHasOne) {
