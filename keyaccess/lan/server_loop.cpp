@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "lan/client_list.h"
 #include "lan/lan_texts.h"
 #include "lan/net_log.h"
+#include "lan/refusal_log.h"
 #include "lan/server_session.h"
 
 namespace qorv_ex::lan {
@@ -37,10 +39,18 @@ int pending_error(int fd) {
 
 struct Connection {
   int fd = -1;
+  in_addr_t peer = 0;
   ServerSession session;
   std::optional<Clock::time_point> deadline;
-  Connection(int socket, ServerSession::Handler handler) : fd(socket), session(std::move(handler)) {}
+  Connection(int socket, in_addr_t address, ServerSession::Handler handler)
+      : fd(socket), peer(address), session(std::move(handler)) {}
 };
+
+std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
 
 }  // namespace
 
@@ -52,6 +62,7 @@ struct ServerLoop::State {
   std::thread thread;
   std::atomic<bool> stopping{false};
   std::list<Connection> connections;
+  RefusalLog refusals;
 
   void run();
   void accept_one();
@@ -124,6 +135,7 @@ void ServerLoop::State::run() {
     }
     poll_failing = false;
     if (stopping.load()) break;
+    refusals.record_due();
     if (ready > 0 && (fds[1].revents & POLLIN)) accept_one();
 
     const auto now = Clock::now();
@@ -144,12 +156,12 @@ void ServerLoop::State::run() {
   // The thread frees what it served: every connection and the client list.
   while (!connections.empty()) close_connection(connections.begin());
   client_list().clear();
+  refusals.record_all();
 }
 
 int ServerLoop::State::poll_timeout() const {
-  std::optional<Clock::time_point> first;
-  for (const Connection& c : connections)
-    if (c.deadline && (!first || *c.deadline < *first)) first = c.deadline;
+  std::optional<Clock::time_point> first = refusals.next_due();
+  for (const Connection& c : connections) first = earliest(first, c.deadline);
   if (!first) return -1;
   const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*first - Clock::now()).count();
   return wait < 0 ? 0 : int(std::min<long long>(wait + 1, 60'000));
@@ -168,7 +180,14 @@ void ServerLoop::State::accept_one() {
   ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
   if (!settings.allowed_clients.allows(peer.sin_addr)) {
     // Not a peer this server answers: logged, and closed before a byte is read.
-    write_server_log(texts::kPeerNotAllowed.gbk() + ip);
+    refusals.refused(texts::kPeerNotAllowed.gbk(), ip);
+    ::close(fd);
+    return;
+  }
+  const auto same_peer = [&](const Connection& c) { return c.peer == peer.sin_addr.s_addr; };
+  if (std::count_if(connections.begin(), connections.end(), same_peer) >= settings.max_clients_per_address) {
+    // One peer cannot take every place: the others keep being served.
+    refusals.refused(texts::kPeerOverAddressLimit.gbk(), ip);
     ::close(fd);
     return;
   }
@@ -188,7 +207,7 @@ void ServerLoop::State::accept_one() {
     served.client_socket = fd;
     return serve_request(request, served, served_handlers());
   };
-  connections.emplace_back(fd, std::move(handler));
+  connections.emplace_back(fd, peer.sin_addr.s_addr, std::move(handler));
 }
 
 void ServerLoop::State::close_connection(std::list<Connection>::iterator it) {

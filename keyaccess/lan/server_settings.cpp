@@ -15,6 +15,7 @@ ServerSettings read_server_settings(const std::string& file) {
   ServerSettings s;
   s.bind_address = platform::profile::get_string(kServerSection, "BindAddress", s.bind_address, file);
   s.max_clients = positive_or("MaxClients", s.max_clients, file);
+  s.max_clients_per_address = positive_or("MaxClientsPerAddress", s.max_clients_per_address, file);
   s.max_blocks = positive_or("MaxBlocks", s.max_blocks, file);
   s.message_timeout_ms = positive_or("MessageTimeout", s.message_timeout_ms, file);
   s.allowed_clients = AllowedClients(platform::profile::get_string(kServerSection, "AllowedClients", "", file));

@@ -4,6 +4,8 @@
 //   [LanServer]
 //   BindAddress=0.0.0.0      local IPv4 address to listen on (all addresses by default)
 //   MaxClients=64            connections served at once; more are closed when accepted
+//   MaxClientsPerAddress=16  connections of one peer address at once; more are closed
+//                            when accepted and logged, as refused peers are
 //   MaxBlocks=2000           cap on the block limit of run requests (a limit of 0 gets it)
 //   MessageTimeout=10000     milliseconds a peer may take to finish a message it has
 //                            begun (idle connections may stay)
@@ -19,6 +21,7 @@ namespace qorv_ex::lan {
 struct ServerSettings {
   std::string bind_address = "0.0.0.0";
   int max_clients = 64;
+  int max_clients_per_address = 16;
   int max_blocks = 2000;
   int message_timeout_ms = 10000;
   AllowedClients allowed_clients;

@@ -46,7 +46,8 @@ bool client_work(int port, int index) {
 TEST(Load, ThirtyTwoClientsLoseNoUpdate) {
   testsupport::SimKeys keys;
   keys.add_user_key("served", 0x10AD);
-  LanServer server;
+  // Every client here comes from one address: the limit of one address must let them all in.
+  LanServer server("MaxClientsPerAddress=" + std::to_string(kClients + 1) + "\n");
   ASSERT_EQ(server.start_result(), 0);
   testsupport::ScratchDir no_keys;
   testsupport::ScopedEnv client_keys("KEYSIM_DIR", no_keys.path());

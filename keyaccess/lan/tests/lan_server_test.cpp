@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "lan_hosts.h"
 #include "qorv_ex.h"
@@ -287,6 +288,47 @@ TEST_F(Server, PeersThatAreNotAllowedAreClosedWhenAcceptedAndLogged) {
   RawConnection allowed = RawConnection::connect(loopback.port());
   EXPECT_EQ(allowed.exchange(hello_request("OK", ""), 4), (Bytes{0, 0, 0, 0}));
   EXPECT_EQ(loopback.host().ask("count"), "1");
+}
+
+// GBK: 拒绝超过MaxClientsPerAddress的客户端：
+const std::string kOverAddressLimitRecord =
+    "\xBE\xDC\xBE\xF8\xB3\xAC\xB9\xFD" "MaxClientsPerAddress" "\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
+// GBK: （另有<n>次未记录）
+std::string unrecorded(int n) {
+  return "\xA3\xA8\xC1\xED\xD3\xD0" + std::to_string(n) + "\xB4\xCE\xCE\xB4\xBC\xC7\xC2\xBC\xA3\xA9";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(Server, OnePeerCannotTakeEveryPlace) {
+  start("MaxClientsPerAddress=2\n");
+  std::vector<RawConnection> held;
+  for (const char* name : {"ONE", "TWO"}) held.push_back(connect_with_hello(name));
+  // A third from that address is closed at once and logged; another address is served,
+  // and so are the first two.
+  EXPECT_TRUE(RawConnection::connect(server_->port()).closed_by_peer());
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kOverAddressLimitRecord + "127.0.0.1"),
+            std::string::npos);
+  RawConnection other = RawConnection::connect(server_->port(), "127.0.0.2");
+  EXPECT_EQ(other.exchange(hello_request("OTHER", ""), 4), (Bytes{0, 0, 0, 0}));
+  for (RawConnection& c : held) EXPECT_EQ(c.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+  EXPECT_EQ(server_->host().ask("count"), "3");
+  EXPECT_EQ(server_->host().ask("machines"), "2");
+}
+
+TEST_F(Server, ARefusedPeerLeavesOneRecordAMinuteAndACountOfTheRest) {
+  start("AllowedClients=10.20.30.40\n");
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(RawConnection::connect(server_->port()).closed_by_peer()) << i;
+  const std::string log = server_->folder().read_file("ServerLog.txt");
+  EXPECT_EQ(occurrences(log, kNotAllowedRecord + "127.0.0.1"), 1u) << log;
+  EXPECT_EQ(server_->stop(), 0);  // the minute's count goes in when the server stops
+  const std::string added = server_->folder().read_file("ServerLog.txt").substr(log.size());
+  EXPECT_EQ(occurrences(added, kNotAllowedRecord), 1u) << added;
+  EXPECT_NE(added.find(kNotAllowedRecord + "127.0.0.1" + unrecorded(19)), std::string::npos) << added;
 }
 
 TEST_F(Server, FailuresAreLoggedInTheCurrentFolder) {

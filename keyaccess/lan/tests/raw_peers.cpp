@@ -35,10 +35,14 @@ bool wait_readable(int fd, Clock::time_point deadline) {
 }
 }  // namespace
 
-RawConnection RawConnection::connect(int port) {
+RawConnection RawConnection::connect(int port, const char* from) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const sockaddr_in a = loopback(port);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return RawConnection(fd);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  const bool bound = !from || (::inet_pton(AF_INET, from, &source.sin_addr) == 1 &&
+                               ::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0);
+  if (fd >= 0 && bound && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return RawConnection(fd);
   if (fd >= 0) ::close(fd);
   return RawConnection();
 }

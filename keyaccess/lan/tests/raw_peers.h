@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 class RawConnection {
  public:
   explicit RawConnection(int fd = -1) : fd_(fd) {}
-  static RawConnection connect(int port);
+  // To 127.0.0.1, from the loopback address `from` when one is given (e.g. "127.0.0.2").
+  static RawConnection connect(int port, const char* from = nullptr);
   ~RawConnection();
   RawConnection(RawConnection&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   RawConnection& operator=(RawConnection&& other) noexcept;

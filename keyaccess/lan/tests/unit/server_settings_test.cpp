@@ -15,6 +15,7 @@ TEST(ServerSettings, DefaultsAndValuesFromTheFile) {
   const ServerSettings none = read_server_settings(folder.file("Setting.ini"));
   EXPECT_EQ(none.bind_address, "0.0.0.0");
   EXPECT_EQ(none.max_clients, 64);
+  EXPECT_EQ(none.max_clients_per_address, 16);
   EXPECT_EQ(none.max_blocks, 2000);
   EXPECT_EQ(none.message_timeout_ms, 10000);
   in_addr loopback{htonl(INADDR_LOOPBACK)}, ten{htonl(0x0A010101)};
@@ -22,10 +23,12 @@ TEST(ServerSettings, DefaultsAndValuesFromTheFile) {
 
   folder.write_file("Setting.ini",
                     "[ConnectServer]\nPORT=3001\n[LanServer]\nBindAddress=127.0.0.1\nMaxClients=3\nMaxBlocks=-5\n"
+                    "MaxClientsPerAddress=2\n"
                     "MessageTimeout=many\nAllowedClients=10.0.0.0/8\n");
   const ServerSettings set = read_server_settings(folder.file("Setting.ini"));
   EXPECT_EQ(set.bind_address, "127.0.0.1");
   EXPECT_EQ(set.max_clients, 3);
+  EXPECT_EQ(set.max_clients_per_address, 2);
   EXPECT_EQ(set.max_blocks, 2000);        // not a positive number
   EXPECT_EQ(set.message_timeout_ms, 10000);
   EXPECT_TRUE(set.allowed_clients.allows(ten));
