@@ -10,12 +10,10 @@
 #include "keyaccess/key_files_io.h"
 #include "lan/client_connection.h"
 #include "lan/connect_dialog.h"
-#include "lan/lan_texts.h"
-#include "lan/net_log.h"
+#include "lan/lan_messages.h"
 #include "lan/settings_file.h"
 #include "platform/codepage.h"
 #include "platform/export.h"
-#include "platform/message.h"
 #include "platform/profile.h"
 #include "qorv_ex.h"
 
@@ -25,7 +23,6 @@ namespace {
 
 constexpr std::size_t kServerNameSize = 100;  // read sizes of the settings, terminator included
 constexpr std::size_t kNumberSize = 20;
-constexpr std::size_t kMessageSize = 300;
 
 std::atomic<int> connect_result{0};
 
@@ -34,15 +31,6 @@ std::string read_setting(const char* section, const char* key, const char* def, 
   const std::size_t n = platform::profile::get_string(section, key, def, buffer.data(), size, setting_path());
   buffer.resize(n);
   return buffer;
-}
-
-void show_connect_failure(int code) {
-  const std::string reason(platform::cut_gbk(system_error_text(last_socket_error()), 249));
-  const std::string text = texts::kConnectFailedHead.gbk() + std::to_string(code) +
-                           texts::kConnectFailedReason.gbk() + reason + "\n" + texts::kStandAlone.gbk();
-  platform::show_message({texts::kErrorCaption.gbk(), std::string(platform::cut_gbk(text, kMessageSize - 1)),
-                          platform::MessageKind::Error,
-                          platform::Answer::Ok});
 }
 
 int connect_and_report(const std::string& server, const std::string& port) {
@@ -67,8 +55,7 @@ bool save_settings(const ConnectFields& fields) {
 int confirm_dialog(const ConnectFields& fields) {
   keyaccess::files::clear_file_attributes(setting_path());  // a read-only file can still be rewritten
   if (!save_settings(fields)) {
-    platform::show_message({texts::kWarningCaption.gbk(), texts::kSettingsWriteFailed.gbk(), platform::MessageKind::Warning,
-                            platform::Answer::Ok});
+    show_settings_write_failed();
     return 0;
   }
   return connect_and_report(std::string(platform::cut_gbk(fields.server, kServerNameSize - 1)),
@@ -77,8 +64,7 @@ int confirm_dialog(const ConnectFields& fields) {
 
 // Leaving the dialog other than by OK ends the program at once, without its shutdown code.
 [[noreturn]] void exit_own_process() {
-  platform::show_message({texts::kWarningCaption.gbk(), texts::kExitNotice.gbk(), platform::MessageKind::Warning,
-                          platform::Answer::Ok});
+  show_exit_notice();
   ::_exit(0);
 }
 

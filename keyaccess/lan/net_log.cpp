@@ -11,10 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#include "lan/lan_messages.h"
 #include "lan/lan_texts.h"
 #include "platform/codepage.h"
 #include "platform/export.h"
-#include "platform/message.h"
 #include "qorv_ex.h"
 
 namespace qorv_ex::lan {
@@ -37,7 +37,7 @@ void show_report(std::string title, std::string body) {
   try {
     std::thread([title = std::move(title), body = std::move(body)] {
       if (info_mode.load() != kShowMessages) return;
-      platform::show_message({title, body, platform::MessageKind::Error, platform::Answer::Ok});
+      show_plain_message(title, body);
     }).detach();
   } catch (...) {
     // A report never fails towards its caller.

@@ -19,7 +19,8 @@
 
 namespace platform {
 
-enum class MessageKind { Information, Warning, Error, Question };
+// The icon a box shows; Plain shows none.
+enum class MessageKind { Information, Warning, Error, Question, Plain };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct Message {

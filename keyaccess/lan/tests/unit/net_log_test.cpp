@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "lan/lan_texts.h"
 #include "platform/codepage.h"
+#include "platform/message.h"
 #include "qorv_ex.h"
 #include "testsupport/scratch_dir.h"
 
@@ -99,6 +103,33 @@ TEST_F(NetLog, ReportsAreShownOnlyWhenMessageBoxesAreOn) {
   }
   EXPECT_EQ(shown, "connect\t" + platform::gbk_to_utf8(std::string("connect") + texts::kJoinSocket.gbk()) +
                        "Connection refused\n");
+}
+
+TEST_F(NetLog, ReportsAreShownAsPlainBoxesUnderTheirShortText) {
+  struct Shown {
+    std::mutex mutex;
+    std::vector<platform::Message> messages;
+  };
+  auto shown = std::make_shared<Shown>();  // the box's thread may outlive a failed wait
+  platform::set_message_handler([shown](const platform::Message& m) {
+    std::lock_guard lock(shown->mutex);
+    shown->messages.push_back(m);
+    return platform::Answer::Cancel;
+  });
+  SetInfoMode(1);
+  store_socket_error(ECONNREFUSED);
+  report_socket_error("connect");
+  std::vector<platform::Message> seen;
+  for (int i = 0; i < 500 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::lock_guard lock(shown->mutex);
+    seen = shown->messages;
+  }
+  platform::set_message_handler(nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, "connect");
+  EXPECT_EQ(seen[0].kind, platform::MessageKind::Plain);
+  EXPECT_EQ(seen[0].default_answer, platform::Answer::Ok);
 }
 
 TEST_F(NetLog, TheLastErrorAndItsText) {
