@@ -1,8 +1,12 @@
-// Requests per second through a LAN server against the same calls made locally on the same
-// simulated key. The server runs as a separate process on 127.0.0.1; goal: serving adds
-// under 50% to a call.
+// A call through a LAN server against the same call made locally on the same simulated
+// key, in one run: rounds of local calls and rounds of served calls alternate, so that both
+// see the machine at the same moments. Each benchmark reports the local and the served
+// call's time, their ratio (goal: at most 1.3), and the time of a served request that
+// touches no key (GetClientCount): the wire's two round trips and the server's loop, which
+// is what serving can add at best. The server runs as a separate process on 127.0.0.1.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,10 @@
 #include "testsupport/sim_keys.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCallsPerRound = 16;
 
 struct Setup {
   testsupport::SimKeys keys;
@@ -34,28 +42,43 @@ int run_block() {
   return CalculateEx_2(setup->block, &a, &b, &c, &d, "sim:served", 16, 0);
 }
 
-template <int (*Call)()>
-void Local(benchmark::State& state) {
-  be_local();
-  for (auto _ : state)
-    if (Call() != 0) state.SkipWithError("call failed");
+// A served request without a key call.
+int client_count() { return GetClientCount() == 1 ? 0 : -1; }
+
+// One round of calls, its time added to spent; false when a call failed.
+bool round_of_calls(int (*call)(), Clock::duration& spent) {
+  const auto start = Clock::now();
+  for (int i = 0; i < kCallsPerRound; ++i)
+    if (call() != 0) return false;
+  spent += Clock::now() - start;
+  return true;
 }
 
+// Each iteration is one round each way and one round of bare exchanges; connecting and
+// leaving happen between rounds, outside the times measured.
 template <int (*Call)()>
-void Served(benchmark::State& state) {
-  if (!be_client()) {
-    state.SkipWithError("cannot connect");
-    return;
+void ServedAgainstLocal(benchmark::State& state) {
+  Clock::duration local{}, served{}, exchange{};
+  for (auto _ : state) {
+    const auto before = local + served;
+    be_local();
+    if (!round_of_calls(Call, local)) return state.SkipWithError("local call failed");
+    if (!be_client()) return state.SkipWithError("cannot connect");
+    if (!round_of_calls(Call, served)) return state.SkipWithError("served call failed");
+    if (!round_of_calls(client_count, exchange)) return state.SkipWithError("exchange failed");
+    state.SetIterationTime(std::chrono::duration<double>(local + served - before).count());
   }
-  for (auto _ : state)
-    if (Call() != 0) state.SkipWithError("call failed");
   be_local();
+  const double calls = double(state.iterations()) * kCallsPerRound;
+  const auto micros = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / calls; };
+  state.counters["local_us"] = micros(local);
+  state.counters["served_us"] = micros(served);
+  state.counters["exchange_us"] = micros(exchange);
+  state.counters["ratio"] = micros(served) / micros(local);
 }
 
-BENCHMARK(Local<identity>)->Name("Identity/local")->UseRealTime();
-BENCHMARK(Served<identity>)->Name("Identity/served")->UseRealTime();
-BENCHMARK(Local<run_block>)->Name("RunBlock/local")->UseRealTime();
-BENCHMARK(Served<run_block>)->Name("RunBlock/served")->UseRealTime();
+BENCHMARK(ServedAgainstLocal<identity>)->Name("Identity")->UseManualTime();
+BENCHMARK(ServedAgainstLocal<run_block>)->Name("RunBlock")->UseManualTime();
 
 }  // namespace
 
