@@ -1,15 +1,33 @@
 #include "keyaccess/runs/key_holds.h"
 
 #include <algorithm>
-#include <mutex>
+
+#include "platform/named_lock.h"
 
 namespace keyaccess::runs {
 
 namespace {
 
+// Released on every return once taken.
+class Hold {
+ public:
+  explicit Hold(BlockKey& key) : key_(key), held_(key.lock()) {}
+  ~Hold() {
+    if (held_) key_.unlock();
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  BlockKey& key_;
+  const bool held_;
+};
+
 template <class Command>
 int held(BlockKey& key, Tries tries, Command command) {
-  std::lock_guard<BlockKey> hold(key);
+  const Hold hold(key);
+  if (!hold.held()) return platform::kKeyLockUnavailable;
   const int attempts = tries == Tries::UpToThree ? 3 : 1;
   int rc = 0;
   for (int attempt = 0; attempt < attempts; ++attempt)
