@@ -147,10 +147,7 @@ bool replace_file(const std::string& path, std::string_view content, std::option
 }
 
 FileReplacement::FileReplacement(std::string path, std::optional<mode_t> mode) : path_(std::move(path)) {
-  if (!mode) {
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  }
+  if (!mode) mode = existing_mode(path_);
   fd_ = create_temporary(path_, temporary_);
   if (fd_ >= 0 && mode && ::fchmod(fd_, *mode) != 0) discard();
 }
@@ -210,6 +207,12 @@ FileLock::FileLock(const std::string& path, int flags, mode_t mode) {
 
 FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+std::optional<mode_t> existing_mode(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_mode & 07777;
 }
 
 bool make_dirs(const std::string& path, mode_t mode) {

@@ -88,6 +88,9 @@ class FileLock {
   int error_ = 0;
 };
 
+// The permission bits of the file at `path`; nullopt when there is none.
+std::optional<mode_t> existing_mode(const std::string& path);
+
 // Creates `path` and its missing parents with `mode`; true when it is a folder afterwards.
 bool make_dirs(const std::string& path, mode_t mode);
 

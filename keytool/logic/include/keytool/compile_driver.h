@@ -1,6 +1,6 @@
 // Compiling a whole project into its compiled file (.Exp) through the compiler control.
-// The compiled file and the project file change together or not at all, so that a .Exp
-// never disagrees with its .zpr.
+// The compiled file and the project file change together or not at all (project_pair.h),
+// so that a .Exp never disagrees with its .zpr.
 #pragma once
 #include <cstddef>
 #include <string>
