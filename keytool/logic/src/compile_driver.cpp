@@ -59,4 +59,10 @@ std::string SaveFailureText(const std::string& path) {
   return "操作文件出错，不能保存到文件：" + path;
 }
 
+std::string RecompileQuestionText(const std::string& compiled_path) {
+  return "加密文件：“" + compiled_path +
+         "”中已有编译好的指令集。重新编译后这些指令集的字节都会改变，"
+         "为它们生成的、检查加密文件是否被改动的代码必须重新生成！\r\r要继续编译吗？";
+}
+
 }  // namespace keytool

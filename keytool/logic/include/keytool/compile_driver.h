@@ -32,5 +32,8 @@ CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, Compil
 std::string CompileFailureText(std::size_t index, const std::string& compiler_message);
 // "操作文件出错，不能保存到文件：" + path
 std::string SaveFailureText(const std::string& path);
+// The question before a compile that replaces the sets of a compiled file: they get new
+// bytes, so code generated for them that checks the compiled file must be generated again.
+std::string RecompileQuestionText(const std::string& compiled_path);
 
 }  // namespace keytool
