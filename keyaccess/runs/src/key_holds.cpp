@@ -8,25 +8,9 @@ namespace keyaccess::runs {
 
 namespace {
 
-// Released on every return once taken.
-class Hold {
- public:
-  explicit Hold(BlockKey& key) : key_(key), held_(key.lock()) {}
-  ~Hold() {
-    if (held_) key_.unlock();
-  }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-  bool held() const { return held_; }
-
- private:
-  BlockKey& key_;
-  const bool held_;
-};
-
 template <class Command>
 int held(BlockKey& key, Tries tries, Command command) {
-  const Hold hold(key);
+  const platform::ScopedHold<BlockKey> hold(key);
   if (!hold.held()) return platform::kKeyLockUnavailable;
   const int attempts = tries == Tries::UpToThree ? 3 : 1;
   int rc = 0;

@@ -69,22 +69,26 @@ class NamedLock {
   std::atomic<pthread_t> holder_{0};  // the thread that holds the lock, 0 when none
 };
 
-// Scoped hold of a NamedLock; held() is false when the lock could not be taken.
-class NamedLockHold {
+// Scoped hold of a lock whose lock() can fail (a NamedLock, or a lock built on one); held()
+// is false when the lock could not be taken, and then nothing is released.
+template <class Lock>
+class ScopedHold {
  public:
-  explicit NamedLockHold(NamedLock& lock) : lock_(lock), held_(lock_.lock()) {}
-  ~NamedLockHold() {
+  explicit ScopedHold(Lock& lock) : lock_(lock), held_(lock_.lock()) {}
+  ~ScopedHold() {
     if (held_) lock_.unlock();
   }
-  NamedLockHold(const NamedLockHold&) = delete;
-  NamedLockHold& operator=(const NamedLockHold&) = delete;
+  ScopedHold(const ScopedHold&) = delete;
+  ScopedHold& operator=(const ScopedHold&) = delete;
 
   bool held() const { return held_; }
 
  private:
-  NamedLock& lock_;
+  Lock& lock_;
   const bool held_;
 };
+
+using NamedLockHold = ScopedHold<NamedLock>;
 
 // Runs f with the lock held and returns its code; kKeyLockUnavailable, without running f,
 // when the lock cannot be taken.
