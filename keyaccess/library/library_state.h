@@ -10,11 +10,11 @@ namespace qorv_ex {
 platform::NamedLock& key_lock();
 keyaccess::UserKeyCommands& user_key();
 
-// Runs f with the key lock held and returns its code.
+// Runs f with the key lock held and returns its code; nothing runs, and the code says so,
+// when the lock cannot be taken.
 template <class F>
 int hold_key(F&& f) {
-  platform::NamedLockHold hold(key_lock());
-  return f();
+  return platform::with_named_lock(key_lock(), std::forward<F>(f));
 }
 
 // Issues a device command up to three times while it fails; the last code stands.

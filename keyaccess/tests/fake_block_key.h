@@ -44,10 +44,11 @@ class FakeBlockKey : public BlockKey {
   int holds = 0;
   bool held = false;
 
-  void lock() override {
+  bool lock() override {
     EXPECT_FALSE(held) << "lock taken twice";
     held = true;
     ++holds;
+    return true;
   }
   void unlock() override {
     EXPECT_TRUE(held) << "lock released without a hold";

@@ -94,10 +94,10 @@ class ThreadCheckedKey : public FakeBlockKey {
   int free_when_asked = 0;
   int busy_during_command = 0;
 
-  void lock() override {
+  bool lock() override {
     if (other_thread_can_lock()) ++free_when_asked;
     mutex_.lock();
-    FakeBlockKey::lock();
+    return FakeBlockKey::lock();
   }
   void unlock() override {
     FakeBlockKey::unlock();

@@ -6,7 +6,7 @@
 
 namespace qorv_ex3 {
 
-void DeviceBlockKey::lock() { device_lock().lock(); }
+bool DeviceBlockKey::lock() { return device_lock().lock(); }
 void DeviceBlockKey::unlock() { device_lock().unlock(); }
 
 int DeviceBlockKey::get_type(std::int32_t& type) {

@@ -11,7 +11,7 @@ class DeviceBlockKey final : public keyaccess::runs::BlockKey {
   // entries and key_path (null: the first key) must outlive the object.
   DeviceBlockKey(const DeviceEntries& entries, const char* key_path) : entries_(entries), key_path_(key_path) {}
 
-  void lock() override;
+  bool lock() override;
   void unlock() override;
   int get_type(std::int32_t& type) override;
   int run_block(const std::uint8_t* block, keyaccess::KeyRegisters& registers) override;

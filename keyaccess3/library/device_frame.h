@@ -15,13 +15,13 @@ platform::NamedLock& device_lock();
 using KeyPassword = std::array<std::uint8_t, 8>;
 KeyPassword key_password(const char* h1, const char* h2);
 
-// Runs f(entries) in one hold; `unbound` when the binding fails.
+// Runs f(entries) in one hold; `unbound` when the binding fails, and
+// platform::kKeyLockUnavailable, without a call, when the lock cannot be taken.
 template <class F>
 int with_device(int unbound, F&& f) {
   DeviceLibrary device;
   if (!device.bound()) return unbound;
-  platform::NamedLockHold hold(device_lock());
-  return f(device.entries());
+  return platform::with_named_lock(device_lock(), [&] { return f(device.entries()); });
 }
 
 // Runs f(entries) without taking the lock.

@@ -1,12 +1,16 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
 
 namespace platform::files {
@@ -36,11 +40,43 @@ std::string base_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Temporary files of `path` are named "." + its name + ".tmp" + writer's pid + "-" + count.
+std::string temporary_prefix(const std::string& path) { return "." + base_of(path) + ".tmp"; }
+
+// The writer's pid from what follows the prefix in a temporary file's name, if it is one.
+std::optional<pid_t> writer_of(std::string_view rest) {
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view count = rest.substr(dash + 1);
+  if (count.empty() || !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (error != std::errc() || end != rest.data() + dash || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// Removes the temporary files of `path` whose writer is gone: what a killed writer left.
+// A writer that is still running (this one included) keeps its files.
+void remove_leftovers(const std::string& path) {
+  DIR* folder = ::opendir(folder_of(path).c_str());
+  if (!folder) return;
+  const std::string prefix = temporary_prefix(path);
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const std::optional<pid_t> writer = writer_of(name.substr(prefix.size()));
+    if (writer && *writer != ::getpid() && ::kill(*writer, 0) != 0 && errno == ESRCH)
+      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
 // Creates a fresh temporary file beside `path`; returns its descriptor and name.
 int create_temporary(const std::string& path, std::string& name) {
   static std::atomic<unsigned> counter{0};
-  const std::string stem =
-      folder_of(path) + "/." + base_of(path) + ".tmp" + std::to_string(::getpid()) + "-";
+  remove_leftovers(path);
+  const std::string stem = folder_of(path) + "/" + temporary_prefix(path) + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = stem + std::to_string(counter.fetch_add(1));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -111,10 +147,7 @@ bool replace_file(const std::string& path, std::string_view content, std::option
 }
 
 FileReplacement::FileReplacement(std::string path, std::optional<mode_t> mode) : path_(std::move(path)) {
-  if (!mode) {
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  }
+  if (!mode) mode = existing_mode(path_);
   fd_ = create_temporary(path_, temporary_);
   if (fd_ >= 0 && mode && ::fchmod(fd_, *mode) != 0) discard();
 }
@@ -174,6 +207,12 @@ FileLock::FileLock(const std::string& path, int flags, mode_t mode) {
 
 FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+std::optional<mode_t> existing_mode(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_mode & 07777;
 }
 
 bool make_dirs(const std::string& path, mode_t mode) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,30 +48,84 @@ class LockRegistry {
   std::vector<NamedLock*> locks_;
 };
 
-void flock_waiting(int fd, int operation) {
-  while (::flock(fd, operation) != 0 && errno == EINTR) {
+bool flock_waiting(int fd, int operation) {
+  int rc;
+  do rc = ::flock(fd, operation);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+// A folder that no other user can change: owned by this user, writable by no one else.
+bool is_own_folder(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+struct Folder {
+  int fd = -1;
+  std::string path;
+};
+
+int open_own_folder(const std::string& path, int extra_flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | extra_flags);
+  if (fd >= 0 && !is_own_folder(fd)) {
+    ::close(fd);
+    return -1;
   }
+  return fd;
 }
 
-std::string lock_file(const std::string& name, const char* kind) {
-  return runtime_dir() + "/qorv-" + name + kind;
+// The open folder of the lock files, made when it is missing; fd -1 when there is none.
+Folder open_lock_folder() {
+  // The runtime folder, when its owner may be trusted: the user who set the variable.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    if (const int fd = open_own_folder(runtime, 0); fd >= 0) return {fd, runtime};
+  }
+  // Otherwise a folder of this user's own in the shared temporary folder; a name that
+  // another user has taken (a folder, a file, a link) is not used.
+  const std::string own = "/tmp/qorv-" + std::to_string(::geteuid());
+  ::mkdir(own.c_str(), 0700);
+  if (const int fd = open_own_folder(own, O_NOFOLLOW); fd >= 0) return {fd, own};
+  return {};
 }
 
-int open_lock_file(const std::string& file) {
-  // Read-only is enough for flock and lets processes of other users share the file.
-  return ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+std::string lock_file_name(const std::string& name, const char* kind) { return "qorv-" + name + kind; }
+
+// Opens (creates) a lock file in the folder; -1 unless it is a plain file of its own name.
+int open_lock_file(int folder, const std::string& file) {
+  // Read-only is enough for flock. No link is followed, and a pipe planted there does not
+  // make the open wait.
+  const int fd =
+      ::openat(folder, file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
-std::string runtime_dir() {
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  if (dir && *dir) return dir;
-  return "/tmp";
+std::string lock_folder() {
+  const Folder folder = open_lock_folder();
+  if (folder.fd < 0) return "";
+  ::close(folder.fd);
+  return folder.path;
+}
+
+std::string lock_file(const std::string& name) {
+  const std::string folder = lock_folder();
+  return folder.empty() ? "" : folder + "/" + lock_file_name(name, ".lock");
 }
 
 bool named_lock_is_held(const std::string& name) {
-  const int fd = ::open(lock_file(name, ".lock").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const Folder folder = open_lock_folder();
+  if (folder.fd < 0) return false;
+  const int fd = ::openat(folder.fd, lock_file_name(name, ".lock").c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(folder.fd);
   if (fd < 0) return false;  // never created: nobody holds it
   const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);  // also drops the look's own hold
@@ -88,37 +143,58 @@ NamedLock::~NamedLock() {
 }
 
 void NamedLock::open_files() {
-  key_fd_ = open_lock_file(lock_file(name_, ".lock"));
-  turnstile_fd_ = open_lock_file(lock_file(name_, ".turnstile"));
+  const Folder folder = open_lock_folder();
+  if (folder.fd < 0) return;
+  const int key = open_lock_file(folder.fd, lock_file_name(name_, ".lock"));
+  const int turnstile = open_lock_file(folder.fd, lock_file_name(name_, ".turnstile"));
+  ::close(folder.fd);
+  if (key < 0 || turnstile < 0) {  // both or neither
+    if (key >= 0) ::close(key);
+    if (turnstile >= 0) ::close(turnstile);
+    return;
+  }
+  key_fd_.store(key);
+  turnstile_fd_.store(turnstile);
 }
 
 void NamedLock::close_files() {
   // Closing our copy of an inherited descriptor leaves the parent's flock alone.
-  if (key_fd_ >= 0) ::close(key_fd_);
-  if (turnstile_fd_ >= 0) ::close(turnstile_fd_);
-  key_fd_ = turnstile_fd_ = -1;
+  for (std::atomic<int>* fd : {&key_fd_, &turnstile_fd_})
+    if (const int open = fd->exchange(-1); open >= 0) ::close(open);
 }
 
-void NamedLock::acquire_across_processes() {
+bool NamedLock::acquire_across_processes() {
+  // Files that could not be opened before (a folder made since) are tried again.
+  if (!is_open()) open_files();
+  if (!is_open()) return false;
   // Whoever waits for the key file holds the turnstile, so that is the only process that
   // can take the key file when its holder lets it go.
-  if (turnstile_fd_ >= 0) flock_waiting(turnstile_fd_, LOCK_EX);
-  if (key_fd_ >= 0) flock_waiting(key_fd_, LOCK_EX);
-  if (turnstile_fd_ >= 0) ::flock(turnstile_fd_, LOCK_UN);
+  if (!flock_waiting(turnstile_fd_.load(), LOCK_EX)) return false;
+  const bool locked = flock_waiting(key_fd_.load(), LOCK_EX);
+  ::flock(turnstile_fd_.load(), LOCK_UN);
+  return locked;
 }
 
-void NamedLock::lock() {
+void NamedLock::pass_turn() {
+  serving_.fetch_add(1);
+  serving_.notify_all();
+}
+
+bool NamedLock::lock() {
   const std::uint32_t ticket = next_ticket_.fetch_add(1);
   for (std::uint32_t now = serving_.load(); now != ticket; now = serving_.load()) serving_.wait(now);
-  acquire_across_processes();
+  if (!acquire_across_processes()) {
+    pass_turn();
+    return false;
+  }
   holder_.store(::pthread_self());
+  return true;
 }
 
 void NamedLock::unlock() {
   holder_.store(0);
-  if (key_fd_ >= 0) ::flock(key_fd_, LOCK_UN);
-  serving_.fetch_add(1);
-  serving_.notify_all();
+  ::flock(key_fd_.load(), LOCK_UN);
+  pass_turn();
 }
 
 void NamedLock::renew_after_fork() {
@@ -130,6 +206,8 @@ void NamedLock::renew_after_fork() {
   serving_.store(0);
   next_ticket_.store(held_by_this_thread ? 1 : 0);
   // A hold that the forking thread had goes on in the child, as a hold of the child's own.
+  // (Should the files be gone by now, that hold goes on unshared: there is no caller left
+  // to tell.)
   if (held_by_this_thread) acquire_across_processes();
 }
 

@@ -1,10 +1,14 @@
 // A file's new content written aside and put in place only when committed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/file_io.h"
+#include "testsupport/child_process.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -14,6 +18,12 @@ using platform::files::FileReplacement;
 std::size_t entries(const std::string& folder) {
   return std::size_t(std::distance(std::filesystem::directory_iterator(folder),
                                    std::filesystem::directory_iterator()));
+}
+
+std::set<std::string> names(const std::string& folder) {
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) found.insert(entry.path().filename());
+  return found;
 }
 
 TEST(FileReplacement, TheOldFileStaysUntilTheNewOneIsCommitted) {
@@ -63,6 +73,39 @@ TEST(FileReplacement, AMissingFolderOpensNothing) {
   EXPECT_FALSE(file.write("x"));
   EXPECT_FALSE(file.commit());
   EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
+}
+
+// A writer killed before it could commit or give up leaves its temporary file; the next
+// writer of the same file removes it. Temporary files of running writers, of other files
+// and names that merely look alike stay.
+TEST(FileReplacement, AWriterRemovesWhatKilledWritersOfItsFileLeft) {
+  testsupport::ScratchDir dir;
+  dir.write_file("f", "old");
+  const pid_t killed = testsupport::start_child([&] {
+    FileReplacement file(dir.file("f"));
+    if (!file.is_open() || !file.write("half")) return false;
+    ::_exit(0);  // as if killed: no destructor removes the temporary file
+  });
+  ASSERT_TRUE(testsupport::child_succeeded(killed));
+  std::set<std::string> before = names(dir.path());
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_TRUE(before.begin()->starts_with(".f.tmp" + std::to_string(killed) + "-")) << *before.begin();
+  const std::set<std::string> kept = {
+      ".f.tmp1-0",                                   // a writer that is running
+      ".f.tmp" + std::to_string(::getpid()) + "-99",  // this process, writing it elsewhere
+      ".g.tmp" + std::to_string(killed) + "-1",       // another file's
+      ".f.tmp" + std::to_string(killed) + "-x",       // not a temporary file's name
+      ".f.tmp-" + std::to_string(killed) + "-1",
+  };
+  for (const std::string& name : kept) dir.write_file(name, "");
+  before.insert(kept.begin(), kept.end());
+  ASSERT_EQ(names(dir.path()), before);
+
+  ASSERT_TRUE(platform::files::replace_file(dir.file("f"), "new"));
+  EXPECT_EQ(dir.read_file("f"), "new");
+  std::set<std::string> after = kept;
+  after.insert("f");
+  EXPECT_EQ(names(dir.path()), after);
 }
 
 }  // namespace

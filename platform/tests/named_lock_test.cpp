@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -56,42 +59,101 @@ void bump(const std::string& file) {
   std::ofstream(file, std::ios::trunc) << value + 1;
 }
 
+// Wherever the lock's files lie: in the runtime folder, or in a folder of the user's own
+// when the runtime folder is missing or not named.
 TEST(NamedLock, OrdersProcessesAndThreads) {
   testsupport::ScratchDir dir;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
   const std::string counter = dir.file("counter");
   constexpr int kRounds = 200;
-
-  auto work = [&] {
-    platform::NamedLock lock("test_lock");
-    for (int i = 0; i < kRounds; ++i) {
-      platform::NamedLockHold hold(lock);
-      bump(counter);
-    }
-  };
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    work();
-    _exit(0);
-  }
-  platform::NamedLock shared("test_lock");
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 2; ++t)
-    threads.emplace_back([&] {
+  for (const std::string& runtime : {dir.path(), dir.file("missing/folder"), std::string()}) {
+    testsupport::ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+    dir.write_file("counter", "0");
+    auto work = [&] {
+      platform::NamedLock lock("test_lock");
       for (int i = 0; i < kRounds; ++i) {
-        platform::NamedLockHold hold(shared);
+        platform::NamedLockHold hold(lock);
+        if (!hold.held()) return false;
         bump(counter);
       }
-    });
-  for (auto& t : threads) t.join();
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
+      return true;
+    };
+    const pid_t child = testsupport::start_child(work);
+    platform::NamedLock shared("test_lock");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+      threads.emplace_back([&] {
+        for (int i = 0; i < kRounds; ++i) {
+          platform::NamedLockHold hold(shared);
+          EXPECT_TRUE(hold.held());
+          bump(counter);
+        }
+      });
+    for (auto& t : threads) t.join();
+    EXPECT_TRUE(testsupport::child_succeeded(child)) << runtime;
 
-  int value = 0;
-  std::ifstream(counter) >> value;
-  EXPECT_EQ(value, 3 * kRounds);
+    int value = 0;
+    std::ifstream(counter) >> value;
+    EXPECT_EQ(value, 3 * kRounds) << runtime;
+  }
+}
+
+// A link, folder or pipe at the lock file's name makes the lock unavailable, never skipped:
+// the guarded call is not made. Once the name is clear again the same lock works.
+TEST(NamedLock, IsNeverSkippedWhenItsFileCannotBeOpened) {
+  testsupport::ScratchDir dir;
+  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  dir.write_file("elsewhere", "");
+  const std::string file = platform::lock_file("planted");
+  ASSERT_EQ(file, dir.file("qorv-planted.lock"));
+  const struct {
+    const char* what;
+    std::function<int()> plant;
+  } plants[] = {
+      {"a dangling link", [&] { return ::symlink(dir.file("nowhere").c_str(), file.c_str()); }},
+      {"a link to another file", [&] { return ::symlink(dir.file("elsewhere").c_str(), file.c_str()); }},
+      {"a folder", [&] { return ::mkdir(file.c_str(), 0700); }},
+      {"a pipe", [&] { return ::mkfifo(file.c_str(), 0600); }},
+  };
+  for (const auto& plant : plants) {
+    ASSERT_EQ(plant.plant(), 0) << plant.what;
+    platform::NamedLock lock("planted");
+    EXPECT_FALSE(lock.is_open()) << plant.what;
+    bool called = false;
+    const int rc = platform::with_named_lock(lock, [&] {
+      called = true;
+      return 0;
+    });
+    EXPECT_EQ(rc, platform::kKeyLockUnavailable) << plant.what;
+    EXPECT_FALSE(called) << plant.what;
+    EXPECT_FALSE(platform::named_lock_is_held("planted")) << plant.what;
+
+    std::filesystem::remove(file);
+    EXPECT_EQ(platform::with_named_lock(lock, [] { return platform::named_lock_is_held("planted") ? 0 : 1; }), 0)
+        << plant.what;
+    std::filesystem::remove(file);
+  }
+  EXPECT_EQ(dir.read_file("elsewhere"), "");
+}
+
+// A runtime folder that other users may write to is not used: they could plant links there.
+// The folder used instead belongs to the user and no one else may write to it.
+TEST(NamedLock, LivesWhereNoOtherUserCanWrite) {
+  testsupport::ScratchDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  const std::string folder = platform::lock_folder();
+  EXPECT_NE(folder, dir.path());
+  struct stat st {};
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(st.st_mode & 022, 0u);
+
+  platform::NamedLock lock("own_folder");
+  ASSERT_TRUE(lock.lock());
+  EXPECT_TRUE(platform::named_lock_is_held("own_folder"));
+  lock.unlock();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(NamedLock, ReleasedWhenItsHolderDies) {
@@ -101,13 +163,14 @@ TEST(NamedLock, ReleasedWhenItsHolderDies) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     platform::NamedLock lock("dying");
-    lock.lock();
-    _exit(0);  // never unlocks
+    _exit(lock.lock() ? 0 : 1);  // never unlocks
   }
-  waitpid(child, nullptr, 0);
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(status, 0);
   platform::NamedLock lock("dying");
   ASSERT_TRUE(lock.is_open());
-  lock.lock();  // would wait forever if the dead holder kept it
+  ASSERT_TRUE(lock.lock());  // would wait forever if the dead holder kept it
   lock.unlock();
 }
 
@@ -143,11 +206,11 @@ TEST(NamedLock, AForkDuringAHoldLeavesTheChildAWorkingLock) {
     std::atomic<bool> forked{false};
     std::thread holder;
     if (forking_thread_holds) {
-      lock.lock();
+      ASSERT_TRUE(lock.lock());
     } else {
       std::atomic<bool> held{false};
       holder = std::thread([&] {
-        lock.lock();
+        EXPECT_TRUE(lock.lock());
         held = true;
         while (!forked) std::this_thread::yield();
         *parent_released = true;

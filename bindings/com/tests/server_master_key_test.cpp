@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/named_lock.h"
 #include "server_fixture.h"
+#include "testsupport/blocked_lock.h"
 #include "testsupport/loaded_library.h"
 #include "testsupport/master_key_cipher.h"
 
@@ -94,7 +96,7 @@ TEST_F(ServerMasterKeyTest, MasterKeyFailuresPassThrough) {
 TEST_F(ServerMasterKeyTest, NoMasterKeyCallWithoutTheLock) {
   keys.add_master_key("master", 1);
   keys.set_logging("master", true);
-  testsupport::ScopedEnv no_runtime("XDG_RUNTIME_DIR", runtime.file("missing/folder"));
+  testsupport::BlockedLock blocked(platform::kMasterKeyLockName);
   SHORT version = 0;
   ASSERT_EQ(enc2->get_Version(&version), S_OK);
   EXPECT_EQ(version, -161);

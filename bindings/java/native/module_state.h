@@ -16,11 +16,11 @@ platform::NamedLock& key_lock();
 // The user key's commands over the shared HID exchange, reaching keys the binding's way.
 keyaccess::UserKeyCommands& user_key();
 
-// Runs f with the key lock held and returns its code.
+// Runs f with the key lock held and returns its code; nothing runs, and the code says so,
+// when the lock cannot be taken.
 template <class F>
 int hold_key(F&& f) {
-  platform::NamedLockHold hold(key_lock());
-  return f();
+  return platform::with_named_lock(key_lock(), std::forward<F>(f));
 }
 
 // The code of the last method that reports through get_LastError.

@@ -11,7 +11,7 @@ class WatchedBlockKey final : public keyaccess::runs::BlockKey {
 
   bool ran_a_block() const { return ran_a_block_; }
 
-  void lock() override { key_.lock(); }
+  bool lock() override { return key_.lock(); }
   void unlock() override { key_.unlock(); }
   int get_type(std::int32_t& type) override { return key_.get_type(type); }
   int run_block(const std::uint8_t* block, keyaccess::KeyRegisters& registers) override {

@@ -1,7 +1,8 @@
 #include "keyaccess/runs/key_holds.h"
 
 #include <algorithm>
-#include <mutex>
+
+#include "platform/named_lock.h"
 
 namespace keyaccess::runs {
 
@@ -9,7 +10,8 @@ namespace {
 
 template <class Command>
 int held(BlockKey& key, Tries tries, Command command) {
-  std::lock_guard<BlockKey> hold(key);
+  const platform::ScopedHold<BlockKey> hold(key);
+  if (!hold.held()) return platform::kKeyLockUnavailable;
   const int attempts = tries == Tries::UpToThree ? 3 : 1;
   int rc = 0;
   for (int attempt = 0; attempt < attempts; ++attempt)

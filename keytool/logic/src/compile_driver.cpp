@@ -1,10 +1,8 @@
 #include "keytool/compile_driver.h"
 
-#include <unistd.h>
-
 #include "keytool/compiler_control.h"
 #include "keytool/file_ops.h"
-#include "platform/file_io.h"
+#include "keytool/project_pair.h"
 
 namespace keytool {
 namespace {
@@ -41,19 +39,13 @@ CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, Compil
   }
 
   if (FileExists(project_path) && !ClearFileAttributes(project_path)) return WriteFailed(project_path);
-
-  namespace files = platform::files;
-  const std::string compiled_path = CompiledFilePath(project_path);
-  const files::FileContent old_compiled = files::read_whole_file(compiled_path);
-  if (old_compiled.status == files::ReadStatus::Failed) return WriteFailed(compiled_path);
-  if (!files::replace_file(compiled_path, bytes)) return WriteFailed(compiled_path);
-  if (!files::replace_file(project_path, EncodeProject(compiled))) {
-    // Put the old compiled file back so that it still matches the old project file.
-    if (old_compiled.status == files::ReadStatus::Ok)
-      files::replace_file(compiled_path, old_compiled.bytes);
-    else
-      ::unlink(compiled_path.c_str());
-    return WriteFailed(project_path);
+  switch (ReplaceProjectPair(project_path, EncodeProject(compiled), bytes)) {
+    case PairWrite::CompiledFileFailed:
+      return WriteFailed(CompiledFilePath(project_path));
+    case PairWrite::ProjectFileFailed:
+      return WriteFailed(project_path);
+    case PairWrite::Written:
+      break;
   }
   records = std::move(compiled);
   return {};
@@ -65,6 +57,12 @@ std::string CompileFailureText(std::size_t index, const std::string& compiler_me
 
 std::string SaveFailureText(const std::string& path) {
   return "操作文件出错，不能保存到文件：" + path;
+}
+
+std::string RecompileQuestionText(const std::string& compiled_path) {
+  return "加密文件：“" + compiled_path +
+         "”中已有编译好的指令集。重新编译后这些指令集的字节都会改变，"
+         "为它们生成的、检查加密文件是否被改动的代码必须重新生成！\r\r要继续编译吗？";
 }
 
 }  // namespace keytool

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <platform/file_io.h>
 #include <platform/paths.h>
 #include <platform/profile.h>
 
@@ -42,10 +43,14 @@ std::vector<std::string> SectionKeys(const std::string& file, const std::string&
 
 bool SystemLibraryInstaller::CopyFile(const std::string& from, const std::string& to,
                                       bool fail_if_exists) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const auto options = fail_if_exists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  return fs::copy_file(from, to, options, error) && !error;
+  namespace files = platform::files;
+  if (fail_if_exists && FileExists(to)) return false;
+  // Made aside and renamed over the target, never rewritten in place: a program that has
+  // the old library loaded keeps its file.
+  const files::FileContent library = files::read_whole_file(from);
+  if (library.status != files::ReadStatus::Ok) return false;
+  files::FileReplacement copy(to, files::existing_mode(from));
+  return copy.is_open() && copy.write(library.bytes) && copy.commit();
 }
 
 std::int32_t SystemLibraryInstaller::RegisterServerDll(const std::string& path) {

@@ -1,10 +1,9 @@
 #include "keytool/project_document.h"
 
-#include <unistd.h>
-
 #include <utility>
 
 #include "keytool/file_ops.h"
+#include "keytool/project_pair.h"
 #include "platform/file_io.h"
 
 namespace keytool {
@@ -18,6 +17,7 @@ bool ProjectDocument::New(const std::string& path) {
 }
 
 bool ProjectDocument::Open(const std::string& path) {
+  SettleProjectPair(path);
   auto records = ReadProjectFile(path);
   if (!records) return false;
   path_ = path;
@@ -102,14 +102,17 @@ ProjectDocument::AppendSetResult ProjectDocument::AppendCompiledSet(const Instru
     return AppendSetResult::CompiledFileFailed;
   std::string grown = old.bytes;
   grown.append(bytes.begin(), bytes.end());
-  if (!files::replace_file(compiled, grown)) return AppendSetResult::CompiledFileFailed;
-  if (!AppendRecord(record)) {
-    if (old.status == files::ReadStatus::Missing)
-      ::unlink(compiled.c_str());
-    else
-      files::replace_file(compiled, old.bytes);
-    return AppendSetResult::ProjectFileFailed;
+  const std::optional<std::string> project = ProjectWithRecord(path_, record);
+  if (!project) return AppendSetResult::ProjectFileFailed;
+  switch (ReplaceProjectPair(path_, *project, grown)) {
+    case PairWrite::CompiledFileFailed:
+      return AppendSetResult::CompiledFileFailed;
+    case PairWrite::ProjectFileFailed:
+      return AppendSetResult::ProjectFileFailed;
+    case PairWrite::Written:
+      break;
   }
+  sets_.push_back({record, false});
   return AppendSetResult::Appended;
 }
 

@@ -6,6 +6,7 @@
 
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
+#include "keytool/project_pair.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 
@@ -76,16 +77,20 @@ bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetR
   return platform::files::replace_file(path, EncodeProject(records));
 }
 
-bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& record) {
-  if (FileExists(path) && !ClearFileAttributes(path)) return false;
+std::optional<std::string> ProjectWithRecord(const std::string& path, const InstructionSetRecord& record) {
+  if (FileExists(path) && !ClearFileAttributes(path)) return std::nullopt;
   const platform::files::FileContent old = platform::files::read_whole_file(path);
-  if (old.status == platform::files::ReadStatus::Failed) return false;
-  // After the last whole record; the whole file is replaced, so the record lands whole or
-  // not at all.
+  if (old.status == platform::files::ReadStatus::Failed) return std::nullopt;
   std::string content = old.bytes.substr(0, old.bytes.size() / kRecordSize * kRecordSize);
   const auto bytes = EncodeRecord(record);
   content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return platform::files::replace_file(path, content);
+  return content;
+}
+
+bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& record) {
+  // The whole file is replaced, so the record lands whole or not at all.
+  const std::optional<std::string> content = ProjectWithRecord(path, record);
+  return content && platform::files::replace_file(path, *content);
 }
 
 std::string WithProjectExtension(const std::string& path) {
@@ -95,8 +100,7 @@ std::string WithProjectExtension(const std::string& path) {
 std::string CompiledFilePath(const std::string& project_path) { return ChangeFileExt(project_path, ".Exp"); }
 
 bool CreateProjectFiles(const std::string& project_path) {
-  return platform::files::replace_file(project_path, "") &&
-         platform::files::replace_file(CompiledFilePath(project_path), "");
+  return ReplaceProjectPair(project_path, "", "") == PairWrite::Written;
 }
 
 }  // namespace keytool

@@ -11,6 +11,7 @@
 #include "keytool/instruction_list.h"
 #include "keytool/int_text.h"
 #include "keytool/project_file.h"
+#include "keytool/project_pair.h"
 #include "keytool/text_edit.h"
 
 namespace keytool {
@@ -61,6 +62,7 @@ CompiledFile CheckCompiledFile(std::string_view text) {
     return file;
   }
   file.path = CompiledFileName(text);
+  SettleProjectPair(ProjectFileOf(file.path));
   const auto size = FileSize(file.path);
   if (!size) {
     file.message = "指令集文件不存在，请重新输入！";

@@ -304,6 +304,9 @@ void ProjectPage::CompileProject() {
   if (prompt.Ask({"提示", "请确认已选择了正确的密匙后，再进行操作！", PromptIcon::Information,
                   PromptButtons::OkCancel, PromptAnswer::Ok}) != PromptAnswer::Ok)
     return;
+  // Sets already compiled get new bytes, which breaks the file checks of code generated for them.
+  if (project_->CompiledFileEnd() > 0 && !AskYesNo(prompt, RecompileQuestionText(project_->CompiledFile()), true))
+    return;
   const CompileOutcome outcome =
       project_->Compile(*compiler_, Edit11->text().toStdString(), Edit12->text().toStdString());
   ShowProject();

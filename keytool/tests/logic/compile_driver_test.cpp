@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "fake_controls.h"
+#include "keytool/project_document.h"
+#include "keytool/project_pair.h"
+#include "testsupport/child_process.h"
 #include "testsupport/scratch_dir.h"
 
 namespace keytool {
@@ -114,6 +119,51 @@ TEST_F(CompileDriver, ANewCompiledFileIsRemovedWhenTheProjectCannotBeWritten) {
   EXPECT_EQ(CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project).status,
             CompileOutcome::Status::WriteFailed);
   EXPECT_FALSE(std::filesystem::exists(compiled));
+}
+
+// The compile is stopped after each step of writing its two files, as a kill there would
+// stop it. Opening the project then finds the old pair of files or the new one, never the
+// new compiled file with the old project, and nothing is left aside.
+int g_stop_at_step = 0;
+
+TEST_F(CompileDriver, AKilledCompileLeavesTheOldPairOrTheNewOne) {
+  const std::vector<InstructionSetRecord> first = {Set("one", Statements(9)), Set("two", "a=b")};
+  const std::vector<InstructionSetRecord> second = {Set("two", "a=b"), Set("one", Statements(9)),
+                                                    Set("three", "c=d")};
+  auto compile = [&](std::vector<InstructionSetRecord> records, const std::string& path) {
+    EXPECT_EQ(CompileProject(records, compiler, "0123ABCD", "89ABCDEF", path).status,
+              CompileOutcome::Status::Compiled);
+    return records;
+  };
+  testsupport::ScratchDir expected;
+  const auto new_records = compile(second, expected.file("demo.zpr"));
+  const std::string new_compiled = expected.read_file("demo.Exp");
+
+  for (int step = 1; step <= 4; ++step) {
+    const auto old_records = compile(first, project);
+    const std::string old_compiled = dir.read_file("demo.Exp");
+    g_stop_at_step = step;
+    const pid_t child = testsupport::start_child([&] {
+      SetProjectPairStepHook([](int at) {
+        if (at == g_stop_at_step) ::_exit(0);
+      });
+      compile(second, project);
+      return false;  // not stopped
+    });
+    ASSERT_TRUE(testsupport::child_succeeded(child)) << step;
+
+    ProjectDocument document;
+    ASSERT_TRUE(document.Open(project)) << step;
+    std::vector<InstructionSetRecord> found;
+    for (const auto& set : document.Sets()) found.push_back(set.record);
+    // The pair is complete once both files are written aside.
+    const bool renewed = step >= 2;
+    EXPECT_EQ(found, renewed ? new_records : old_records) << step;
+    EXPECT_EQ(dir.read_file("demo.Exp"), renewed ? new_compiled : old_compiled) << step;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"demo.Exp", "demo.zpr"})) << step;
+  }
 }
 
 }  // namespace

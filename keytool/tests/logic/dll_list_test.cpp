@@ -1,9 +1,12 @@
 #include "keytool/dll_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "testsupport/scratch_dir.h"
@@ -82,6 +85,32 @@ TEST_F(DllList, AFailedReplaceReportsAndDoesNotRegister) {
   EXPECT_EQ(Install(0x11), -10026);
   EXPECT_TRUE(installer.registered.empty());
   EXPECT_EQ(Install(0x10), 0);  // no replace asked: the failed copy is not an error
+}
+
+// A program that has the old library loaded keeps reading the old file: the new one is
+// copied aside and renamed over it, with the source's permissions.
+TEST_F(DllList, AReplacedLibraryIsNotRewrittenInPlace) {
+  dir.write_file("sys/libx.so", "old library");
+  ASSERT_EQ(::chmod(dir.file("libx.so").c_str(), 0750), 0);
+  const int loaded = ::open(dir.file("sys/libx.so").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(loaded, 0);
+  EXPECT_EQ(Install(0x11), 0);
+  char bytes[32] = {};
+  const ssize_t n = ::pread(loaded, bytes, sizeof bytes, 0);
+  ::close(loaded);
+  EXPECT_EQ(std::string(bytes, std::size_t(std::max<ssize_t>(n, 0))), "old library");
+  EXPECT_EQ(Target(), "new");
+  EXPECT_EQ(std::filesystem::status(dir.file("sys/libx.so")).permissions(), std::filesystem::perms(0750));
+  EXPECT_EQ(installer.registered, std::vector<std::string>{sys + "/libx.so"});
+}
+
+// A copy that cannot be made (the target's name is taken by a folder) reports -10026,
+// registers nothing and leaves nothing behind.
+TEST_F(DllList, AReplacementThatCannotBeMadeReportsAndDoesNotRegister) {
+  std::filesystem::create_directories(dir.file("sys/libx.so/inside"));
+  EXPECT_EQ(Install(0x11), -10026);
+  EXPECT_TRUE(installer.registered.empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sys), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(DllList, RegistersTheCopyInTheSystemFolder) {

@@ -325,7 +325,7 @@ class ProjectTest : public QObject {
     QVERIFY(keytool::WriteProjectFile(f->File("demo.zpr"), records));
     f->open_names << QString::fromStdString(f->File("demo.zpr"));
     w.BitBtn14Click();
-    f->prompt.answers = {PromptAnswer::Ok};
+    f->prompt.answers = {PromptAnswer::Ok, PromptAnswer::Yes};  // the right key, recompile
     w.BitBtn22Click();
     QCOMPARE(f->Texts().last(), QString("第2行不能通过编译，原因：其它错误。"));
     QCOMPARE(f->dir.read_file("demo.Exp"), compiled);
@@ -333,6 +333,40 @@ class ProjectTest : public QObject {
     QCOMPARE(w.TabSheet4->ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
     QCOMPARE(w.TabSheet4->ListView1->topLevelItem(0)->text(5), QString("t"));
     QCOMPARE(w.TabSheet4->ListView1->topLevelItem(1)->text(5), QString("f"));
+  }
+
+  // Compiling again gives the compiled sets new bytes, which breaks the file checks of code
+  // already generated for them: keytool says so first and goes on only on Yes.
+  void recompilingAProjectWithCompiledSetsAsksFirst() {
+    auto& w = f->Create();
+    f->save_names << QString::fromStdString(f->File("demo"));
+    w.BitBtn17Click();
+    f->dialogs.push_back(EditorTyping("one", {"a=b"}));
+    w.BitBtn21Click();
+    w.TabSheet4->ComboBox3->setCurrentIndex(1);
+    f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, right key: no question yet
+    w.BitBtn22Click();
+    QCOMPARE(f->Texts().last(), QString("已完成编译操作！"));
+    const std::string compiled = f->dir.read_file("demo.Exp");
+    QCOMPARE(compiled.size(), std::size_t{16});
+
+    const std::string question = "加密文件：“" + f->File("demo.Exp") +
+                                 "”中已有编译好的指令集。重新编译后这些指令集的字节都会改变，"
+                                 "为它们生成的、检查加密文件是否被改动的代码必须重新生成！\r\r要继续编译吗？";
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+      f->prompt.answers = {PromptAnswer::Ok, answer};
+      f->prompt.shown.clear();
+      w.BitBtn22Click();
+      QCOMPARE(f->prompt.shown.size(), std::size_t(answer == PromptAnswer::Yes ? 3 : 2));
+      const keytool::Prompt& asked = f->prompt.shown[1];
+      QCOMPARE(asked.caption, std::string("警告"));
+      QCOMPARE(asked.text, question);
+      QCOMPARE(asked.icon, keytool::PromptIcon::Warning);
+      QCOMPARE(asked.buttons, keytool::PromptButtons::YesNo);
+      QCOMPARE(asked.default_answer, PromptAnswer::No);
+      if (answer == PromptAnswer::No) QCOMPARE(f->dir.read_file("demo.Exp"), compiled);
+    }
+    QCOMPARE(f->Texts().last(), QString("已完成编译操作！"));
   }
 
   void compilingNeedsAMasterKeyAndAProject() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/named_lock.h"
+#include "testsupport/blocked_lock.h"
 #include "testsupport/host_9q_library.h"
 #include "testsupport/sim_keys.h"
 
@@ -99,7 +101,7 @@ TEST_F(Host9qMasterKey, MasterKeyFailuresPassThrough) {
 TEST_F(Host9qMasterKey, NoMasterKeyCallWithoutTheLock) {
   keys.add_master_key("master", 1);
   keys.set_logging("master", true);
-  testsupport::ScopedEnv no_runtime("XDG_RUNTIME_DIR", runtime.file("missing/folder"));
+  testsupport::BlockedLock blocked(platform::kMasterKeyLockName);
   std::int32_t id = -1, version = -1;
   EXPECT_EQ(host.uGetIDVersion(&id, &version), -161);
   std::vector<std::uint8_t> out(16, 0xEE);

@@ -8,18 +8,17 @@ namespace masterkey {
 namespace {
 
 constexpr std::size_t kHalfSize = 8;
+static_assert(kMasterKeyLockUnavailable == platform::kKeyLockUnavailable);
 
 }  // namespace
 
 int MasterKey::hold(const std::function<int(const MasterKeyEntries&)>& calls) const {
   // Opens nothing; called because the library's protocol asks for it before every hold.
   entries_.open_device();
-  // Opened per hold and closed after it. A lock that cannot be opened would leave the master
+  // Opened per hold and closed after it. A lock that cannot be taken would leave the master
   // key unserialised, so the calls are not made.
   platform::NamedLock lock(platform::kMasterKeyLockName);
-  if (!lock.is_open()) return kMasterKeyLockUnavailable;
-  platform::NamedLockHold held(lock);
-  return calls(entries_);
+  return platform::with_named_lock(lock, [&] { return calls(entries_); });
 }
 
 int MasterKey::get_id_version(std::int32_t& id, std::int32_t& version) const {

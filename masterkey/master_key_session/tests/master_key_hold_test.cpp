@@ -7,6 +7,7 @@
 
 #include "masterkey/master_key_session.h"
 #include "platform/named_lock.h"
+#include "testsupport/blocked_lock.h"
 #include "testsupport/scratch_dir.h"
 
 namespace masterkey {
@@ -125,7 +126,7 @@ TEST_F(MasterKeyHold, EnciphersInPlace) {
 }
 
 TEST_F(MasterKeyHold, NoCallWhenTheLockCannotBeOpened) {
-  testsupport::ScopedEnv missing("XDG_RUNTIME_DIR", runtime.file("no/such/folder"));
+  testsupport::BlockedLock blocked(platform::kMasterKeyLockName);
   std::int32_t id = -1, version = -1;
   EXPECT_EQ(key.get_id_version(id, version), kMasterKeyLockUnavailable);
   EXPECT_EQ(id, -1);

@@ -29,8 +29,9 @@ bool write_all(int fd, std::string_view data);
 
 enum class Durability { Flushed, Atomic };  // Atomic: renamed into place, not synced to disk
 
-// Replaces the file at `path` with `content`: a temporary file beside it, flushed to disk,
-// then renamed over it, so readers see the old or the new content, never a mixture.
+// Replaces the file at `path` with `content`: a temporary file beside it (a FileReplacement),
+// flushed to disk, then renamed over it, so readers see the old or the new content, never a
+// mixture.
 // With Durability::Atomic the flush is left out, for state that changes often and
 // may lose its last change in a crash of the whole machine.
 // With `mode` the file gets exactly that mode; without, an existing file keeps its mode
@@ -42,7 +43,8 @@ bool replace_file(const std::string& path, std::string_view content,
 // A new content for the file at `path`, written piece by piece into a temporary file beside
 // it and put in place (renamed over it) only by commit(). Until then, and whatever fails,
 // the file at `path` stays as it was; the temporary is removed unless committed. `mode` as
-// for replace_file.
+// for replace_file. Temporary files of `path` whose writer is gone (killed before it could
+// remove its own) are removed first.
 class FileReplacement {
  public:
   explicit FileReplacement(std::string path, std::optional<mode_t> mode = std::nullopt);
@@ -85,6 +87,9 @@ class FileLock {
   int fd_ = -1;
   int error_ = 0;
 };
+
+// The permission bits of the file at `path`; nullopt when there is none.
+std::optional<mode_t> existing_mode(const std::string& path);
 
 // Creates `path` and its missing parents with `mode`; true when it is a folder afterwards.
 bool make_dirs(const std::string& path, mode_t mode);

@@ -1,5 +1,12 @@
-// A named lock shared by every process of the machine (the stand-in for a named semaphore
-// of count 1). Released when its holder dies, so a crashed program never wedges a key.
+// A named lock shared by every process of the user (the stand-in for a named semaphore of
+// count 1). Released when its holder dies, so a crashed program never wedges a key.
+//
+// Never skipped: when the lock cannot be taken (its file cannot be opened or locked),
+// lock() says so and the caller leaves alone what the lock guards, since going on would let
+// processes read each other's answers.
+//
+// Its files lie in a folder that only this user can change (see lock_folder()), so that no
+// other user can block the lock or redirect it with a link.
 //
 // Fair: a caller that releases the lock and at once asks again queues behind those already
 // waiting, among the threads of one process and among processes alike, since the keys are
@@ -13,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -22,15 +30,20 @@ inline constexpr const char* kUserKeyLockName = "osmer_qorv";        // user key
 inline constexpr const char* kMasterKeyLockName = "osmer_user";      // the master key
 inline constexpr const char* kEarlierKeyLockName = "osmer_qorv_ex";  // the earlier library's keys
 
+// The result of a key call whose lock cannot be taken: nothing was sent to the key.
+inline constexpr int kKeyLockUnavailable = -161;
+
 class NamedLock {
  public:
-  explicit NamedLock(std::string name);  // opens (creates) the lock; check is_open()
+  explicit NamedLock(std::string name);  // opens (creates) the lock's files; see is_open()
   ~NamedLock();
   NamedLock(const NamedLock&) = delete;
   NamedLock& operator=(const NamedLock&) = delete;
 
-  bool is_open() const { return key_fd_ >= 0; }
-  void lock();  // waits without a time-out
+  // Whether the lock's files are open. lock() tries again to open them when they are not.
+  bool is_open() const { return key_fd_.load() >= 0 && turnstile_fd_.load() >= 0; }
+  // Waits without a time-out; false when the lock cannot be taken (then it is not held).
+  [[nodiscard]] bool lock();
   void unlock();
   const std::string& name() const { return name_; }
 
@@ -40,14 +53,15 @@ class NamedLock {
  private:
   void open_files();
   void close_files();
-  void acquire_across_processes();
+  bool acquire_across_processes();
+  void pass_turn();
 
   std::string name_;
   // flock on the key file orders the processes. The turnstile file is held by whichever
   // process waits for the key file, so the process that has just let the key go queues
   // behind it instead of taking the key straight back.
-  int key_fd_ = -1;
-  int turnstile_fd_ = -1;
+  std::atomic<int> key_fd_{-1};
+  std::atomic<int> turnstile_fd_{-1};
   // A ticket lock orders the threads of this process, first come first served; only the
   // thread whose ticket is served touches the files.
   std::atomic<std::uint32_t> next_ticket_{0};
@@ -55,23 +69,45 @@ class NamedLock {
   std::atomic<pthread_t> holder_{0};  // the thread that holds the lock, 0 when none
 };
 
-// Scoped hold of a NamedLock.
-class NamedLockHold {
+// Scoped hold of a lock whose lock() can fail (a NamedLock, or a lock built on one); held()
+// is false when the lock could not be taken, and then nothing is released.
+template <class Lock>
+class ScopedHold {
  public:
-  explicit NamedLockHold(NamedLock& lock) : lock_(lock) { lock_.lock(); }
-  ~NamedLockHold() { lock_.unlock(); }
-  NamedLockHold(const NamedLockHold&) = delete;
-  NamedLockHold& operator=(const NamedLockHold&) = delete;
+  explicit ScopedHold(Lock& lock) : lock_(lock), held_(lock_.lock()) {}
+  ~ScopedHold() {
+    if (held_) lock_.unlock();
+  }
+  ScopedHold(const ScopedHold&) = delete;
+  ScopedHold& operator=(const ScopedHold&) = delete;
+
+  bool held() const { return held_; }
 
  private:
-  NamedLock& lock_;
+  Lock& lock_;
+  const bool held_;
 };
+
+using NamedLockHold = ScopedHold<NamedLock>;
+
+// Runs f with the lock held and returns its code; kKeyLockUnavailable, without running f,
+// when the lock cannot be taken.
+template <class F>
+int with_named_lock(NamedLock& lock, F&& f) {
+  NamedLockHold hold(lock);
+  if (!hold.held()) return kKeyLockUnavailable;
+  return std::forward<F>(f)();
+}
 
 // Whether some holder, in any process, has the lock right now: a look from outside that
 // neither waits nor queues.
 bool named_lock_is_held(const std::string& name);
 
-// Folder of lock files and other runtime files: $XDG_RUNTIME_DIR, else /tmp.
-std::string runtime_dir();
+// Folder of the lock files: $XDG_RUNTIME_DIR when it is a folder of this user's that no one
+// else may write to, else /tmp/qorv-<uid>, made for this user alone. Empty when neither can
+// be had (another user has taken that name): no lock can be taken then.
+std::string lock_folder();
+// The file whose flock is the named lock, in lock_folder(); empty when there is no folder.
+std::string lock_file(const std::string& name);
 
 }  // namespace platform

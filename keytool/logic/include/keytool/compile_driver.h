@@ -1,6 +1,6 @@
 // Compiling a whole project into its compiled file (.Exp) through the compiler control.
-// The compiled file and the project file change together or not at all, so that a .Exp
-// never disagrees with its .zpr.
+// The compiled file and the project file change together or not at all (project_pair.h),
+// so that a .Exp never disagrees with its .zpr.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -32,5 +32,8 @@ CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, Compil
 std::string CompileFailureText(std::size_t index, const std::string& compiler_message);
 // "操作文件出错，不能保存到文件：" + path
 std::string SaveFailureText(const std::string& path);
+// The question before a compile that replaces the sets of a compiled file: they get new
+// bytes, so code generated for them that checks the compiled file must be generated again.
+std::string RecompileQuestionText(const std::string& compiled_path);
 
 }  // namespace keytool

@@ -15,14 +15,14 @@ class LibraryInstaller {
  public:
   virtual ~LibraryInstaller() = default;
   // Copies from to to; with fail_if_exists an existing target is left alone and false
-  // comes back.
+  // comes back. A target that is replaced is replaced whole, never rewritten in place.
   virtual bool CopyFile(const std::string& from, const std::string& to, bool fail_if_exists) = 0;
   // -10022 when the library cannot be loaded, -10023 without a DllRegisterServer entry,
   // else the entry's result.
   virtual std::int32_t RegisterServerDll(const std::string& path) = 0;
 };
 
-// The real thing: a file copy and dlopen/dlsym.
+// The real thing: a file copy (made aside and renamed over the target) and dlopen/dlsym.
 class SystemLibraryInstaller final : public LibraryInstaller {
  public:
   bool CopyFile(const std::string& from, const std::string& to, bool fail_if_exists) override;

@@ -29,7 +29,8 @@ class ProjectDocument {
   // Creates the empty project file and its empty compiled file (replacing files of these
   // names) and opens the project; false when a file cannot be created.
   bool New(const std::string& path);
-  // Opens the project file; false when it cannot be read, and the open project stays.
+  // Opens the project file (settling a pair of files that a killed writer left aside);
+  // false when it cannot be read, and the open project stays.
   bool Open(const std::string& path);
   // Writes every set to the project file; false when it cannot be written, and the
   // project stays modified.

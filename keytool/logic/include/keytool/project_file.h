@@ -35,6 +35,9 @@ std::string EncodeProject(const std::vector<InstructionSetRecord>& records);
 // Replaces the file's contents with one record per item, atomically (a temporary file
 // renamed over it); false when it cannot be written, and the old contents stay.
 bool WriteProjectFile(const std::string& path, const std::vector<InstructionSetRecord>& records);
+// The file's bytes with one record after its last whole record (a missing file counts as
+// empty); nullopt when an existing file cannot be made writable or read.
+std::optional<std::string> ProjectWithRecord(const std::string& path, const InstructionSetRecord& record);
 // Writes one record after the last whole record of the file, creating it when missing;
 // false when an existing file cannot be made writable or written.
 bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& record);
@@ -43,7 +46,7 @@ bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& re
 std::string WithProjectExtension(const std::string& path);
 // The path with the extension of its file name replaced by ".Exp".
 std::string CompiledFilePath(const std::string& project_path);
-// Creates (or truncates) the project file and its compiled file, both empty.
+// Creates (or truncates) the project file and its compiled file, both empty, as a pair.
 bool CreateProjectFiles(const std::string& project_path);
 
 }  // namespace keytool

@@ -16,7 +16,7 @@ namespace masterkey {
 inline constexpr const char* kMasterKeyLibraryName = "NT_keylink";
 
 inline constexpr int kMasterKeyLibraryMissing = -160;   // NT_KEYLINK cannot be loaded, or lacks an entry
-inline constexpr int kMasterKeyLockUnavailable = -161;  // the master-key lock cannot be opened
+inline constexpr int kMasterKeyLockUnavailable = -161;  // the master-key lock cannot be taken
 
 // The entries of NT_KEYLINK, as bound by name.
 struct MasterKeyEntries {
@@ -62,7 +62,7 @@ class MasterKey {
   explicit MasterKey(const MasterKeyEntries& entries) : entries_(entries) {}
 
   // NT_uOpenDevice, then `calls` with the master-key lock held; returns what `calls` returns,
-  // or kMasterKeyLockUnavailable (and no call) when the lock cannot be opened.
+  // or kMasterKeyLockUnavailable (and no call) when the lock cannot be taken.
   int hold(const std::function<int(const MasterKeyEntries&)>& calls) const;
 
   // One hold around NT_uGetIDVersion; id and version are written only on 0.

@@ -22,8 +22,8 @@ class BlockKey {
 
   // The key's cross-process lock, waited for without a time-out. The runners take it once
   // per device command together with that command's tries, and never hold it on return.
-  // lock() and unlock() make a BlockKey usable with std::lock_guard.
-  virtual void lock() = 0;
+  // lock() is false when the lock cannot be taken: the command is then not issued.
+  [[nodiscard]] virtual bool lock() = 0;
   virtual void unlock() = 0;
 
   // Device commands, called with the lock held. Each returns 0 or a negative code and

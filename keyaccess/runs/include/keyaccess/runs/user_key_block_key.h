@@ -13,7 +13,7 @@ class UserKeyBlockKey final : public BlockKey {
   UserKeyBlockKey(UserKeyCommands& commands, platform::NamedLock& lock, const char* key_path)
       : commands_(commands), lock_(lock), key_path_(key_path) {}
 
-  void lock() override { lock_.lock(); }
+  bool lock() override { return lock_.lock(); }
   void unlock() override { lock_.unlock(); }
   int get_type(std::int32_t& type) override;
   int run_block(const std::uint8_t* block, KeyRegisters& registers) override;
