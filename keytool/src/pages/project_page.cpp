@@ -150,6 +150,12 @@ ProjectPage::ProjectPage(CustomKeyStore& keys, OpenProjects& projects, const Key
   layout->addWidget(Memo5);
 }
 
+void ProjectPage::ShowLoadedProject() {
+  // A project just created or opened starts without a selected set.
+  ListView1->clear();
+  ShowProject();
+}
+
 void ProjectPage::ShowProject() {
   // The list shows the document; the selection stays on its row where it can.
   const int selected = SelectedIndex();
@@ -190,7 +196,7 @@ void ProjectPage::NewProject() {
   if (!created) return;
   project_ = std::move(created);
   Edit14->setText(QString::fromStdString(project_->Path()));
-  ShowProject();
+  ShowLoadedProject();
   BitBtn21->setEnabled(true);
   ShowProjectHint(true);
 }
@@ -209,7 +215,7 @@ bool ProjectPage::OpenProjectFile(const QString& path) {
   }
   project_ = std::move(opened);
   Edit14->setText(path);
-  ShowProject();
+  ShowLoadedProject();
   BitBtn21->setEnabled(true);
   return true;
 }

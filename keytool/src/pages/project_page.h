@@ -84,6 +84,8 @@ class ProjectPage : public QWidget {
   void nameEdited();
 
  private:
+  // Shows a project that was just created or opened, nothing selected.
+  void ShowLoadedProject();
   int SelectedIndex() const;
   void Select(int index);
   void ShowProjectHint(bool is_new);

@@ -252,6 +252,31 @@ class ProjectTest : public QObject {
     QVERIFY(w.TabSheet4->BitBtn23->isEnabled());
   }
 
+  void aLoadedProjectStartsWithNothingSelected() {
+    const std::vector<keytool::InstructionSetRecord> sets = {
+        {"a", "a=1", "", "", "", "f"}, {"b", "a=2", "", "", "", "f"}, {"c", "a=3", "", "", "", "f"}};
+    keytool::WriteProjectFile(f->File("one.zpr"), sets);
+    keytool::WriteProjectFile(f->File("two.zpr"), sets);
+    auto& w = f->Create();
+    keytool::ProjectPage* page = w.TabSheet4;
+    const QString two = QString::fromStdString(f->File("two.zpr"));
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        {"open", [&] { f->open_names << two; w.BitBtn14Click(); }},
+        {"view from the generator", [&] { f->open_names << two; w.BitBtn6Click(); w.BitBtn10Click(); }},
+    };
+    for (const auto& [way, load] : loads) {
+      f->open_names << QString::fromStdString(f->File("one.zpr"));
+      w.BitBtn14Click();
+      page->ListView1->setCurrentItem(page->ListView1->topLevelItem(2));
+      QVERIFY(page->BitBtn18->isEnabled());
+      load();
+      QCOMPARE(page->Edit14->text(), two);
+      QVERIFY2(page->ListView1->selectedItems().isEmpty(), way);
+      QVERIFY2(page->Memo1->toPlainText().isEmpty(), way);
+      QVERIFY2(!page->BitBtn18->isEnabled() && !page->BitBtn19->isEnabled(), way);
+    }
+  }
+
   void renamingASetMarksTheProjectButKeepsItsCheckBox() {
     keytool::WriteProjectFile(f->File("old.zpr"), {{"a", "a=b", "0", "16", "", "t"}});
     auto& w = f->Create();
