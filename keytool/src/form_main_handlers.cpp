@@ -105,7 +105,9 @@ void TFormMain::ComboBox6Change() { TabSheet1->FunctionChosen(); }
 // shows what the generator did to it.
 
 void TFormMain::BitBtn1Click() {
-  TabSheet1->NewProject();
+  // A new project replaces its files: unsaved edits of the instruction-set page are not
+  // dropped without its question.
+  TabSheet1->NewProject([this](const std::string& path) { return TabSheet4->MayReplace(path); });
   TabSheet4->ShowProject();
 }
 

@@ -218,8 +218,8 @@ void CodeGeneratorPage::ProjectChosen(std::shared_ptr<ProjectDocument> project, 
   ShowHint();
 }
 
-void CodeGeneratorPage::NewProject() {
-  if (std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window()))
+void CodeGeneratorPage::NewProject(const MayReplaceProject& may_replace) {
+  if (std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window(), may_replace))
     ProjectChosen(std::move(created), true);
 }
 

@@ -21,10 +21,11 @@ const QString kProjectFilter = QStringLiteral("工程文件(*.zpr);;所有文件
 }  // namespace
 
 std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
-                                                  QWidget* parent) {
+                                                  QWidget* parent, const MayReplaceProject& may_replace) {
   const QString chosen = services.save_file_name(parent, {QStringLiteral("新建"), kProjectFilter});
   if (chosen.isEmpty()) return nullptr;
   const std::string path = WithProjectExtension(chosen.toStdString());
+  if (may_replace && !may_replace(path)) return nullptr;
   std::shared_ptr<ProjectDocument> created = projects.New(path);
   if (!created) ShowIoError(*services.prompt, CreateFailureText(path));
   return created;

@@ -2,6 +2,7 @@
 // new project they create), and the warning about the project file that follows.
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,13 @@ namespace keytool {
 class OpenProjects;
 class ProjectDocument;
 
+// Whether a new project may replace the project file at path (with ".zpr"); false stops.
+using MayReplaceProject = std::function<bool(const std::string& path)>;
 // The save dialog "新建", then the project created at the chosen path (with ".zpr" unless it
-// ends in it); nullptr when cancelled, or after its message when it cannot be created.
+// ends in it); nullptr when cancelled (in the dialog or by may_replace), or after its
+// message when it cannot be created.
 std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
-                                                  QWidget* parent);
+                                                  QWidget* parent, const MayReplaceProject& may_replace = {});
 // The open dialog "打开"; the chosen file, or empty text when cancelled or (after its
 // warning) when no such file exists.
 QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent);

@@ -190,6 +190,10 @@ bool ProjectPage::AskToSave() {
   return answer == PromptAnswer::No;
 }
 
+bool ProjectPage::MayReplace(const std::string& path) {
+  return !projects_.IsDocumentOf(path, *project_) || AskToSave();
+}
+
 void ProjectPage::NewProject() {
   if (!AskToSave()) return;
   std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window());

@@ -208,6 +208,38 @@ class CodeGeneratorTest : public QObject {
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 3u);
   }
 
+  void aNewProjectOverOneWithUnsavedEditsAsksToSaveThemFirst() {
+    keytool::ProjectPage* project = f->main->TabSheet4;
+    struct Case {
+      PromptAnswer answer;
+      bool created;
+    };
+    // Cancel last: it leaves the edits unsaved.
+    const Case cases[] = {{PromptAnswer::No, true}, {PromptAnswer::Yes, true}, {PromptAnswer::Cancel, false}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const std::string name = "demo" + std::to_string(i) + ".zpr";
+      const QString file = QString::fromStdString(f->File(name));
+      keytool::WriteProjectFile(f->File(name), {{"old", "a=1", "", "", "", "f"}});
+      f->open_names << file;
+      project->BitBtn14->click();
+      f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
+      project->BitBtn21->click();
+      QVERIFY(project->Project().Modified());
+
+      f->prompt.answers = {c.answer};
+      f->save_names << file;
+      const std::size_t shown = f->prompt.shown.size();
+      page->BitBtn1->click();
+      QCOMPARE(f->prompt.shown.size(), shown + 1);
+      QCOMPARE(f->Texts().last(), QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
+      QCOMPARE(page->Edit1->text() == file, c.created);
+      QCOMPARE(project->ListView1->topLevelItemCount(), c.created ? 0 : 2);
+      QCOMPARE(project->Project().Modified(), !c.created);
+      QCOMPARE(keytool::ReadProjectFile(f->File(name))->size(), c.created ? 0u : 1u);
+    }
+  }
+
  private:
   // Key, project, language and the function chosen.
   void Ready(const QString& function) {
