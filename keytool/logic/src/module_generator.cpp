@@ -77,7 +77,8 @@ int CodeGenerator::CompileModuleExpression(const std::string& expression, const 
   const std::int64_t position = services_.project.CompiledFileEnd();
   const InstructionSetRecord record{Utf8ToGbk(name), expression, std::to_string(position), std::to_string(length),
                                     Utf8ToGbk("于" + services_.view.TimeText()), "f"};
-  if (services_.master_key.Version() != kMasterKeyVersion) return -1092;
+  // Without a master key the module says so, as a single function does.
+  if (services_.master_key.Version() != kMasterKeyVersion) return -10192;
   const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
   if (code != 0) return code;
   set.position = position;

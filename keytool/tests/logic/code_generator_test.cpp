@@ -434,7 +434,7 @@ TEST_F(Modules, ResultCodesEndTheModule) {
       {"a missing snippet", "#Gone#", [] {}, -1102, 1},
       {"a snippet of kind M", "#Bad#", [&] { Write("Bad.txt", "Exp=M\n@end\n"); }, -1103, 1},
       {"a snippet without a kind", "#Bad#", [&] { Write("Bad.txt", "Exp=\n@end\n"); }, -1103, 1},
-      {"no master key", "#S1#", [&] { master.version = 0; }, -1092, 0},
+      {"no master key", "#S1#", [&] { master.version = 0; }, -10192, 0},
       {"a compile error", "#S1#", [&] { compiler.fail_with = -174; }, -174, 0},
       {"a project that cannot be written", "#S1#", [&] { BlockProjectFile(); }, -1104, 0},
   };
