@@ -88,11 +88,12 @@ class CodeGenerator {
   // Names, compiles and adds one set; false (after its message) when it did not happen.
   bool CompileGeneratedExpression(const std::string& expression, GeneratedSet& set);
 
-  // Modules of kind M and X; 0 when built, saved or not, or cancelled, else a result code
-  // for ShowError.
+  // Modules of kind M and X; 0 when built, saved or not, or cancelled, or after the message
+  // of a file that cannot be read or written, else a result code for ShowError.
   int GenerateModule(const std::string& templateFile);
   int GenerateLimitedModule(const std::string& templateFile);
-  // Compiles and adds one set of a module without asking; 0 or a result code.
+  // Compiles and adds one set of a module without asking; 0, a result code, or 1 after the
+  // message that the compiled file cannot be written.
   int CompileModuleExpression(const std::string& expression, const std::string& name, GeneratedSet& set);
 
  private:
