@@ -1,14 +1,13 @@
 #include "services.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QUrl>
 
+#include "desktop_viewer.h"
 #include "keytool/gbk.h"
 
 namespace keytool {
@@ -27,7 +26,7 @@ QString FileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialo
 // Desktop text viewers read UTF-8, so the viewer is given a UTF-8 copy of the notes, named
 // after them, made afresh in the user's runtime or temporary folder. The viewer may read it
 // after keytool has ended, so it stays.
-bool OpenNotes(const QString& path) {
+bool OpenNotes(const QString& path, std::function<void()> not_shown) {
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) return false;
   const std::string text = GbkToUtf8(in.readAll().toStdString());
@@ -38,7 +37,8 @@ bool OpenNotes(const QString& path) {
   copy.setAutoRemove(false);
   if (!copy.open() || copy.write(text.data(), static_cast<qint64>(text.size())) < 0) return false;
   copy.close();
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(copy.fileName()));
+  OpenInDesktopViewer(copy.fileName(), std::move(not_shown));
+  return true;
 }
 
 }  // namespace
@@ -53,8 +53,11 @@ KeytoolServices DesktopServices(UserPrompt& prompt) {
   services.open_file_name = [](QWidget* parent, const FileDialogRequest& request) {
     return FileDialog(parent, request, QFileDialog::AcceptOpen);
   };
-  services.open_help = [](const QString& page) {
-    return QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  services.open_help = [](const QString& page, std::function<void()> not_shown) {
+    if (QFileInfo::exists(page))
+      OpenInDesktopViewer(page, std::move(not_shown));
+    else
+      not_shown();
   };
   services.open_notes = OpenNotes;
   return services;

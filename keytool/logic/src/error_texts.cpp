@@ -103,6 +103,10 @@ std::string ReadFailureText(const std::string& path) { return "无法打开或�
 
 std::string CreateFailureText(const std::string& path) { return "无法创建文件“" + path + "”！"; }
 
+std::string HelpFailureText(const std::string& path) { return "无法显示帮助文件“" + path + "”！"; }
+
+std::string NotesFailureText(const std::string& path) { return "无法显示使用说明文件“" + path + "”！"; }
+
 std::string DatabaseFailureText(const std::string& file) {
   return "读写数据库文件“" + file + "”时出错，该文件可能已损坏或正被其它程序使用！";
 }

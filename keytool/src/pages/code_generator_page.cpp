@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -68,8 +69,13 @@ class CodeGeneratorPage::View final : public GeneratorView {
   }
 
   void OpenNotes(const std::string& path) override {
-    if (!page_.services_.open_notes(Q(path)))
-      ShowIoError(*page_.services_.prompt, ReadFailureText(path));
+    // The viewer may give up after this returns, when the page may be gone.
+    const QPointer<CodeGeneratorPage> page(&page_);
+    UserPrompt* prompt = page_.services_.prompt;
+    const bool read = page_.services_.open_notes(Q(path), [page, prompt, path] {
+      if (page) ShowIoError(*prompt, NotesFailureText(path));
+    });
+    if (!read) ShowIoError(*prompt, ReadFailureText(path));
   }
 
   std::string TimeText() override { return SystemTimeText().toStdString(); }

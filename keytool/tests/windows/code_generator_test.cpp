@@ -147,6 +147,13 @@ class CodeGeneratorTest : public QObject {
     QVERIFY(std::filesystem::exists(f->File("Unit.c")));
     QCOMPARE(f->opened_notes, QStringList{QString::fromStdString(f->File("L/Unit.des"))});
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 1u);
+
+    // Notes that no viewer can show: keytool says so, naming them.
+    f->notes_open = false;
+    f->save_names << QString::fromStdString(f->File("Unit.c"));
+    page->BitBtn3->click();
+    QCOMPARE(f->Texts().last(), QString::fromStdString("无法显示使用说明文件“" + f->File("L/Unit.des") + "”！"));
+    QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Error);
   }
 
   void viewingTheProjectShowsItOnTheInstructionSetPage() {

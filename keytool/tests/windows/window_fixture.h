@@ -55,7 +55,8 @@ class WindowFixture {
   QStringList open_names;
   QStringList help_pages;
   QStringList opened_notes;
-  bool help_opens = true;
+  bool help_opens = true;  // false: no browser can show the help
+  bool notes_open = true;  // false: no viewer can show usage notes
   std::unique_ptr<TDataModule1> data;
   std::unique_ptr<TFormMain> main;
 };
