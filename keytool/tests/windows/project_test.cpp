@@ -44,6 +44,15 @@ std::function<int(QDialog&)> EditorTyping(QString name, QStringList statements) 
   };
 }
 
+// Shows the editor, active, and clicks the value cell of line row, which opens its editor.
+bool ShowAndClickLine(TFormAddExp& editor, int row) {
+  editor.show();
+  if (!QTest::qWaitForWindowActive(&editor)) return false;
+  QTableWidget* grid = editor.ValueListEditor1;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+  return true;
+}
+
 QString Statements(int n) {
   QStringList list;
   for (int i = 0; i < n; ++i) list << QString("a=b+%1").arg(i);
@@ -156,6 +165,35 @@ class ProjectTest : public QObject {
     QTest::keyClicks(QApplication::focusWidget(), "a=b+c");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(editor.Lines(), QStringList({"a=b+c", ""}));
+  }
+
+  void editorBackspaceDeletesALineJustErasedInItsCell() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.SetLines({"a=1", "a=2"});
+    QVERIFY(ShowAndClickLine(editor, 1));
+    QTableWidget* grid = editor.ValueListEditor1;
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(cell && grid->isAncestorOf(cell));
+    QTest::keyClick(cell, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(cell, Qt::Key_Backspace);
+    QCOMPARE(cell->text(), QString());
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    QCOMPARE(editor.Lines(), QStringList({"a=1"}));
+    QCOMPARE(grid->currentRow(), 0);
+  }
+
+  void editorOpensAndAddsLinesWithoutWarnings() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editing failed")));
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.SetLines({"a=1", "a=2"});
+    QVERIFY(ShowAndClickLine(editor, 1));
+    QVERIFY(editor.ValueListEditor1KeyPress(Qt::Key_Return));
+    QVERIFY(editor.ValueListEditor1KeyPress(Qt::Key_Backspace));
+    QCOMPARE(editor.Lines(), QStringList({"a=1", "a=2"}));
   }
 
   void editorClosesOnOneEscapeAlsoWhileACellIsEdited() {
