@@ -2,26 +2,16 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include "desktop_viewer.h"
+#include "file_dialog.h"
 #include "keytool/gbk.h"
 
 namespace keytool {
 namespace {
-
-QString FileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, request.title, QString(), request.filter);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!request.default_suffix.isEmpty()) dialog.setDefaultSuffix(request.default_suffix);
-  if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
-}
 
 // Desktop text viewers read UTF-8, so the viewer is given a UTF-8 copy of the notes, named
 // after them, made afresh in the user's runtime or temporary folder. The viewer may read it
@@ -48,10 +38,10 @@ KeytoolServices DesktopServices(UserPrompt& prompt) {
   services.prompt = &prompt;
   services.run_dialog = [](QDialog& dialog) { return dialog.exec(); };
   services.save_file_name = [](QWidget* parent, const FileDialogRequest& request) {
-    return FileDialog(parent, request, QFileDialog::AcceptSave);
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
   };
   services.open_file_name = [](QWidget* parent, const FileDialogRequest& request) {
-    return FileDialog(parent, request, QFileDialog::AcceptOpen);
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
   };
   services.open_help = [](const QString& page, std::function<void()> not_shown) {
     if (QFileInfo::exists(page))

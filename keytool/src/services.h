@@ -19,6 +19,7 @@ struct FileDialogRequest {
   QString filter;               // Qt form: "name(*.ext);;name(*.*)"
   QString file_name = {};       // offered at first
   QString default_suffix = {};  // added to a name typed without one (no dot)
+  QString folder = {};          // where the dialog opens; empty: the current folder
 };
 
 struct KeytoolServices {

@@ -147,6 +147,7 @@ ModuleFileRequest CodeGenerator::ModuleSaveRequest(const std::string& templateFi
   const std::string ext = ExtractFileExt(value);
   ModuleFileRequest request;
   request.title = "将加密单元文件保存为";
+  request.folder = input_.language.language_dir;
   if (!ext.empty()) {
     request.filter = "加密单元文件(*" + ext + ");;所有文件(*.*)";
     request.default_suffix = ext.substr(1);

@@ -1,6 +1,7 @@
 #include "pages/code_generator_page.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -64,7 +65,7 @@ class CodeGeneratorPage::View final : public GeneratorView {
   std::string ChooseModuleFile(const ModuleFileRequest& request) override {
     return page_.services_
         .save_file_name(page_.window(), {Q(request.title), Q(request.filter), Q(request.file_name),
-                                         Q(request.default_suffix)})
+                                         Q(request.default_suffix), QDir::cleanPath(Q(request.folder))})
         .toStdString();
   }
 
@@ -225,12 +226,13 @@ void CodeGeneratorPage::ProjectChosen(std::shared_ptr<ProjectDocument> project, 
 }
 
 void CodeGeneratorPage::NewProject(const MayReplaceProject& may_replace) {
-  if (std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window(), may_replace))
+  if (std::shared_ptr<ProjectDocument> created =
+          NewChosenProject(services_, projects_, window(), ProjectFolder(*project_), may_replace))
     ProjectChosen(std::move(created), true);
 }
 
 void CodeGeneratorPage::OpenProject() {
-  const QString path = ChooseProjectFileToOpen(services_, window());
+  const QString path = ChooseProjectFileToOpen(services_, window(), ProjectFolder(*project_));
   if (path.isEmpty()) return;
   // A project that the instruction-set page has open is shared with its unsaved edits.
   std::shared_ptr<ProjectDocument> opened = projects_.Share(path.toStdString());

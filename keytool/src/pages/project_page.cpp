@@ -196,7 +196,7 @@ bool ProjectPage::MayReplace(const std::string& path) {
 
 void ProjectPage::NewProject() {
   if (!AskToSave()) return;
-  std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window());
+  std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window(), ProjectFolder(*project_));
   if (!created) return;
   project_ = std::move(created);
   Edit14->setText(QString::fromStdString(project_->Path()));
@@ -207,7 +207,7 @@ void ProjectPage::NewProject() {
 
 void ProjectPage::OpenProject() {
   if (!AskToSave()) return;
-  const QString path = ChooseProjectFileToOpen(services_, window());
+  const QString path = ChooseProjectFileToOpen(services_, window(), ProjectFolder(*project_));
   if (!path.isEmpty() && OpenProjectFile(path)) ShowProjectHint(false);
 }
 

@@ -143,6 +143,7 @@ class CodeGeneratorTest : public QObject {
     QCOMPARE(f->save_requests.last().file_name, QStringLiteral("Unit.c"));
     QCOMPARE(f->save_requests.last().default_suffix, QStringLiteral("c"));
     QCOMPARE(f->save_requests.last().filter, QStringLiteral("加密单元文件(*.c);;所有文件(*.*)"));
+    QCOMPARE(f->save_requests.last().folder, QString::fromStdString(f->File("L")));  // where generated code goes
     QVERIFY(page->Memo3->toPlainText().startsWith(QStringLiteral("unit\nadd: ")));
     QVERIFY(std::filesystem::exists(f->File("Unit.c")));
     QCOMPARE(f->opened_notes, QStringList{QString::fromStdString(f->File("L/Unit.des"))});

@@ -315,6 +315,35 @@ class ProjectTest : public QObject {
     }
   }
 
+  void fileDialogsOpenBesideTheProject() {
+    std::filesystem::create_directories(f->File("sub"));
+    std::filesystem::create_directories(f->File("other"));
+    keytool::WriteProjectFile(f->File("sub/one.zpr"), {});
+    f->dir.write_file("other/x.Exp", std::string(16, '\0'));
+    const QString sub = QString::fromStdString(f->File("sub"));
+    auto& w = f->Create();
+    f->open_names << sub + "/one.zpr";
+    w.BitBtn14Click();
+    QCOMPARE(f->open_requests.last().folder, QString());  // no project yet: the current folder
+    w.BitBtn14Click();
+    QCOMPARE(f->open_requests.last().folder, sub);
+    w.BitBtn17Click();
+    QCOMPARE(f->save_requests.last().folder, sub);
+    w.BitBtn15Click();  // compiled files lie beside their project
+    QCOMPARE(f->open_requests.last().folder, sub);
+    w.TabSheet3->LabeledEdit1->setText(QString::fromStdString(f->File("other/x.Exp")));
+    w.BitBtn15Click();  // or where the named one lies
+    QCOMPARE(f->open_requests.last().folder, QString::fromStdString(f->File("other")));
+
+    // The generator page beside its own project.
+    f->open_names << sub + "/one.zpr";
+    w.BitBtn6Click();
+    w.BitBtn6Click();
+    QCOMPARE(f->open_requests.last().folder, sub);
+    w.BitBtn1Click();
+    QCOMPARE(f->save_requests.last().folder, sub);
+  }
+
   void renamingASetMarksTheProjectButKeepsItsCheckBox() {
     keytool::WriteProjectFile(f->File("old.zpr"), {{"a", "a=b", "0", "16", "", "t"}});
     auto& w = f->Create();

@@ -44,7 +44,8 @@ TFormMain& WindowFixture::Create(bool show) {
     save_requests << request;
     return save_names.isEmpty() ? QString() : save_names.takeFirst();
   };
-  services.open_file_name = [this](QWidget*, const FileDialogRequest&) {
+  services.open_file_name = [this](QWidget*, const FileDialogRequest& request) {
+    open_requests << request;
     return open_names.isEmpty() ? QString() : open_names.takeFirst();
   };
   services.open_help = [this](const QString& page, std::function<void()> not_shown) {

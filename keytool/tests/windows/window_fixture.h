@@ -53,6 +53,7 @@ class WindowFixture {
   QStringList save_names;
   QList<FileDialogRequest> save_requests;
   QStringList open_names;
+  QList<FileDialogRequest> open_requests;
   QStringList help_pages;
   QStringList opened_notes;
   bool help_opens = true;  // false: no browser can show the help

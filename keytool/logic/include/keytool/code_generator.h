@@ -37,6 +37,7 @@ struct ModuleFileRequest {
   std::string filter;          // Qt form: "name(*.ext);;name(*.*)"
   std::string default_suffix;  // without its dot; empty for none
   std::string file_name;
+  std::string folder;          // where the dialog opens: the language folder
 };
 
 // The generator page as the generator sees it.
