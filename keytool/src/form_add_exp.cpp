@@ -41,15 +41,25 @@ class GridDelegate final : public QStyledItemDelegate {
         form_.BitBtn2Click();
         return true;
       }
-      if (key == Qt::Key_Backspace && line && line->text().isEmpty() &&
-          form_.ValueListEditor1KeyPress(key))
-        return true;
+      if (key == Qt::Key_Backspace && line && line->text().isEmpty()) {
+        // A line just erased in the cell is empty before its text has reached the grid.
+        emit commitData(line);
+        if (form_.ValueListEditor1KeyPress(key)) return true;
+      }
     }
     return QStyledItemDelegate::eventFilter(editor, event);
   }
 
  private:
   TFormAddExp& form_;
+};
+
+// The statement grid, whose cell editor is opened where it is not open yet (the view's
+// editItem warns when it is, as after a new current cell has opened it by itself).
+class StatementGrid final : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  void EditCell(int row, int column) { edit(model()->index(row, column), AllEditTriggers, nullptr); }
 };
 
 QTableWidgetItem* KeyItem(int number) {
@@ -76,7 +86,7 @@ TFormAddExp::TFormAddExp(CompilerControl& compiler, EditSetResults& results, QWi
                      static_cast<QWidget*>(remark_label), static_cast<QWidget*>(LabeledEdit2)})
     layout->addWidget(w);
 
-  ValueListEditor1 = new QTableWidget(1, 2, this);
+  ValueListEditor1 = new StatementGrid(1, 2, this);
   ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
   ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("运算表达式")});
   ValueListEditor1->setColumnWidth(0, 63);
@@ -89,7 +99,7 @@ TFormAddExp::TFormAddExp(CompilerControl& compiler, EditSetResults& results, QWi
   ValueListEditor1->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   connect(ValueListEditor1, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
-    if (index.column() == 1) ValueListEditor1->edit(index);
+    if (index.column() == 1) static_cast<StatementGrid*>(ValueListEditor1)->EditCell(index.row(), 1);
   });
   // The row headers are only the handles by which rows are dragged: the key column numbers
   // the lines already.
@@ -172,7 +182,7 @@ void TFormAddExp::EditCurrent() {
   int row = ValueListEditor1->currentRow();
   if (row < 0) row = 0;
   ValueListEditor1->setCurrentCell(row, 1);
-  if (isVisible()) ValueListEditor1->editItem(ValueListEditor1->item(row, 1));
+  if (isVisible()) static_cast<StatementGrid*>(ValueListEditor1)->EditCell(row, 1);
 }
 
 void TFormAddExp::SetLines(const QStringList& lines) {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -21,6 +22,7 @@
 #include "keytool/app_dir.h"
 #include "keytool/compiler_control.h"
 #include "keytool/dll_list.h"
+#include "keytool/error_texts.h"
 #include "keytool/key_access.h"
 #include "keytool/prompt.h"
 #include "keytool/tool_config.h"
@@ -217,8 +219,12 @@ void TFormMain::ShowHtmlHelp(const QString& keyword) {
   // The help is a folder of HTML pages, one a topic; no topic opens its first page.
   const QString page = Q(AppDir()) + QStringLiteral("VandHelp/") +
                        (keyword.isEmpty() ? QStringLiteral("index.htm") : keyword);
-  if (!services_.open_help(page))
-    ShowIoError(*services_.prompt, "无法显示帮助文件“" + page.toStdString() + "”！");
+  // The browser may give up after this returns, when the window may be gone.
+  const QPointer<TFormMain> window(this);
+  UserPrompt* prompt = services_.prompt;
+  services_.open_help(page, [window, prompt, page] {
+    if (window) ShowIoError(*prompt, HelpFailureText(page.toStdString()));
+  });
 }
 
 void TFormMain::AppMessageDropFiles(const QStringList& files) { TabSheet3->TakeDroppedFiles(files); }

@@ -20,6 +20,7 @@
 #include "pages/code_generator_page.h"
 #include "pages/custom_key_group.h"
 #include "pages/key_info_page.h"
+#include "pages/project_choice.h"
 #include "pages/project_page.h"
 #include "pages/test_run_page.h"
 
@@ -105,7 +106,9 @@ void TFormMain::ComboBox6Change() { TabSheet1->FunctionChosen(); }
 // shows what the generator did to it.
 
 void TFormMain::BitBtn1Click() {
-  TabSheet1->NewProject();
+  // A new project replaces its files: unsaved edits of the instruction-set page are not
+  // dropped without its question.
+  TabSheet1->NewProject([this](const std::string& path) { return TabSheet4->MayReplace(path); });
   TabSheet4->ShowProject();
 }
 
@@ -232,7 +235,11 @@ void TFormMain::BitBtn40Click() { TabSheet6->WriteProtected(); }
 
 // Test run
 
-void TFormMain::BitBtn15Click() { TabSheet3->ChooseCompiledFile(); }
+void TFormMain::BitBtn15Click() {
+  // Compiled files lie beside their projects: the instruction-set page's, else the generator's.
+  const QString folder = ProjectFolder(TabSheet4->Project());
+  TabSheet3->ChooseCompiledFile(folder.isEmpty() ? ProjectFolder(TabSheet1->Project()) : folder);
+}
 
 void TFormMain::LabeledEdit1Change() { TabSheet3->ForgetSets(); }
 

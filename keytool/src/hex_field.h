@@ -1,6 +1,7 @@
 // Fields for 8 hexadecimal digits (key codes, passwords): letters turn to upper case as
-// they are typed, and a typed character that is not a hexadecimal digit is dropped.
-// Editing and navigation keys (Backspace, Delete, Tab, Enter, Esc, Ctrl+C, Ctrl+V) pass.
+// they are typed, and a typed character that is not a hexadecimal digit is dropped, control
+// characters too, but for Ctrl+C, Ctrl+V, Backspace and Enter. Keys that type nothing (Tab,
+// Esc, Delete, the arrows) pass.
 #pragma once
 
 class QLineEdit;

@@ -1,33 +1,22 @@
 #include "services.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QUrl>
 
+#include "desktop_viewer.h"
+#include "file_dialog.h"
 #include "keytool/gbk.h"
 
 namespace keytool {
 namespace {
 
-QString FileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, request.title, QString(), request.filter);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!request.default_suffix.isEmpty()) dialog.setDefaultSuffix(request.default_suffix);
-  if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
-}
-
 // Desktop text viewers read UTF-8, so the viewer is given a UTF-8 copy of the notes, named
 // after them, made afresh in the user's runtime or temporary folder. The viewer may read it
 // after keytool has ended, so it stays.
-bool OpenNotes(const QString& path) {
+bool OpenNotes(const QString& path, std::function<void()> not_shown) {
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) return false;
   const std::string text = GbkToUtf8(in.readAll().toStdString());
@@ -38,7 +27,8 @@ bool OpenNotes(const QString& path) {
   copy.setAutoRemove(false);
   if (!copy.open() || copy.write(text.data(), static_cast<qint64>(text.size())) < 0) return false;
   copy.close();
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(copy.fileName()));
+  OpenInDesktopViewer(copy.fileName(), std::move(not_shown));
+  return true;
 }
 
 }  // namespace
@@ -48,13 +38,16 @@ KeytoolServices DesktopServices(UserPrompt& prompt) {
   services.prompt = &prompt;
   services.run_dialog = [](QDialog& dialog) { return dialog.exec(); };
   services.save_file_name = [](QWidget* parent, const FileDialogRequest& request) {
-    return FileDialog(parent, request, QFileDialog::AcceptSave);
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
   };
   services.open_file_name = [](QWidget* parent, const FileDialogRequest& request) {
-    return FileDialog(parent, request, QFileDialog::AcceptOpen);
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
   };
-  services.open_help = [](const QString& page) {
-    return QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  services.open_help = [](const QString& page, std::function<void()> not_shown) {
+    if (QFileInfo::exists(page))
+      OpenInDesktopViewer(page, std::move(not_shown));
+    else
+      not_shown();
   };
   services.open_notes = OpenNotes;
   return services;

@@ -19,6 +19,7 @@ struct FileDialogRequest {
   QString filter;               // Qt form: "name(*.ext);;name(*.*)"
   QString file_name = {};       // offered at first
   QString default_suffix = {};  // added to a name typed without one (no dot)
+  QString folder = {};          // where the dialog opens; empty: the current folder
 };
 
 struct KeytoolServices {
@@ -31,11 +32,12 @@ struct KeytoolServices {
   // Save and open dialogs; an empty text means cancelled.
   std::function<QString(QWidget*, const FileDialogRequest&)> save_file_name;
   std::function<QString(QWidget*, const FileDialogRequest&)> open_file_name;
-  // Opens a help page in the desktop's browser; false when it cannot be shown.
-  std::function<bool(const QString& page)> open_help;
+  // Opens a help page in the desktop's browser; not_shown runs, at once or later, when it
+  // cannot be shown (the page is missing, or no browser can be started).
+  std::function<void(const QString& page, std::function<void()> not_shown)> open_help;
   // Shows a text file of usage notes (GBK) in the desktop's text viewer; false when it
-  // cannot be shown.
-  std::function<bool(const QString& path)> open_notes;
+  // cannot be read. not_shown runs, at once or later, when no viewer can be started.
+  std::function<bool(const QString& path, std::function<void()> not_shown)> open_notes;
 };
 
 // The program's own services over Qt: message boxes, file dialogs, modal dialogs, the

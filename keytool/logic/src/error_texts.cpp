@@ -36,6 +36,7 @@ const std::map<std::int32_t, std::string>& Table() {
       {-104, "不能获取数组的下限！"},
       {-128, "传递的数组元素小于8！"},
       {-160, "找不到指定的动态库！"},
+      {-161, "无法打开操作主锁所需的信号量，不能操作主锁！"},
       {-174, "运算表达式中右边均为常量，请修正。"},
       {-175, "运算表达式中左边的第一个变量不能为常量，请修正。"},
       {-192, "设置数据时加密缓冲区溢出！"},
@@ -103,6 +104,10 @@ std::string ErrorText(std::int32_t code) {
 std::string ReadFailureText(const std::string& path) { return "无法打开或读取文件“" + path + "”！"; }
 
 std::string CreateFailureText(const std::string& path) { return "无法创建文件“" + path + "”！"; }
+
+std::string HelpFailureText(const std::string& path) { return "无法显示帮助文件“" + path + "”！"; }
+
+std::string NotesFailureText(const std::string& path) { return "无法显示使用说明文件“" + path + "”！"; }
 
 std::string DatabaseFailureText(const std::string& file) {
   return "读写数据库文件“" + file + "”时出错，该文件可能已损坏或正被其它程序使用！";

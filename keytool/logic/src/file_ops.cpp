@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
+#include "platform/paths.h"
+
 namespace keytool {
 namespace {
 
@@ -14,6 +16,16 @@ constexpr long kUdfSuperMagic = 0x15013346;
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string FindIgnoringCase(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return path;
+  const std::string folder = platform::folder_of_file(path);
+  const std::string name = path.substr(folder.size());
+  if (!folder.empty()) return platform::find_without_case(folder, name);
+  const std::string found = platform::find_without_case("./", name);
+  return found.empty() ? found : found.substr(2);  // without the "./" that found it
 }
 
 std::optional<std::uint64_t> FileSize(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "keytool/code_template.h"
 #include "keytool/compile_driver.h"
 #include "keytool/compiler_control.h"
+#include "keytool/error_texts.h"
 #include "keytool/expression_translator.h"
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
@@ -73,12 +74,18 @@ std::string CodeGenerator::FillSoftSide(const std::string& templateFile, const s
 void CodeGenerator::GenerateFunction() {
   GeneratorView& view = services_.view;
   UserPrompt& prompt = view.Prompt();
-  const std::string functionFile = FunctionFileOf(input_.language, input_.function);
-  const std::string sampleFile = ChangeFileExt(functionFile, ".smp");
-  if (!FileExists(functionFile)) {
-    ShowWarning(prompt, "找不到函数对应的文件：" + functionFile);
+  const std::string listedFile = FunctionFileOf(input_.language, input_.function);
+  const std::string functionFile = FindIgnoringCase(listedFile);
+  if (functionFile.empty()) {
+    ShowWarning(prompt, "找不到函数对应的文件：" + listedFile);
     return;
   }
+  // A template that cannot be read says so, rather than that it has no kind.
+  if (!ReadTextLines(functionFile)) {
+    ShowWarning(prompt, ReadFailureText(functionFile));
+    return;
+  }
+  const std::string sampleFile = ChangeFileExt(functionFile, ".smp");
   const std::string kind = RemoveBlanks(ReadTemplateValue(functionFile, "Exp="));
   if (kind.empty() || kFunctionKinds.find(ToUpperAscii(kind[0])) == std::string_view::npos) {
     ShowWarning(prompt, "文件“" + functionFile + "”缺少标志字符！");

@@ -6,7 +6,9 @@
 #include "generator_common.h"
 #include "keytool/code_generator.h"
 #include "keytool/code_template.h"
+#include "keytool/compile_driver.h"
 #include "keytool/compiler_control.h"
+#include "keytool/error_texts.h"
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
@@ -24,6 +26,11 @@ namespace {
 
 constexpr std::string_view kSnippetKinds = "&+-AFIZ|";
 constexpr const char* kClassPlaceholder = "@BmClass";
+// A failure whose message has been shown: the module ends with result 0, as it does after
+// key codes that are no key codes.
+constexpr int kMessageShown = 1;
+
+int ModuleResult(int code) { return code == kMessageShown ? 0 : code; }
 
 // The text between the enclosing quote characters, a doubled quote inside standing for one.
 std::string ExtractQuoted(const std::string& text, char quote) {
@@ -79,13 +86,21 @@ int CodeGenerator::CompileModuleExpression(const std::string& expression, const 
   if (const int code = CheckSetPosition(input_.language, position); code != 0) return code;
   const InstructionSetRecord record{Utf8ToGbk(name), expression, std::to_string(position), std::to_string(length),
                                     Utf8ToGbk("于" + services_.view.TimeText()), "f"};
-  if (services_.master_key.Version() != kMasterKeyVersion) return -1092;
+  // Without a master key the module says so, as a single function does.
+  if (services_.master_key.Version() != kMasterKeyVersion) return -10192;
   const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
   if (code != 0) return code;
   set.position = position;
-  if (services_.project.AppendCompiledSet(record, position, set.bytes) != ProjectDocument::AppendSetResult::Appended)
-    return -1104;
-  return 0;
+  switch (services_.project.AppendCompiledSet(record, position, set.bytes)) {
+    case ProjectDocument::AppendSetResult::Appended:
+      return 0;
+    case ProjectDocument::AppendSetResult::CompiledFileFailed:
+      ShowWarning(services_.view.Prompt(), SaveFailureText(services_.project.CompiledFile()));
+      return kMessageShown;
+    case ProjectDocument::AppendSetResult::ProjectFileFailed:
+      break;
+  }
+  return -1104;
 }
 
 bool CodeGenerator::ConfirmModuleKey() {
@@ -104,8 +119,12 @@ int CodeGenerator::AssembleModule(const std::string& templateFile, std::string& 
     const std::string line = TrimText(raw);
     if (!IsSnippetLine(line)) continue;
     const std::string name = ExtractQuoted(line, '#');
-    const std::string snippet = input_.language.language_dir + name + ".txt";
-    if (!FileExists(snippet)) return -1102;
+    const std::string snippet = FindIgnoringCase(input_.language.language_dir + name + ".txt");
+    if (snippet.empty()) return -1102;
+    if (!ReadTextLines(snippet)) {
+      ShowWarning(services_.view.Prompt(), ReadFailureText(snippet));
+      return kMessageShown;
+    }
     const std::string kind = ReadTemplateValue(snippet, "Exp=");
     if (kind.empty() || kSnippetKinds.find(ToUpperAscii(kind[0])) == std::string_view::npos) return -1103;
     const std::string statement = ReadTemplateValue(templateFile, "Statement_" + name + "=");
@@ -130,6 +149,7 @@ ModuleFileRequest CodeGenerator::ModuleSaveRequest(const std::string& templateFi
   const std::string ext = ExtractFileExt(value);
   ModuleFileRequest request;
   request.title = "将加密单元文件保存为";
+  request.folder = input_.language.language_dir;
   if (!ext.empty()) {
     request.filter = "加密单元文件(*" + ext + ");;所有文件(*.*)";
     request.default_suffix = ext.substr(1);
@@ -159,7 +179,7 @@ int CodeGenerator::GenerateModule(const std::string& templateFile) {
   const std::string notesFile = ChangeFileExt(templateFile, ".des");
   if (!ConfirmModuleKey()) return 0;
   std::string module;
-  if (const int code = AssembleModule(templateFile, module); code != 0) return code;
+  if (const int code = AssembleModule(templateFile, module); code != 0) return ModuleResult(code);
   const std::string text = TrimText(module);
   view.ShowCode(text);
   if (FileExists(sampleFile)) view.ShowSample(SampleText(sampleFile));
@@ -185,21 +205,25 @@ int CodeGenerator::GenerateLimitedModule(const std::string& templateFile) {
   const std::string className = NameInCode(input_.language, ChangeFileExt(ExtractFileName(chosen), ""));
 
   std::string module;
-  if (const int code = AssembleModule(templateFile, module); code != 0) return code;
+  if (const int code = AssembleModule(templateFile, module); code != 0) return ModuleResult(code);
   const std::string text = TrimText(ReplaceText(module, kClassPlaceholder, className, Case::Ignore));
   view.ShowCode(text);
 
   const std::string headerExt = ReadTemplateValue(templateFile, "HFileExt=");
   if (!headerExt.empty() && Utf8ToGbk(headerExt).size() < 10) {
     const std::string headerFile = ChangeFileExt(chosen, headerExt);
-    if (!FileExists(headerTemplate)) {
+    const std::string headerFound = FindIgnoringCase(headerTemplate);
+    if (headerFound.empty()) {
       ShowWarning(view.Prompt(), "文件“" + headerTemplate + "”不存在，不能生成文件“" + headerFile + "”！");
       return 0;
     }
-    const platform::files::FileContent header = platform::files::read_whole_file(headerTemplate);
+    const platform::files::FileContent header = platform::files::read_whole_file(headerFound);
+    if (header.status != platform::files::ReadStatus::Ok) {
+      ShowWarning(view.Prompt(), ReadFailureText(headerFound));
+      return 0;
+    }
     const std::string filled = ReplaceText(GbkToUtf8(header.bytes), kClassPlaceholder, className, Case::Ignore);
-    if (header.status != platform::files::ReadStatus::Ok ||
-        !platform::files::replace_file(headerFile, Utf8ToGbk(filled))) {
+    if (!platform::files::replace_file(headerFile, Utf8ToGbk(filled))) {
       ShowCodeSaveError(view.Prompt(), headerFile);
       return 0;
     }

@@ -54,4 +54,9 @@ std::shared_ptr<ProjectDocument> OpenProjects::Share(const std::string& path) {
   return Load(path, &ProjectDocument::Open, true);
 }
 
+bool OpenProjects::IsDocumentOf(const std::string& path, const ProjectDocument& document) const {
+  const auto it = documents_.find(FileKey(path));
+  return it != documents_.end() && it->second.lock().get() == &document;
+}
+
 }  // namespace keytool

@@ -97,7 +97,12 @@ std::string WithProjectExtension(const std::string& path) {
   return EndsWithNoCase(path, ".zpr") ? path : path + ".zpr";
 }
 
-std::string CompiledFilePath(const std::string& project_path) { return ChangeFileExt(project_path, ".Exp"); }
+std::string CompiledFilePath(const std::string& project_path) {
+  // DEMO.EXP beside DEMO.ZPR, as projects come from a platform whose names ignore case.
+  const std::string compiled = ChangeFileExt(project_path, ".Exp");
+  const std::string found = FindIgnoringCase(compiled);
+  return found.empty() ? compiled : found;
+}
 
 bool CreateProjectFiles(const std::string& project_path) {
   return ReplaceProjectPair(project_path, "", "") == PairWrite::Written;

@@ -1,6 +1,7 @@
 #include "keytool/syntax_checker.h"
 
 #include "keytool/compiler_control.h"
+#include "keytool/gbk.h"
 #include "keytool/int_text.h"
 
 namespace keytool {
@@ -41,8 +42,10 @@ std::optional<std::string> CheckExpressionLine(std::string_view input, std::stri
     reason = why;
     return std::nullopt;
   };
+  // A line's length counts the bytes the line has in GBK, as the project file holds it: a
+  // double-byte character is two.
+  if (Utf8ToGbk(input).size() <= 2) return fail("表达式不完整");
   const std::size_t n = input.size();
-  if (n <= 2) return fail("表达式不完整");
   const std::string line = AsciiLower(input);
   if (!IsRegister(line[0])) return fail("首字符是无效寄存器符号");
   if (line[1] != '=') return fail("缺少等号");

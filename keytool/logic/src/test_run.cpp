@@ -49,10 +49,9 @@ std::string CompiledFileName(std::string_view text) {
 }
 
 std::string ProjectFileOf(const std::string& compiled_file) {
-  const std::string folder = platform::folder_of_file(compiled_file);
-  const std::string name = ChangeFileExt(ExtractFileName(compiled_file), ".Zpr");
-  const std::string found = platform::find_without_case(folder, name);
-  return found.empty() ? folder + name : found;
+  const std::string project = ChangeFileExt(compiled_file, ".Zpr");
+  const std::string found = FindIgnoringCase(project);
+  return found.empty() ? project : found;
 }
 
 CompiledFile CheckCompiledFile(std::string_view text) {

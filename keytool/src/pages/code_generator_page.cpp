@@ -1,6 +1,7 @@
 #include "pages/code_generator_page.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -63,13 +65,18 @@ class CodeGeneratorPage::View final : public GeneratorView {
   std::string ChooseModuleFile(const ModuleFileRequest& request) override {
     return page_.services_
         .save_file_name(page_.window(), {Q(request.title), Q(request.filter), Q(request.file_name),
-                                         Q(request.default_suffix)})
+                                         Q(request.default_suffix), QDir::cleanPath(Q(request.folder))})
         .toStdString();
   }
 
   void OpenNotes(const std::string& path) override {
-    if (!page_.services_.open_notes(Q(path)))
-      ShowIoError(*page_.services_.prompt, ReadFailureText(path));
+    // The viewer may give up after this returns, when the page may be gone.
+    const QPointer<CodeGeneratorPage> page(&page_);
+    UserPrompt* prompt = page_.services_.prompt;
+    const bool read = page_.services_.open_notes(Q(path), [page, prompt, path] {
+      if (page) ShowIoError(*prompt, NotesFailureText(path));
+    });
+    if (!read) ShowIoError(*prompt, ReadFailureText(path));
   }
 
   std::string TimeText() override { return SystemTimeText().toStdString(); }
@@ -218,13 +225,14 @@ void CodeGeneratorPage::ProjectChosen(std::shared_ptr<ProjectDocument> project, 
   ShowHint();
 }
 
-void CodeGeneratorPage::NewProject() {
-  if (std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window()))
+void CodeGeneratorPage::NewProject(const MayReplaceProject& may_replace) {
+  if (std::shared_ptr<ProjectDocument> created =
+          NewChosenProject(services_, projects_, window(), ProjectFolder(*project_), may_replace))
     ProjectChosen(std::move(created), true);
 }
 
 void CodeGeneratorPage::OpenProject() {
-  const QString path = ChooseProjectFileToOpen(services_, window());
+  const QString path = ChooseProjectFileToOpen(services_, window(), ProjectFolder(*project_));
   if (path.isEmpty()) return;
   // A project that the instruction-set page has open is shared with its unsaved edits.
   std::shared_ptr<ProjectDocument> opened = projects_.Share(path.toStdString());

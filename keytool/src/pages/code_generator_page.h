@@ -9,6 +9,7 @@
 #include "keytool/generator_selection.h"
 #include "keytool/instruction_pairs.h"
 #include "keytool/project_document.h"
+#include "pages/project_choice.h"
 #include "services.h"
 
 class QComboBox;
@@ -68,7 +69,8 @@ class CodeGeneratorPage : public QWidget {
   void LoadFunctionList();
   // A function was chosen: its usage notes.
   void FunctionChosen();
-  void NewProject();
+  // may_replace: whether the new project may replace a project file that is open elsewhere.
+  void NewProject(const MayReplaceProject& may_replace);
   void OpenProject();
   // The chosen project, when its file exists; otherwise empty text after the message.
   QString ProjectToView();

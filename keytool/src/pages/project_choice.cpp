@@ -20,18 +20,24 @@ const QString kProjectFilter = QStringLiteral("工程文件(*.zpr);;所有文件
 
 }  // namespace
 
+QString ProjectFolder(const ProjectDocument& project) {
+  return project.IsOpen() ? QFileInfo(QString::fromStdString(project.Path())).absolutePath() : QString();
+}
+
 std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
-                                                  QWidget* parent) {
-  const QString chosen = services.save_file_name(parent, {QStringLiteral("新建"), kProjectFilter});
+                                                  QWidget* parent, const QString& folder,
+                                                  const MayReplaceProject& may_replace) {
+  const QString chosen = services.save_file_name(parent, {QStringLiteral("新建"), kProjectFilter, {}, {}, folder});
   if (chosen.isEmpty()) return nullptr;
   const std::string path = WithProjectExtension(chosen.toStdString());
+  if (may_replace && !may_replace(path)) return nullptr;
   std::shared_ptr<ProjectDocument> created = projects.New(path);
   if (!created) ShowIoError(*services.prompt, CreateFailureText(path));
   return created;
 }
 
-QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent) {
-  const QString path = services.open_file_name(parent, {QStringLiteral("打开"), kProjectFilter});
+QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent, const QString& folder) {
+  const QString path = services.open_file_name(parent, {QStringLiteral("打开"), kProjectFilter, {}, {}, folder});
   if (path.isEmpty() || QFileInfo(path).isFile()) return path;
   ShowWarning(*services.prompt, "选择的工程文件名不存在，请重新选择！");
   return {};

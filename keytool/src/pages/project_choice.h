@@ -2,6 +2,7 @@
 // new project they create), and the warning about the project file that follows.
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,13 +17,19 @@ namespace keytool {
 class OpenProjects;
 class ProjectDocument;
 
-// The save dialog "新建", then the project created at the chosen path (with ".zpr" unless it
-// ends in it); nullptr when cancelled, or after its message when it cannot be created.
+// The folder of the project, where its dialogs open; empty text while none is open.
+QString ProjectFolder(const ProjectDocument& project);
+// Whether a new project may replace the project file at path (with ".zpr"); false stops.
+using MayReplaceProject = std::function<bool(const std::string& path)>;
+// The save dialog "新建", opened in folder, then the project created at the chosen path
+// (with ".zpr" unless it ends in it); nullptr when cancelled (in the dialog or by
+// may_replace), or after its message when it cannot be created.
 std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
-                                                  QWidget* parent);
-// The open dialog "打开"; the chosen file, or empty text when cancelled or (after its
-// warning) when no such file exists.
-QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent);
+                                                  QWidget* parent, const QString& folder,
+                                                  const MayReplaceProject& may_replace = {});
+// The open dialog "打开", opened in folder; the chosen file, or empty text when cancelled or
+// (after its warning) when no such file exists.
+QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent, const QString& folder);
 // The warning that the project file must not be shipped, unless the user turned it off.
 void ShowProjectFileWarning(const KeytoolServices& services, const std::string& path, bool is_new,
                             QWidget* parent);

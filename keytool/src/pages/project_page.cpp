@@ -150,6 +150,12 @@ ProjectPage::ProjectPage(CustomKeyStore& keys, OpenProjects& projects, const Key
   layout->addWidget(Memo5);
 }
 
+void ProjectPage::ShowLoadedProject() {
+  // A project just created or opened starts without a selected set.
+  ListView1->clear();
+  ShowProject();
+}
+
 void ProjectPage::ShowProject() {
   // The list shows the document; the selection stays on its row where it can.
   const int selected = SelectedIndex();
@@ -184,20 +190,24 @@ bool ProjectPage::AskToSave() {
   return answer == PromptAnswer::No;
 }
 
+bool ProjectPage::MayReplace(const std::string& path) {
+  return !projects_.IsDocumentOf(path, *project_) || AskToSave();
+}
+
 void ProjectPage::NewProject() {
   if (!AskToSave()) return;
-  std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window());
+  std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window(), ProjectFolder(*project_));
   if (!created) return;
   project_ = std::move(created);
   Edit14->setText(QString::fromStdString(project_->Path()));
-  ShowProject();
+  ShowLoadedProject();
   BitBtn21->setEnabled(true);
   ShowProjectHint(true);
 }
 
 void ProjectPage::OpenProject() {
   if (!AskToSave()) return;
-  const QString path = ChooseProjectFileToOpen(services_, window());
+  const QString path = ChooseProjectFileToOpen(services_, window(), ProjectFolder(*project_));
   if (!path.isEmpty() && OpenProjectFile(path)) ShowProjectHint(false);
 }
 
@@ -209,7 +219,7 @@ bool ProjectPage::OpenProjectFile(const QString& path) {
   }
   project_ = std::move(opened);
   Edit14->setText(path);
-  ShowProject();
+  ShowLoadedProject();
   BitBtn21->setEnabled(true);
   return true;
 }

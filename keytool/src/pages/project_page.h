@@ -62,6 +62,9 @@ class ProjectPage : public QWidget {
   // The question before the open project is left: true to go on (saved or not), false to
   // stay (cancelled, or the save failed).
   bool AskToSave();
+  // Before another page creates a new project at path: when that is this page's project,
+  // its save question; true to go on.
+  bool MayReplace(const std::string& path);
   void NewProject();
   void OpenProject();
   // Opens the project file at path without a dialog; false (after its message) when it
@@ -84,6 +87,8 @@ class ProjectPage : public QWidget {
   void nameEdited();
 
  private:
+  // Shows a project that was just created or opened, nothing selected.
+  void ShowLoadedProject();
   int SelectedIndex() const;
   void Select(int index);
   void ShowProjectHint(bool is_new);

@@ -145,9 +145,12 @@ void TestRunPage::ClearSets() {
   test_sets_.clear();
 }
 
-void TestRunPage::ChooseCompiledFile() {
+void TestRunPage::ChooseCompiledFile(const QString& project_folder) {
+  const CompiledFile named = CheckCompiledFile(LabeledEdit1->text().toStdString());
+  const QString folder =
+      named.message.empty() ? QFileInfo(QString::fromStdString(named.path)).absolutePath() : project_folder;
   const QString path = services_.open_file_name(
-      window(), {QStringLiteral("选择指令集文件名"), QStringLiteral("指令集文件(*.Exp);;所有文件(*.*)")});
+      window(), {QStringLiteral("选择指令集文件名"), QStringLiteral("指令集文件(*.Exp);;所有文件(*.*)"), {}, {}, folder});
   if (!path.isEmpty()) {
     LabeledEdit1->setText(path);
     ClearSets();

@@ -58,7 +58,9 @@ class TestRunPage : public QWidget {
   // Of the files dropped, the last compiled file (.Exp in any case) becomes the file name,
   // which is then selected.
   void TakeDroppedFiles(const QStringList& files);
-  void ChooseCompiledFile();
+  // The open dialog, in the folder of the compiled file the field names, or else in
+  // project_folder.
+  void ChooseCompiledFile(const QString& project_folder);
   void ForgetSets();
   void ListSets();
   void ShowChosenSet();

@@ -138,6 +138,7 @@ TEST_F(Generator, FunctionsThatCannotBeGenerated) {
   Write("Q.txt", "Exp=q\n@end\nbody\n");
   Write("NoEnd.txt", "Exp=+\nbody\n");
   Write("Empty.txt", "Exp=\n@end\nbody\n");
+  std::filesystem::create_directory(Lang("Dir.txt"));  // there, but no file to read
   struct Case {
     const char* function;
     std::string message;
@@ -147,6 +148,7 @@ TEST_F(Generator, FunctionsThatCannotBeGenerated) {
       {"Q", "文件“" + Lang("Q.txt") + "”缺少标志字符！"},
       {"NoEnd", "文件“" + Lang("NoEnd.txt") + "”缺少标志字符！"},
       {"Empty", "文件“" + Lang("Empty.txt") + "”缺少标志字符！"},
+      {"Dir", "无法打开或读取文件“" + Lang("Dir.txt") + "”！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.function);
@@ -376,6 +378,18 @@ class Modules : public Generator {
     Write("Unit.des", "notes\n");
     view.module_file = work.file("saved.c");
   }
+
+  // No project or compiled file yet, the panes and controls as at the start, and the module
+  // "Fail" of the lines.
+  void FailingModule(const std::string& lines) {
+    std::filesystem::remove_all(project);
+    std::filesystem::remove_all(compiled);
+    view.prompt.shown.clear();
+    view.code = "old code";
+    master.version = 17;
+    compiler.fail_with = 0;
+    Write("Fail.txt", "Exp=M\n@end\n" + lines);
+  }
 };
 
 TEST_F(Modules, EachCompiledSnippetBringsItsOwnSet) {
@@ -436,21 +450,14 @@ TEST_F(Modules, ResultCodesEndTheModule) {
       {"a missing snippet", "#Gone#", [] {}, -1102, 1},
       {"a snippet of kind M", "#Bad#", [&] { Write("Bad.txt", "Exp=M\n@end\n"); }, -1103, 1},
       {"a snippet without a kind", "#Bad#", [&] { Write("Bad.txt", "Exp=\n@end\n"); }, -1103, 1},
-      {"no master key", "#S1#", [&] { master.version = 0; }, -1092, 0},
+      {"no master key", "#S1#", [&] { master.version = 0; }, -10192, 0},
       {"a compile error", "#S1#", [&] { compiler.fail_with = -174; }, -174, 0},
       {"a project that cannot be written", "#S1#", [&] { BlockProjectFile(); }, -1104, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(project);
-    std::filesystem::remove(compiled);
-    view.prompt.shown.clear();
-    view.code = "old code";
-    master.version = 17;
-    compiler.fail_with = 0;
-    Write("Fail.txt", std::string("Exp=M\n@end\n#S3#\n") + c.line + "\n");
+    FailingModule(std::string(c.records == 0 ? "" : "#S3#\n") + c.line + "\n");
     c.arrange();
-    if (c.records == 0) Write("Fail.txt", std::string("Exp=M\n@end\n") + c.line + "\n");
     Generate("Fail");
     EXPECT_EQ(Reports(), std::vector<std::string>{ErrorText(c.code)});
     EXPECT_EQ(Records().size(), c.records);
@@ -460,6 +467,52 @@ TEST_F(Modules, ResultCodesEndTheModule) {
       EXPECT_EQ(CompiledBytes().size(), 16 * c.records);
     EXPECT_EQ(view.code, "old code");
   }
+}
+
+TEST_F(Modules, FilesThatCannotBeReadOrWrittenAreNamed) {
+  std::filesystem::create_directory(Lang("Dir.txt"));  // a snippet there, but no file to read
+  struct Case {
+    const char* what;
+    const char* lines;
+    std::function<void()> arrange;
+    std::string message;
+    std::size_t records;  // sets recorded before the failure
+  };
+  const Case cases[] = {
+      {"a snippet that cannot be read", "#S3#\n#Dir#\n", [] {}, "无法打开或读取文件“" + Lang("Dir.txt") + "”！", 1},
+      {"a compiled file that cannot be written", "#S1#\n", [&] { std::filesystem::create_directory(compiled); },
+       "操作文件出错，不能保存到文件：" + compiled, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingModule(c.lines);
+    c.arrange();
+    Generate("Fail");
+    EXPECT_EQ(Reports(), std::vector<std::string>{c.message});
+    EXPECT_EQ(view.prompt.shown.back().caption, "警告");
+    EXPECT_EQ(Records().size(), c.records);
+    EXPECT_EQ(view.code, "old code");
+  }
+}
+
+TEST_F(Modules, NamesAreMatchedWithoutRegardToCase) {
+  // A project copied from a platform whose names ignore case: DEMO.ZPR beside DEMO.EXP.
+  std::filesystem::remove(project);
+  std::filesystem::remove(compiled);
+  work.write_file("DEMO.ZPR", "");
+  work.write_file("DEMO.EXP", std::string(16, '\x01'));
+  ASSERT_TRUE(document.Open(work.file("DEMO.ZPR")));
+  // The function and its snippet named in other cases than their files.
+  Write("Lower.txt", "Exp=M\n@end\n#s1#\n");
+  Generate("lower");
+  EXPECT_EQ(Messages().size(), 3u);  // the key, saving, the notes: no failure
+  const auto records = ReadProjectFile(work.file("DEMO.ZPR"));
+  ASSERT_TRUE(records.has_value());
+  ASSERT_EQ(records->size(), 1u);
+  EXPECT_EQ(records->at(0).position, "16");
+  EXPECT_EQ(work.read_file("DEMO.EXP").size(), 32u);
+  EXPECT_FALSE(std::filesystem::exists(work.file("DEMO.Exp")));
+  EXPECT_EQ(view.code.rfind("<S1 16 $S1$ [", 0), 0u) << view.code;
 }
 
 TEST_F(Modules, ChoicesTheUserMakes) {
@@ -554,6 +607,13 @@ TEST_F(LimitedModules, WhatEndsItEarly) {
   EXPECT_EQ(view.code, "Guard");
   EXPECT_EQ(Reports(), std::vector<std::string>{"文件“" + Lang("Ltd.h") + "”不存在，不能生成文件“" +
                                                 work.file("Guard.h") + "”！"});
+  EXPECT_EQ(Read(work.file("Guard.c")), "<missing>");
+
+  // A header template that cannot be read is named as such.
+  std::filesystem::create_directory(Lang("Ltd.h"));
+  view.prompt.shown.clear();
+  Generate("Ltd");
+  EXPECT_EQ(Reports(), std::vector<std::string>{"无法打开或读取文件“" + Lang("Ltd.h") + "”！"});
   EXPECT_EQ(Read(work.file("Guard.c")), "<missing>");
 }
 

@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{-83, "加密锁储存器失效，该锁可能不带存储器，或读写密码不正确！返回码：-83"},
         TextCase{-92, "计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"},
         TextCase{-102, "运算表达式中缺少“+-^~|&<>”运算符号，请修正。返回码：-102"},
+        TextCase{-161, "无法打开操作主锁所需的信号量，不能操作主锁！返回码：-161"},
         TextCase{-257, "在Windows NT下不能打开端口，错误原因可能是未安装驱动程序，或安装驱动程序失败。返回码：-257"},
         TextCase{-10006, "当前时钟锁并未曾在本系统设置过，现在尝试使用初始密码“5A3C9E17-5A3C9E17”进行下面的操作！返回码：-10006"},
         TextCase{-10007, "获取密码失败！"},
@@ -52,9 +53,10 @@ TEST(ErrorTexts, EveryTableCodeHasItsOwnTextEndingInItsCode) {
       -199, -201, -203, -204, -205, -206, -213, -257, -555, -557, -1001, -1046, -1102, -1103,
       -1104, -1105, -1161, -10001, -10002, -10004, -10005, -10006, -10009, -10010, -10012,
       -10013, -10014, -10018, -10022, -10023, -10025, -10026, -10027, -10092, -10192, -10292,
-      // the half-changed password, the compiler's refusals of oversized input
-      -34, -976, -977, -978, -979};
-  EXPECT_EQ(std::size(codes) + 1, 74u);  // with -10007
+      // the half-changed password, the compiler's refusals of oversized input, the master-key
+      // lock that cannot be opened
+      -34, -976, -977, -978, -979, -161};
+  EXPECT_EQ(std::size(codes) + 1, 75u);  // with -10007
   for (std::int32_t code : codes) {
     const std::string text = ErrorText(code);
     const std::string ending = "返回码：" + std::to_string(code);

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"a=12345678901", "", "数值不是有效整数"},
         LineCase{"a=300+b", "", "数值不在0-255之间"},
         LineCase{"ab", "", "表达式不完整"}, LineCase{"", "", "表达式不完整"},
+        // A double-byte character counts as its two GBK bytes.
+        LineCase{"加", "", "表达式不完整"}, LineCase{"a加", "", "缺少等号"},
         LineCase{"e=1", "", "首字符是无效寄存器符号"}, LineCase{"a:b", "", "缺少等号"},
         LineCase{"a=x", "", "等号右边是无效寄存器符号"},
         LineCase{"a=bc", "", "缺少运算符号"}, LineCase{"a=1b", "", "缺少运算符号"},

@@ -143,10 +143,18 @@ class CodeGeneratorTest : public QObject {
     QCOMPARE(f->save_requests.last().file_name, QStringLiteral("Unit.c"));
     QCOMPARE(f->save_requests.last().default_suffix, QStringLiteral("c"));
     QCOMPARE(f->save_requests.last().filter, QStringLiteral("加密单元文件(*.c);;所有文件(*.*)"));
+    QCOMPARE(f->save_requests.last().folder, QString::fromStdString(f->File("L")));  // where generated code goes
     QVERIFY(page->Memo3->toPlainText().startsWith(QStringLiteral("unit\nadd: ")));
     QVERIFY(std::filesystem::exists(f->File("Unit.c")));
     QCOMPARE(f->opened_notes, QStringList{QString::fromStdString(f->File("L/Unit.des"))});
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 1u);
+
+    // Notes that no viewer can show: keytool says so, naming them.
+    f->notes_open = false;
+    f->save_names << QString::fromStdString(f->File("Unit.c"));
+    page->BitBtn3->click();
+    QCOMPARE(f->Texts().last(), QString::fromStdString("无法显示使用说明文件“" + f->File("L/Unit.des") + "”！"));
+    QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Error);
   }
 
   void viewingTheProjectShowsItOnTheInstructionSetPage() {
@@ -206,6 +214,38 @@ class CodeGeneratorTest : public QObject {
     f->save_names << QString::fromStdString(f->File("other.zpr"));
     project->BitBtn17->click();  // a new project: nothing to save, nothing lost
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 3u);
+  }
+
+  void aNewProjectOverOneWithUnsavedEditsAsksToSaveThemFirst() {
+    keytool::ProjectPage* project = f->main->TabSheet4;
+    struct Case {
+      PromptAnswer answer;
+      bool created;
+    };
+    // Cancel last: it leaves the edits unsaved.
+    const Case cases[] = {{PromptAnswer::No, true}, {PromptAnswer::Yes, true}, {PromptAnswer::Cancel, false}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const std::string name = "demo" + std::to_string(i) + ".zpr";
+      const QString file = QString::fromStdString(f->File(name));
+      keytool::WriteProjectFile(f->File(name), {{"old", "a=1", "", "", "", "f"}});
+      f->open_names << file;
+      project->BitBtn14->click();
+      f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
+      project->BitBtn21->click();
+      QVERIFY(project->Project().Modified());
+
+      f->prompt.answers = {c.answer};
+      f->save_names << file;
+      const std::size_t shown = f->prompt.shown.size();
+      page->BitBtn1->click();
+      QCOMPARE(f->prompt.shown.size(), shown + 1);
+      QCOMPARE(f->Texts().last(), QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
+      QCOMPARE(page->Edit1->text() == file, c.created);
+      QCOMPARE(project->ListView1->topLevelItemCount(), c.created ? 0 : 2);
+      QCOMPARE(project->Project().Modified(), !c.created);
+      QCOMPARE(keytool::ReadProjectFile(f->File(name))->size(), c.created ? 0u : 1u);
+    }
   }
 
  private:

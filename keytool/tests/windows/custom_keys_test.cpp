@@ -1,12 +1,14 @@
 // Adding, replacing, deleting and backing up custom keys in the main window.
 #include <sys/stat.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "form_add_cus_key.h"
+#include "hex_field.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/key_database.h"
 #include "window_fixture.h"
@@ -42,6 +44,34 @@ class CustomKeysTest : public QObject {
  private slots:
   void init() { f = std::make_unique<keytool::testing::WindowFixture>(); }
   void cleanup() { f.reset(); }
+
+  void codeFieldsTakeNoControlKeysButCopyPasteBackspaceAndEnter() {
+    QLineEdit field;
+    keytool::MakeHexField(&field);
+    // Keys as the desktop delivers them: Ctrl with a letter carries its control character.
+    const auto press = [&field](Qt::Key key, Qt::KeyboardModifiers modifiers, char16_t typed) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(QChar(typed)));
+      QApplication::sendEvent(&field, &event);
+    };
+    field.setText("ABCD");
+    press(Qt::Key_A, Qt::ControlModifier, 1);  // select all
+    QVERIFY(!field.hasSelectedText());
+    field.selectAll();
+    press(Qt::Key_X, Qt::ControlModifier, 24);  // cut
+    QCOMPARE(field.text(), QString("ABCD"));
+    press(Qt::Key_C, Qt::ControlModifier, 3);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("ABCD"));
+    field.setText("12");
+    press(Qt::Key_V, Qt::ControlModifier, 22);
+    QCOMPARE(field.text(), QString("12ABCD"));
+    press(Qt::Key_Z, Qt::ControlModifier, 26);  // undo
+    QCOMPARE(field.text(), QString("12ABCD"));
+    press(Qt::Key_Backspace, Qt::NoModifier, 8);
+    QCOMPARE(field.text(), QString("12ABC"));
+    QSignalSpy entered(&field, &QLineEdit::returnPressed);
+    press(Qt::Key_Return, Qt::NoModifier, 13);
+    QCOMPARE(entered.count(), 1);
+  }
 
   void listsStartWithThePlaceholder() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");

@@ -1,6 +1,8 @@
 // The frame of the main window: start-up, configuration texts, help, dropped files, the
 // device-change refresh, the splitter and the close query.
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -105,7 +107,27 @@ class MainWindowTest : public QObject {
     f->help_opens = false;
     w.WMHelpRequest();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/index.htm"));
+    QCOMPARE(f->Texts().last(), QString::fromStdString("无法显示帮助文件“" + f->dir.path() + "/VandHelp/index.htm”！"));
     QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Error);
+  }
+
+  void theHelpOfEveryPageNamesItsFieldsAndButtons() {
+    auto& w = f->Create();
+    QStringList missing;
+    for (QWidget* widget : w.PageControl1->findChildren<QWidget*>()) {
+      const QString topic = widget->property("helpKeyword").toString();
+      QString caption;
+      if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        caption = button->text();
+      else if (auto* label = qobject_cast<QLabel*>(widget); label && label->text().endsWith(QStringLiteral("：")))
+        caption = label->text();
+      caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|：$")));
+      if (topic.isEmpty() || caption.isEmpty()) continue;
+      QFile help(QStringLiteral(KEYTOOL_HELP_DIR "/") + topic);
+      QVERIFY2(help.open(QIODevice::ReadOnly), qPrintable(topic));
+      if (!QString::fromUtf8(help.readAll()).contains(caption)) missing << topic + QStringLiteral(": ") + caption;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
   }
 
   void droppedCompiledFilesGoToTheTestPage() {

@@ -44,6 +44,15 @@ std::function<int(QDialog&)> EditorTyping(QString name, QStringList statements) 
   };
 }
 
+// Shows the editor, active, and clicks the value cell of line row, which opens its editor.
+bool ShowAndClickLine(TFormAddExp& editor, int row) {
+  editor.show();
+  if (!QTest::qWaitForWindowActive(&editor)) return false;
+  QTableWidget* grid = editor.ValueListEditor1;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+  return true;
+}
+
 QString Statements(int n) {
   QStringList list;
   for (int i = 0; i < n; ++i) list << QString("a=b+%1").arg(i);
@@ -158,6 +167,35 @@ class ProjectTest : public QObject {
     QCOMPARE(editor.Lines(), QStringList({"a=b+c", ""}));
   }
 
+  void editorBackspaceDeletesALineJustErasedInItsCell() {
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.SetLines({"a=1", "a=2"});
+    QVERIFY(ShowAndClickLine(editor, 1));
+    QTableWidget* grid = editor.ValueListEditor1;
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(cell && grid->isAncestorOf(cell));
+    QTest::keyClick(cell, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(cell, Qt::Key_Backspace);
+    QCOMPARE(cell->text(), QString());
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    QCOMPARE(editor.Lines(), QStringList({"a=1"}));
+    QCOMPARE(grid->currentRow(), 0);
+  }
+
+  void editorOpensAndAddsLinesWithoutWarnings() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editing failed")));
+    keytool::testing::FakeCompiler compiler;
+    keytool::EditSetResults results;
+    TFormAddExp editor(compiler, results);
+    editor.SetLines({"a=1", "a=2"});
+    QVERIFY(ShowAndClickLine(editor, 1));
+    QVERIFY(editor.ValueListEditor1KeyPress(Qt::Key_Return));
+    QVERIFY(editor.ValueListEditor1KeyPress(Qt::Key_Backspace));
+    QCOMPARE(editor.Lines(), QStringList({"a=1", "a=2"}));
+  }
+
   void editorClosesOnOneEscapeAlsoWhileACellIsEdited() {
     keytool::testing::FakeCompiler compiler;
     keytool::EditSetResults results;
@@ -250,6 +288,60 @@ class ProjectTest : public QObject {
     w.N2Click();
     QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), 0);
     QVERIFY(w.TabSheet4->BitBtn23->isEnabled());
+  }
+
+  void aLoadedProjectStartsWithNothingSelected() {
+    const std::vector<keytool::InstructionSetRecord> sets = {
+        {"a", "a=1", "", "", "", "f"}, {"b", "a=2", "", "", "", "f"}, {"c", "a=3", "", "", "", "f"}};
+    keytool::WriteProjectFile(f->File("one.zpr"), sets);
+    keytool::WriteProjectFile(f->File("two.zpr"), sets);
+    auto& w = f->Create();
+    keytool::ProjectPage* page = w.TabSheet4;
+    const QString two = QString::fromStdString(f->File("two.zpr"));
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        {"open", [&] { f->open_names << two; w.BitBtn14Click(); }},
+        {"view from the generator", [&] { f->open_names << two; w.BitBtn6Click(); w.BitBtn10Click(); }},
+    };
+    for (const auto& [way, load] : loads) {
+      f->open_names << QString::fromStdString(f->File("one.zpr"));
+      w.BitBtn14Click();
+      page->ListView1->setCurrentItem(page->ListView1->topLevelItem(2));
+      QVERIFY(page->BitBtn18->isEnabled());
+      load();
+      QCOMPARE(page->Edit14->text(), two);
+      QVERIFY2(page->ListView1->selectedItems().isEmpty(), way);
+      QVERIFY2(page->Memo1->toPlainText().isEmpty(), way);
+      QVERIFY2(!page->BitBtn18->isEnabled() && !page->BitBtn19->isEnabled(), way);
+    }
+  }
+
+  void fileDialogsOpenBesideTheProject() {
+    std::filesystem::create_directories(f->File("sub"));
+    std::filesystem::create_directories(f->File("other"));
+    keytool::WriteProjectFile(f->File("sub/one.zpr"), {});
+    f->dir.write_file("other/x.Exp", std::string(16, '\0'));
+    const QString sub = QString::fromStdString(f->File("sub"));
+    auto& w = f->Create();
+    f->open_names << sub + "/one.zpr";
+    w.BitBtn14Click();
+    QCOMPARE(f->open_requests.last().folder, QString());  // no project yet: the current folder
+    w.BitBtn14Click();
+    QCOMPARE(f->open_requests.last().folder, sub);
+    w.BitBtn17Click();
+    QCOMPARE(f->save_requests.last().folder, sub);
+    w.BitBtn15Click();  // compiled files lie beside their project
+    QCOMPARE(f->open_requests.last().folder, sub);
+    w.TabSheet3->LabeledEdit1->setText(QString::fromStdString(f->File("other/x.Exp")));
+    w.BitBtn15Click();  // or where the named one lies
+    QCOMPARE(f->open_requests.last().folder, QString::fromStdString(f->File("other")));
+
+    // The generator page beside its own project.
+    f->open_names << sub + "/one.zpr";
+    w.BitBtn6Click();
+    w.BitBtn6Click();
+    QCOMPARE(f->open_requests.last().folder, sub);
+    w.BitBtn1Click();
+    QCOMPARE(f->save_requests.last().folder, sub);
   }
 
   void renamingASetMarksTheProjectButKeepsItsCheckBox() {

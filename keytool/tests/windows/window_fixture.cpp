@@ -44,15 +44,17 @@ TFormMain& WindowFixture::Create(bool show) {
     save_requests << request;
     return save_names.isEmpty() ? QString() : save_names.takeFirst();
   };
-  services.open_file_name = [this](QWidget*, const FileDialogRequest&) {
+  services.open_file_name = [this](QWidget*, const FileDialogRequest& request) {
+    open_requests << request;
     return open_names.isEmpty() ? QString() : open_names.takeFirst();
   };
-  services.open_help = [this](const QString& page) {
+  services.open_help = [this](const QString& page, std::function<void()> not_shown) {
     help_pages << page;
-    return help_opens;
+    if (!help_opens) not_shown();
   };
-  services.open_notes = [this](const QString& path) {
+  services.open_notes = [this](const QString& path, std::function<void()> not_shown) {
     opened_notes << path;
+    if (!notes_open) not_shown();
     return true;
   };
   main = std::make_unique<TFormMain>(*data, services);

@@ -53,9 +53,11 @@ class WindowFixture {
   QStringList save_names;
   QList<FileDialogRequest> save_requests;
   QStringList open_names;
+  QList<FileDialogRequest> open_requests;
   QStringList help_pages;
   QStringList opened_notes;
-  bool help_opens = true;
+  bool help_opens = true;  // false: no browser can show the help
+  bool notes_open = true;  // false: no viewer can show usage notes
   std::unique_ptr<TDataModule1> data;
   std::unique_ptr<TFormMain> main;
 };

@@ -37,6 +37,7 @@ struct ModuleFileRequest {
   std::string filter;          // Qt form: "name(*.ext);;name(*.*)"
   std::string default_suffix;  // without its dot; empty for none
   std::string file_name;
+  std::string folder;          // where the dialog opens: the language folder
 };
 
 // The generator page as the generator sees it.
@@ -88,11 +89,12 @@ class CodeGenerator {
   // Names, compiles and adds one set; false (after its message) when it did not happen.
   bool CompileGeneratedExpression(const std::string& expression, GeneratedSet& set);
 
-  // Modules of kind M and X; 0 when built, saved or not, or cancelled, else a result code
-  // for ShowError.
+  // Modules of kind M and X; 0 when built, saved or not, or cancelled, or after the message
+  // of a file that cannot be read or written, else a result code for ShowError.
   int GenerateModule(const std::string& templateFile);
   int GenerateLimitedModule(const std::string& templateFile);
-  // Compiles and adds one set of a module without asking; 0 or a result code.
+  // Compiles and adds one set of a module without asking; 0, a result code, or 1 after the
+  // message that the compiled file cannot be written.
   int CompileModuleExpression(const std::string& expression, const std::string& name, GeneratedSet& set);
 
  private:

@@ -15,5 +15,8 @@ std::string ErrorText(std::int32_t code);
 std::string ReadFailureText(const std::string& path);    // cannot be opened or read
 std::string CreateFailureText(const std::string& path);  // cannot be created
 std::string DatabaseFailureText(const std::string& file);  // a database of the program folder
+// Texts of the files that no viewer could show (UTF-8).
+std::string HelpFailureText(const std::string& path);   // a help page
+std::string NotesFailureText(const std::string& path);  // usage notes
 
 }  // namespace keytool

@@ -8,6 +8,10 @@
 namespace keytool {
 
 bool FileExists(const std::string& path);
+// The entry (file or folder) at path, or else the entry of its folder whose name equals
+// path's name without regard to case, as names are matched on the platform that the files
+// come from; empty text when there is neither.
+std::string FindIgnoringCase(const std::string& path);
 // Size of a regular file; nullopt when there is none at path.
 std::optional<std::uint64_t> FileSize(const std::string& path);
 

@@ -23,6 +23,9 @@ class OpenProjects {
   // The document that a page holds for the project at path, unsaved edits included, or else
   // the project read from its file; nullptr when it cannot be read.
   std::shared_ptr<ProjectDocument> Share(const std::string& path);
+  // True when document is the one held for the project at path, which New and Open at path
+  // would empty or read anew.
+  bool IsDocumentOf(const std::string& path, const ProjectDocument& document) const;
 
  private:
   // The document held for the file at path, or a new one that is registered for it.

@@ -44,7 +44,8 @@ bool AppendProjectRecord(const std::string& path, const InstructionSetRecord& re
 
 // The path with ".zpr" appended unless it already ends in it (any case).
 std::string WithProjectExtension(const std::string& path);
-// The path with the extension of its file name replaced by ".Exp".
+// The path with the extension of its file name replaced by ".Exp", or the file of that name
+// beside it in another case.
 std::string CompiledFilePath(const std::string& project_path);
 // Creates (or truncates) the project file and its compiled file, both empty, as a pair.
 bool CreateProjectFiles(const std::string& project_path);
