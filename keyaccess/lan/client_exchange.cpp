@@ -41,7 +41,7 @@ int ClientRequest(const std::uint8_t* request, int n, std::uint8_t* reply, int s
   const std::uint8_t length[2] = {std::uint8_t(n), std::uint8_t(n >> 8)};
   if (!send_all(fd, length, 2)) return fail(fd, "Common_send");
   std::uint8_t echo[2] = {};
-  if (!receive_all(fd, echo, 2)) return fail(fd, "Common_recv");
+  if (!receive_all_soon(fd, echo, 2)) return fail(fd, "Common_recv");
   if (echo[0] != length[0] || echo[1] != length[1]) {
     drop_connection(fd);
     return kEchoDiffers;

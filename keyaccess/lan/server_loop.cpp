@@ -1,4 +1,5 @@
 #include "lan/server_loop.h"
+#include "lan/socket_io.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -68,7 +69,9 @@ struct ServerLoop::State {
   void accept_one();
   void close_connection(std::list<Connection>::iterator it);
   // False when the connection has to go.
-  bool read_from(Connection& c);
+  // soon: the peer is expected to send at once (the request after its echo), so the
+  // read waits a few microseconds for it rather than going back to poll.
+  bool read_from(Connection& c, bool soon = false);
   bool write_to(Connection& c);
   // A connection that failed: reported with the error number, as failed reads and
   // writes are; false.
@@ -148,6 +151,11 @@ void ServerLoop::State::run() {
       // What a read has just queued (an echo, a reply) goes out at once; the socket's
       // buffer nearly always takes it, and poll waits for the rest.
       if (keep && !c.session.output().empty()) keep = write_to(c);
+      // The echo is out: the request follows at once, and its reply goes out with it.
+      if (keep && c.session.output().empty() && c.session.in_exchange() && c.session.wanted() > 0) {
+        keep = read_from(c, true);
+        if (keep && !c.session.output().empty()) keep = write_to(c);
+      }
       if (keep && c.session.ended()) keep = false;
       if (keep && c.deadline && now >= *c.deadline) keep = failed(c, ETIMEDOUT);  // too slow to finish its message
       if (!keep) close_connection(owners[i]);
@@ -231,12 +239,13 @@ bool ServerLoop::State::failed(const Connection& c, int error) {
   return false;
 }
 
-bool ServerLoop::State::read_from(Connection& c) {
+bool ServerLoop::State::read_from(Connection& c, bool soon) {
   const std::size_t wanted = c.session.wanted();
   // Hung up while output was pending: nothing can reach the peer any more.
   if (wanted == 0) return c.session.ended() ? false : failed(c, ECONNRESET);
   std::uint8_t buffer[4096];
-  const ssize_t n = ::recv(c.fd, buffer, std::min(wanted, sizeof buffer), MSG_DONTWAIT);
+  const std::size_t size = std::min(wanted, sizeof buffer);
+  const ssize_t n = soon ? receive_soon(c.fd, buffer, size) : ::recv(c.fd, buffer, size, MSG_DONTWAIT);
   // A peer that closes between messages leaves; one that closes in the middle of a
   // message broke it off.
   if (n == 0) return c.session.in_exchange() ? failed(c, ECONNRESET) : false;

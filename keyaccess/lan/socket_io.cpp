@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace qorv_ex::lan {
 
@@ -30,6 +31,29 @@ bool receive_all(int fd, void* data, std::size_t size) {
     size -= std::size_t(n);
   }
   return true;
+}
+
+long receive_soon(int fd, void* data, std::size_t size) {
+  // Long enough for a peer on another core to answer a short message, short enough that
+  // a peer that is busy costs little.
+  constexpr auto kSpin = std::chrono::microseconds(40);
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
+    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return long(n);
+    if (std::chrono::steady_clock::now() >= until) {
+      errno = EAGAIN;
+      return -1;
+    }
+  }
+}
+
+bool receive_all_soon(int fd, void* data, std::size_t size) {
+  const long n = receive_soon(fd, data, size);
+  if (n == 0) errno = ECONNRESET;
+  if (n == 0 || (n < 0 && errno != EAGAIN)) return false;
+  const std::size_t taken = n > 0 ? std::size_t(n) : 0;
+  return receive_all(fd, static_cast<char*>(data) + taken, size - taken);
 }
 
 bool close_socket(int fd) { return ::close(fd) == 0; }

@@ -7,6 +7,13 @@ namespace qorv_ex::lan {
 
 bool send_all(int fd, const void* data, std::size_t size);
 bool receive_all(int fd, void* data, std::size_t size);
+// A receive that does not block, asked again for a few microseconds while nothing has
+// come; it answers as recv does (-1 with EAGAIN when nothing came). An answer that the
+// peer sends at once (the echo of a length, the request that follows it) is then taken
+// without the thread being put to sleep and woken again, which costs more than the wait.
+long receive_soon(int fd, void* data, std::size_t size);
+// receive_all, after first taking what comes soon.
+bool receive_all_soon(int fd, void* data, std::size_t size);
 // Closes a descriptor, retrying nothing (a close that fails has still released it).
 bool close_socket(int fd);
 
