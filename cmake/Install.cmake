@@ -4,6 +4,16 @@
 # (find_package(qorv CONFIG), targets qorv::<library>) and a pkg-config file per C library.
 # keytool installs into a program folder of its own (keytool/CMakeLists.txt); the package
 # files and the udev rules of the keys come from packaging/.
+#
+# Every rule belongs to one component, so that a distribution can split the installation
+# (cmake --install <build> --component <name>):
+#   runtime      the libraries as programs load them (lib<name>.so.1 and lib<name>.so.1.0.0
+#                of the linked ones, lib<name>.so of those loaded by name), the Java binding
+#   development  public headers, the CMake package, pkg-config files, and the links
+#                lib<name>.so of the linked libraries
+#   udev         the udev rules of the keys
+#   keytool      keytool's program folder and its link in bin
+#   keysim       the keysim command (builds with KEYSIM only)
 set(QORV_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/qorv)
 set(QORV_INSTALL_JNIDIR ${CMAKE_INSTALL_LIBDIR}/jni)
 set(QORV_INSTALL_JAVADIR ${CMAKE_INSTALL_DATADIR}/java)
@@ -22,13 +32,21 @@ function(install_library target)
   if(NOT I_DESTINATION)
     set(I_DESTINATION ${CMAKE_INSTALL_LIBDIR})
   endif()
+  # For the test of the components: what programs link, and what is loaded by file name.
+  get_target_property(version ${target} VERSION)
+  if(version)
+    set_property(GLOBAL APPEND PROPERTY QORV_LINKED_LIBRARIES ${target})
+  else()
+    set_property(GLOBAL APPEND PROPERTY QORV_LOADED_LIBRARY_FILES ${I_DESTINATION}/lib${target}.so)
+  endif()
   if(NOT I_DESCRIPTION)
-    install(TARGETS ${target} LIBRARY DESTINATION ${I_DESTINATION})
+    install(TARGETS ${target} LIBRARY DESTINATION ${I_DESTINATION} COMPONENT runtime)
     return()
   endif()
-  install(TARGETS ${target} EXPORT qorvTargets LIBRARY DESTINATION ${I_DESTINATION}
+  install(TARGETS ${target} EXPORT qorvTargets
+          LIBRARY DESTINATION ${I_DESTINATION} COMPONENT runtime NAMELINK_COMPONENT development
           INCLUDES DESTINATION ${QORV_INSTALL_INCLUDEDIR})
-  install(FILES ${I_HEADERS} DESTINATION ${QORV_INSTALL_INCLUDEDIR})
+  install(FILES ${I_HEADERS} DESTINATION ${QORV_INSTALL_INCLUDEDIR} COMPONENT development)
 
   # The prefix is found from the file's own folder, so that the installed tree can move.
   file(RELATIVE_PATH PC_PREFIX_FROM_PCFILEDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
@@ -37,5 +55,5 @@ function(install_library target)
   set(PC_DESCRIPTION "${I_DESCRIPTION}")
   set(pc_file ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/library.pc.in ${pc_file} @ONLY)
-  install(FILES ${pc_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${pc_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 endfunction()
