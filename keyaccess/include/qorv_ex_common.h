@@ -10,6 +10,7 @@
 class __attribute__((visibility("default"))) CQorv_Ex {
  public:
   CQorv_Ex();
+  CQorv_Ex(const CQorv_Ex&) = default;
   CQorv_Ex& operator=(const CQorv_Ex&);
 };
 

@@ -14,6 +14,7 @@
 class __attribute__((visibility("default"))) CHost_9q {
  public:
   CHost_9q();
+  CHost_9q(const CHost_9q&) = default;
   CHost_9q& operator=(const CHost_9q&);
 };
 
