@@ -58,7 +58,9 @@ TEST_F(KeyFileExports, ListOfKeyFiles) {
   fs::create_directory(dir_.file("sub"));
   dir_.write_file("a.9q", sim_encipher(kHeadA) + "more");
   dir_.write_file("sub/b.9T", sim_encipher(kHeadB) + "the text tail");
-  const std::string list = " " + list_name(dir_.file("a.9q")) + " /" + list_name(dir_.file("sub/b.9T"));
+  std::string list = " ";
+  list += list_name(dir_.file("a.9q")) + " /";
+  list += list_name(dir_.file("sub/b.9T"));
   ASSERT_EQ(E_Dec_3(kSimKeyH1, kSimKeyH2, list.c_str()), 0);
   EXPECT_EQ(dir_.read_file("a.qqq"), kHeadA);
   EXPECT_EQ(dir_.read_file("sub/b.ttt"), kHeadB + "the text tail");

@@ -322,8 +322,9 @@ TEST_F(ProfileTest, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {
     children.push_back(testsupport::start_child([&] { return write_many(prefix); }));
   std::vector<char> ok(3, 0);
   std::vector<std::thread> threads;
+  const char* const thread_prefixes[] = {"t0-", "t1-", "t2-"};
   for (int t = 0; t < 3; ++t)
-    threads.emplace_back([&, t] { ok[t] = write_many("t" + std::to_string(t) + "-"); });
+    threads.emplace_back([&, t] { ok[t] = write_many(thread_prefixes[t]); });
   for (auto& thread : threads) thread.join();
   for (const pid_t pid : children) EXPECT_TRUE(testsupport::child_succeeded(pid));
   EXPECT_EQ(ok, std::vector<char>(3, 1));

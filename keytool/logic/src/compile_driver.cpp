@@ -35,7 +35,9 @@ CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, Compil
     set.position = std::to_string(bytes.size());
     for (int j = 0; j < len; ++j) bytes += static_cast<char>(compiler.GetData(j) & 0xFF);
     set.length = std::to_string(len);
-    set.flag = "t";
+    // Made as a string first: assigning the literal here makes gcc -O3 warn (-Wrestrict)
+    // about the standard library's copy.
+    set.flag = std::string("t");
   }
 
   if (FileExists(project_path) && !ClearFileAttributes(project_path)) return WriteFailed(project_path);

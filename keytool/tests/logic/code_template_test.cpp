@@ -63,13 +63,18 @@ TEST_F(CodeTemplate, PlaceholdersAreFilledInTheirOrder) {
       "Exp=+\n@end\n"
       "v1[@1] v2[@2] list[@9] LIST[@exp] file[@F] pos[@P]\n"
       "bytes[@ak100 @AK101 @ak115] beyond[@ak116]\n");
-  CompiledTemplateValues values;
-  values.variant1 = "x(@p)";  // a variant's own placeholders are filled later on
-  values.variant2 = "@1";     // "@1" is done by then and stays
-  values.key_list = "a=a+b";
-  values.compiled_name = "demo.Exp";
-  values.position = 32;
-  for (int i = 0; i < 16; ++i) values.bytes.push_back(static_cast<std::uint8_t>(240 + i));
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 16; ++i) bytes.push_back(static_cast<std::uint8_t>(240 + i));
+  // Made whole rather than field by field: assigning the short texts one by one makes gcc -O3
+  // warn (-Wmaybe-uninitialized) inside the standard library.
+  const CompiledTemplateValues values{
+      .variant1 = "x(@p)",  // a variant's own placeholders are filled later on
+      .variant2 = "@1",     // "@1" is done by then and stays
+      .key_list = "a=a+b",
+      .compiled_name = "demo.Exp",
+      .position = 32,
+      .bytes = bytes,
+  };
   EXPECT_EQ(FillCompiledTemplate(file, values),
             "v1[x(32)] v2[@1] list[a=a+b] LIST[a=a+b] file[demo.Exp] pos[32]\r\n"
             "bytes[240 241 255] beyond[@ak116]\r\n");
