@@ -17,8 +17,13 @@ bool SqliteDb::OpenWithFlags(const std::string& path, int flags) {
     Close();
     return false;
   }
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout_.count()));
   return true;
+}
+
+void SqliteDb::SetBusyTimeout(std::chrono::milliseconds wait) {
+  busy_timeout_ = wait;
+  if (db_) sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout_.count()));
 }
 
 bool SqliteDb::Open(const std::string& path) {

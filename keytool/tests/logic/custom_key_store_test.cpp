@@ -62,6 +62,7 @@ TEST_F(CustomKeys, ReplaceMovesTheKeyToTheEndWithItsNewCodes) {
 TEST_F(CustomKeys, AFailedReplaceKeepsTheOldKey) {
   ASSERT_TRUE(store.Append({"alpha", "0123ABCD", "89ABCDEF"}));
   // Another connection holds the write lock: the replace cannot even begin.
+  store.SetBusyTimeout(std::chrono::milliseconds(10));
   SqliteDb other;
   ASSERT_TRUE(other.Open(path));
   ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE"));

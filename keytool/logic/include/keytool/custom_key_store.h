@@ -23,6 +23,7 @@ class CustomKeyStore {
   void Close() { db_.Close(); }
   bool IsOpen() const { return db_.IsOpen(); }
   const std::string& LastError() const { return db_.LastError(); }
+  void SetBusyTimeout(std::chrono::milliseconds wait) { db_.SetBusyTimeout(wait); }
 
   // The names in stored order; nullopt on a database error.
   std::optional<std::vector<std::string>> Names();

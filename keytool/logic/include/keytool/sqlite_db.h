@@ -1,6 +1,7 @@
 // A small RAII layer over SQLite: one connection, prepared statements with bound
 // parameters only.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@ struct sqlite3_stmt;
 namespace keytool {
 
 class SqliteStatement;
+
+// How long a statement waits for a lock that another connection holds before it fails.
+inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
 class SqliteDb {
  public:
@@ -27,6 +31,8 @@ class SqliteDb {
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& LastError() const { return error_; }
+  // The wait for other connections' locks, for this connection and those opened later.
+  void SetBusyTimeout(std::chrono::milliseconds wait);
 
   // Runs SQL without parameters (schema and transaction statements only).
   bool Execute(const char* sql);
@@ -42,6 +48,7 @@ class SqliteDb {
   bool OpenWithFlags(const std::string& path, int flags);
   sqlite3* db_ = nullptr;
   std::string error_;
+  std::chrono::milliseconds busy_timeout_ = kDefaultBusyTimeout;
 };
 
 class SqliteStatement {
