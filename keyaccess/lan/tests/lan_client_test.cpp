@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstring>
 #include <optional>
 #include <regex>
@@ -17,6 +16,7 @@
 #include "qorv_ex.h"
 #include "testsupport/block_builder.h"
 #include "testsupport/child_process.h"
+#include "testsupport/poll.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
@@ -77,15 +77,11 @@ TEST_F(LanClient, CountsAndHelloAsTheServerSeesThem) {
 
 // True when the child exits with 0 within the limit; a child still running is killed.
 bool child_exits_well(pid_t pid, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!testsupport::poll_until([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, limit)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return false;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -109,7 +105,7 @@ TEST_F(LanClient, AForkedChildCallsThroughAConnectionOfItsOwn) {
   EXPECT_TRUE(calls(1));
   // The children's connections leave with them; the server sees that a little later.
   int count = 0;
-  for (int i = 0; i < 400 && (count = GetClientCount()) != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  testsupport::poll_until([&] { return (count = GetClientCount()) == 1; });
   EXPECT_EQ(count, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "qorv_ex.h"
 #include "raw_peers.h"
 #include "testsupport/child_process.h"
+#include "testsupport/poll.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
@@ -81,10 +82,7 @@ TEST(Load, ThirtyTwoClientsLoseNoUpdate) {
   RawConnection after = RawConnection::connect(server.port());
   EXPECT_EQ(after.exchange(hello_request("AFTER", ""), 4), (Bytes{0, 0, 0, 0}));
   std::string count;
-  for (int i = 0; i < 400 && count != "1"; ++i) {
-    count = server.host().ask("count");
-    if (count != "1") std::this_thread::sleep_for(10ms);
-  }
+  testsupport::poll_until([&] { return (count = server.host().ask("count")) == "1"; });
   EXPECT_EQ(count, "1");
 }
 

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "lan_hosts.h"
 #include "qorv_ex.h"
 #include "raw_peers.h"
 #include "platform/registry.h"
+#include "testsupport/poll.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
@@ -38,11 +37,7 @@ class Server : public ::testing::Test {
   // The host's answer once it equals `expected`, or the last one after a bounded wait.
   std::string host_answer(const std::string& command, const std::string& expected) {
     std::string answer;
-    for (int i = 0; i < 400; ++i) {
-      answer = server_->host().ask(command);
-      if (answer == expected) break;
-      std::this_thread::sleep_for(10ms);
-    }
+    testsupport::poll_until([&] { return (answer = server_->host().ask(command)) == expected; });
     return answer;
   }
 
@@ -102,7 +97,11 @@ TEST_F(Server, SlowMessagesAreCutOffButIdlePeersStay) {
   RawConnection unread = connect_with_hello("UNREAD");
   ASSERT_TRUE(unread.send(Bytes{1, 0}));  // its echo is never read back, its request never comes
   EXPECT_TRUE(unread.closed_by_peer());
-  std::this_thread::sleep_for(600ms);  // three time-outs of an idle peer
+  // Each cut-off comes a whole time-out after its peer began: by this third one the idle peer
+  // has sat through three.
+  RawConnection late = connect_with_hello("LATE");
+  ASSERT_TRUE(late.send(Bytes{1}));
+  EXPECT_TRUE(late.closed_by_peer());
   EXPECT_EQ(idle.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
 }
 

@@ -5,18 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <regex>
-#include <thread>
 #include <vector>
 
 #include "lan/lan_texts.h"
 #include "platform/codepage.h"
 #include "platform/message.h"
 #include "qorv_ex.h"
+#include "testsupport/poll.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -97,10 +96,7 @@ TEST_F(NetLog, ReportsAreShownOnlyWhenMessageBoxesAreOn) {
   report_socket_error("connect");
   // The box comes from a thread of its own; wait for it, within bounds.
   std::string shown;
-  for (int i = 0; i < 500 && shown.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    shown = folder_.read_file("messages.txt");
-  }
+  testsupport::poll_until([&] { return !(shown = folder_.read_file("messages.txt")).empty(); });
   EXPECT_EQ(shown, "connect\t" + platform::gbk_to_utf8(std::string("connect") + texts::kJoinSocket.gbk()) +
                        "Connection refused\n");
 }
@@ -120,11 +116,11 @@ TEST_F(NetLog, ReportsAreShownAsPlainBoxesUnderTheirShortText) {
   store_socket_error(ECONNREFUSED);
   report_socket_error("connect");
   std::vector<platform::Message> seen;
-  for (int i = 0; i < 500 && seen.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  testsupport::poll_until([&] {
     std::lock_guard lock(shown->mutex);
     seen = shown->messages;
-  }
+    return !seen.empty();
+  });
   platform::set_message_handler(nullptr);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].caption, "connect");
