@@ -1,7 +1,5 @@
 #include "key_file_writers.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "member_fixture.h"
@@ -127,13 +125,19 @@ TEST_F(KeyFileWritersTest, AFailedCallLeavesTheOlderFileAsItWas) {
 }
 
 TEST_F(KeyFileWritersTest, NamesThatCannotTakeAFileAreNotCreated) {
+  // A name that is a folder, and a path through a file: neither can be a file, whatever
+  // rights the caller has.
   std::filesystem::create_directory(dir.file("taken.9q"));
-  EXPECT_EQ(writers.write_9q("a=1", dir.file("taken"), "1", "2"), -201);
-  dir.write_file("locked.9t", "kept");
-  std::filesystem::permissions(dir.file("locked.9t"), std::filesystem::perms::owner_read);
-  if (::access(dir.file("locked.9t").c_str(), W_OK) == 0) GTEST_SKIP() << "running with every right";
-  EXPECT_EQ(write_9t("text", "a=a+1", "locked"), -201);
-  EXPECT_EQ(dir.read_file("locked.9t"), "kept");
+  std::filesystem::create_directory(dir.file("taken.9t"));
+  dir.write_file("plain", "kept");
+  for (const std::string name : {"taken", "plain/set"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(writers.write_9q("a=1", dir.file(name), "1", "2"), -201);
+    EXPECT_EQ(write_9t("text", "a=a+1", name), -201);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.9q")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.9t")));
+  EXPECT_EQ(dir.read_file("plain"), "kept");
 }
 
 }  // namespace
