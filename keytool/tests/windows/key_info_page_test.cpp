@@ -26,29 +26,14 @@ QStringList Panel(const keytool::KeyInfoPage& page) {
 class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
   Q_OBJECT
  private slots:
+  // What the panel says for each kind of key is the logic's (ReadKeyInfo); here, that the
+  // page shows it when it is shown.
   void thePanelShowsTheKeysWhenThePageIsShown() {
-    const struct {
-      const char* what;
-      std::uint32_t id;
-      std::uint8_t version;
-      std::uint8_t type;
-      bool master;
-      QStringList panel;
-    } cases[] = {
-        {"user key", 0x5EED, 16, 3, true, {"19088743", "17", "24301", "16", "QV-16型", "非时钟锁", "E型"}},
-        {"clock key", 0x80000001u, 16, 6, true, {"19088743", "17", "2147483649", "16", "QV-16型", "带时钟锁", "E型"}},
-        {"no master key", 9, 32, 3, false, {"", "", "9", "32", "QV-32型", "非时钟锁", "E型"}},
-    };
-    for (const auto& c : cases) {
-      auto fixture = std::make_unique<keytool::testing::WindowFixture>();
-      fixture->key_access = &k->keys;
-      fixture->controls.master_key_present = c.master;
-      sim->add_user_key("k", c.id, c.version, c.type);
-      auto& w = fixture->Create();
-      w.PageControl1->setCurrentWidget(w.TabSheet2);
-      QCOMPARE(Panel(*w.TabSheet2), c.panel);
-      sim->remove("k");
-    }
+    sim->add_user_key("k", 0x5EED, 16, 3);
+    auto& w = f->Create();
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    QCOMPARE(Panel(*w.TabSheet2),
+             QStringList({"19088743", "17", "24301", "16", "QV-16型", "非时钟锁", "E型"}));
   }
 
   void aRefreshOnThePageCountsAndShowsTheFirstKey() {
