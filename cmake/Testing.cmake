@@ -31,6 +31,24 @@ function(add_concurrent_tests_target)
   endforeach()
 endfunction()
 
+# require_listed_tests(<patterns> <listed files>...): every file of the current source folder
+# that one of the patterns matches must be among the listed ones. Tests are listed by hand;
+# a test file added without a place in a list fails the configure instead of never running.
+function(require_listed_tests patterns)
+  file(GLOB found CONFIGURE_DEPENDS ${patterns})
+  set(listed "")
+  foreach(file IN LISTS ARGN)
+    get_filename_component(file ${file} ABSOLUTE)
+    list(APPEND listed ${file})
+  endforeach()
+  foreach(file IN LISTS found)
+    get_filename_component(file ${file} ABSOLUTE)
+    if(NOT file IN_LIST listed)
+      message(FATAL_ERROR "${file} is a test that no list in ${CMAKE_CURRENT_LIST_FILE} names")
+    endif()
+  endforeach()
+endfunction()
+
 # add_qt_test_functions(<target> <prefix> [PROPERTIES <name> <value>...])
 # Registers each test function of a Qt Test program as a CTest test of its own,
 # <prefix>.<function>, which runs the program offscreen for that function alone: the
