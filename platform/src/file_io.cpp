@@ -41,7 +41,14 @@ std::string base_of(const std::string& path) {
 }
 
 // Temporary files of `path` are named "." + its name + ".tmp" + writer's pid + "-" + count.
-std::string temporary_prefix(const std::string& path) { return "." + base_of(path) + ".tmp"; }
+std::string temporary_prefix(const std::string& path) {
+  // Appended piece by piece: "." + a temporary string makes gcc -O3 warn (-Wrestrict) about
+  // the standard library's copy.
+  std::string prefix = ".";
+  prefix += base_of(path);
+  prefix += ".tmp";
+  return prefix;
+}
 
 // The writer's pid from what follows the prefix in a temporary file's name, if it is one.
 std::optional<pid_t> writer_of(std::string_view rest) {
