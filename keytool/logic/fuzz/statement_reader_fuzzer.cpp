@@ -20,19 +20,23 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+using keytool::CharKind;
+using keytool::KindOf;
+
 void CheckParts(const keytool::StatementParts& s) {
   std::string joined;
   bool ended = false;
   for (const keytool::StatementPart* part : {&s.target, &s.assign, &s.first, &s.op, &s.second}) {
-    Require(part->missing() ? part->kind == keytool::CharKind::Missing
-                            : !ended && part->kind == keytool::KindOf(part->text.front()));
+    if (part->missing()) Require(part->kind == CharKind::Missing);
+    else Require(!ended && part->kind == KindOf(part->text.front()));
     ended = ended || part->missing();
     joined += part->text;
   }
   Require(joined == s.text());
-  for (const keytool::StatementPart* one_byte : {&s.target, &s.assign, &s.op}) Require(one_byte->text.size() <= 1);
-  if (s.first.kind != keytool::CharKind::Digit) Require(s.first.text.size() <= 1);
-  for (char c : s.first.text) Require(s.first.kind != keytool::CharKind::Digit || keytool::KindOf(c) == keytool::CharKind::Digit);
+  for (const keytool::StatementPart* one_byte : {&s.target, &s.assign, &s.op})
+    Require(one_byte->text.size() <= 1);
+  if (s.first.kind != CharKind::Digit) Require(s.first.text.size() <= 1);
+  for (char c : s.first.text) Require(s.first.kind != CharKind::Digit || KindOf(c) == CharKind::Digit);
 }
 
 const std::string& SnippetFile() {
@@ -64,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int target = keytool::RegisterIndex(s.target.text[0]);
   const std::uint8_t before[4] = {0x5A, 0xA5, 0x0F, 0xF0};
   for (int i = 0; i < 4; ++i) Require(i == target || r[i] == before[i]);
-  const bool translatable = s.first.kind == keytool::CharKind::Digit ? s.op.missing() : !s.op.missing();
+  const bool translatable = s.first.kind == CharKind::Digit ? s.op.missing() : !s.op.missing();
   if (translatable) Require(!keytool::TranslateExpression(std::string(statement), SnippetFile()).empty());
   return 0;
 }

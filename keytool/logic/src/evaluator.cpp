@@ -1,5 +1,6 @@
 #include "keytool/evaluator.h"
 
+#include <array>
 #include <optional>
 
 #include "keytool/clock_random.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr int kNotAccepted = -1;
 constexpr int kZeroDivisor = -2;
 
-using Registers = std::uint8_t* [4];
+using Registers = std::array<std::uint8_t*, 4>;
 
 std::uint8_t RotateLeft(std::uint8_t x) { return static_cast<std::uint8_t>((x << 1) | (x >> 7)); }
 std::uint8_t RotateRight(std::uint8_t x) { return static_cast<std::uint8_t>((x >> 1) | (x << 7)); }
@@ -26,7 +27,8 @@ std::optional<std::uint8_t> OperandValue(const StatementPart& operand, const Reg
     if (!value) return std::nullopt;
     return static_cast<std::uint8_t>(*value);
   }
-  if (operand.kind == CharKind::Register && operand.text.size() == 1) return *regs[RegisterIndex(operand.text[0])];
+  if (operand.kind == CharKind::Register && operand.text.size() == 1)
+    return *regs[static_cast<std::size_t>(RegisterIndex(operand.text[0]))];
   return std::nullopt;
 }
 
@@ -68,7 +70,7 @@ int EvaluateExpression(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::u
     if (!y) return kNotAccepted;
     if (const int code = Apply(s.op.text[0], *x, *y, result); code != 0) return code;
   }
-  *regs[RegisterIndex(s.target.text[0])] = result;
+  *regs[static_cast<std::size_t>(RegisterIndex(s.target.text[0]))] = result;
   return 0;
 }
 

@@ -56,7 +56,8 @@ std::string TranslateExpression(const std::string& expression, const std::string
   for (const Operation& operation : kOperations) {
     if (operation.symbol != text.op.text[0]) continue;
     std::string line = ReplaceText(SnippetLine(snippetFile, operation.key), "@1", target, Case::Ignore);
-    if (operation.has_operand) line = ReplaceText(line, "@2", OperandName(std::string(text.second.text)), Case::Ignore);
+    if (operation.has_operand)
+      line = ReplaceText(line, "@2", OperandName(std::string(text.second.text)), Case::Ignore);
     return line;
   }
   return {};

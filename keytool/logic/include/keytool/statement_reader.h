@@ -8,7 +8,9 @@
 
 namespace keytool {
 
-// What a byte of a statement is. Each byte of a double-byte character is Other.
+// What a byte of a statement is. The bytes of a double-byte character are read one by one:
+// those of UTF-8 are all Other, the second byte of a GBK character may look like a letter
+// or an operator.
 enum class CharKind { Missing, Register, Digit, Equals, Operator, Other };
 
 // Register: "a" to "d" in either case; Operator: one of & + - < > ^ | * / ~.
