@@ -1,89 +1,76 @@
 #include "keytool/evaluator.h"
 
+#include <array>
+#include <optional>
+
 #include "keytool/clock_random.h"
 #include "keytool/instruction_list.h"
 #include "keytool/int_text.h"
+#include "keytool/statement_reader.h"
 
 namespace keytool {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int RegisterIndex(char c) { return c >= 'A' && c <= 'D' ? c - 'A' : -1; }
+constexpr int kNotAccepted = -1;
+constexpr int kZeroDivisor = -2;
+
+using Registers = std::array<std::uint8_t*, 4>;
 
 std::uint8_t RotateLeft(std::uint8_t x) { return static_cast<std::uint8_t>((x << 1) | (x >> 7)); }
 std::uint8_t RotateRight(std::uint8_t x) { return static_cast<std::uint8_t>((x >> 1) | (x << 7)); }
+
+// An operand's value: an integer (of the standard conversion) modulo 256, or a register
+// standing alone; nothing for anything else.
+std::optional<std::uint8_t> OperandValue(const StatementPart& operand, const Registers& regs) {
+  if (operand.kind == CharKind::Digit) {
+    const auto value = StrToInt(operand.text);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
+  }
+  if (operand.kind == CharKind::Register && operand.text.size() == 1)
+    return *regs[static_cast<std::size_t>(RegisterIndex(operand.text[0]))];
+  return std::nullopt;
+}
+
+// x op y into result: 0, or the code of a failure.
+int Apply(char op, std::uint8_t x, std::uint8_t y, std::uint8_t& result) {
+  switch (op) {
+    case '&': result = x & y; return 0;
+    case '|': result = x | y; return 0;
+    case '^': result = x ^ y; return 0;
+    case '+': result = static_cast<std::uint8_t>(x + y); return 0;
+    case '-': result = static_cast<std::uint8_t>(x - y); return 0;
+    case '*': result = static_cast<std::uint8_t>(x * y); return 0;
+    case '/':
+      if (y == 0) return kZeroDivisor;
+      result = static_cast<std::uint8_t>(x / y);
+      return 0;
+    case '~':
+      if (y == 0) return kZeroDivisor;
+      result = static_cast<std::uint8_t>(x % y);
+      return 0;
+    case '<': result = RotateLeft(x); return 0;   // the second operand only has to be there
+    case '>': result = RotateRight(x); return 0;
+    default: return kNotAccepted;
+  }
+}
 
 }  // namespace
 
 int EvaluateExpression(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::uint8_t& d,
                        std::string_view statement) {
-  const std::size_t n = statement.size();
-  if (n < 3) return -1;
-  std::string s(statement);
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  std::uint8_t* regs[4] = {&a, &b, &c, &d};
-
-  const int dest = RegisterIndex(s[0]);
-  if (dest < 0 || s[1] != '=') return -1;
-
-  std::uint8_t x;
-  std::size_t op;
-  if (IsDigit(s[2])) {
-    std::size_t end = 2;
-    while (end < n && IsDigit(s[end])) ++end;
-    const auto value = StrToInt(std::string_view(s).substr(2, end - 2));
-    if (!value) return -1;
-    x = static_cast<std::uint8_t>(*value);
-    if (end == n) {
-      *regs[dest] = x;
-      return 0;
-    }
-    op = end;
-  } else if (const int source = RegisterIndex(s[2]); source >= 0) {
-    x = *regs[source];
-    if (n == 3) {
-      *regs[dest] = x;
-      return 0;
-    }
-    op = 3;
-  } else {
-    return -1;
+  const Registers regs = {&a, &b, &c, &d};
+  const StatementParts s(statement);
+  if (s.target.kind != CharKind::Register || s.assign.kind != CharKind::Equals) return kNotAccepted;
+  const auto x = OperandValue(s.first, regs);
+  if (!x) return kNotAccepted;
+  std::uint8_t result = *x;
+  if (!s.op.missing()) {
+    const auto y = OperandValue(s.second, regs);
+    if (!y) return kNotAccepted;
+    if (const int code = Apply(s.op.text[0], *x, *y, result); code != 0) return code;
   }
-
-  if (op + 1 >= n) return -1;
-  std::uint8_t y;
-  if (IsDigit(s[op + 1])) {
-    const auto value = StrToInt(std::string_view(s).substr(op + 1));
-    if (!value) return -1;
-    y = static_cast<std::uint8_t>(*value);
-  } else if (const int source = RegisterIndex(s[op + 1]); source >= 0 && op + 2 == n) {
-    y = *regs[source];
-  } else {
-    return -1;
-  }
-
-  std::uint8_t result;
-  switch (s[op]) {
-    case '&': result = x & y; break;
-    case '|': result = x | y; break;
-    case '^': result = x ^ y; break;
-    case '+': result = static_cast<std::uint8_t>(x + y); break;
-    case '-': result = static_cast<std::uint8_t>(x - y); break;
-    case '*': result = static_cast<std::uint8_t>(x * y); break;
-    case '/':
-      if (y == 0) return -2;
-      result = static_cast<std::uint8_t>(x / y);
-      break;
-    case '~':
-      if (y == 0) return -2;
-      result = static_cast<std::uint8_t>(x % y);
-      break;
-    case '<': result = RotateLeft(x); break;
-    case '>': result = RotateRight(x); break;
-    default: return -1;
-  }
-  *regs[dest] = result;
+  *regs[static_cast<std::size_t>(RegisterIndex(s.target.text[0]))] = result;
   return 0;
 }
 

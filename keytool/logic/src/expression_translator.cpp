@@ -6,6 +6,7 @@
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
 #include "keytool/instruction_list.h"
+#include "keytool/statement_reader.h"
 #include "keytool/text_edit.h"
 #include "platform/profile.h"
 
@@ -13,8 +14,6 @@ namespace keytool {
 namespace {
 
 constexpr const char* kSnippetSection = "Z";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct Operation {
   char symbol;
@@ -42,23 +41,23 @@ std::string TranslateExpression(const std::string& expression, const std::string
   if (!FileExists(snippetFile)) return {};
   if (expression == "a=a+b" || expression == "a=a-b" || expression == "a=a&b" || expression == "a=a|b")
     return kKeyStepName;
-  if (expression.size() < 3) return {};
-  const std::string text = ToLowerAscii(expression);
-  const std::string target = "Var" + text.substr(0, 1);
-
-  if (IsDigit(text[2])) {
-    const std::string digits = text.substr(2);
-    for (char c : digits)
-      if (!IsDigit(c)) return {};
+  // Generated statements only: the target and the "=" are taken as they come, and a first
+  // operand that is no number counts as one register.
+  const StatementParts text(expression);
+  if (text.first.missing()) return {};
+  const std::string target = "Var" + std::string(text.target.text);
+  if (text.first.kind == CharKind::Digit) {
+    if (!text.op.missing()) return {};
     std::string line = SnippetLine(snippetFile, "evaluate");
     line = ReplaceText(line, "@1", target, Case::Ignore);
-    return ReplaceText(line, "@2", digits, Case::Ignore);
+    return ReplaceText(line, "@2", std::string(text.first.text), Case::Ignore);
   }
-  if (text.size() <= 4) return {};
+  if (text.second.missing()) return {};
   for (const Operation& operation : kOperations) {
-    if (operation.symbol != text[3]) continue;
+    if (operation.symbol != text.op.text[0]) continue;
     std::string line = ReplaceText(SnippetLine(snippetFile, operation.key), "@1", target, Case::Ignore);
-    if (operation.has_operand) line = ReplaceText(line, "@2", OperandName(text.substr(4)), Case::Ignore);
+    if (operation.has_operand)
+      line = ReplaceText(line, "@2", OperandName(std::string(text.second.text)), Case::Ignore);
     return line;
   }
   return {};

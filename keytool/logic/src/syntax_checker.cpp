@@ -3,22 +3,13 @@
 #include "keytool/compiler_control.h"
 #include "keytool/gbk.h"
 #include "keytool/int_text.h"
+#include "keytool/statement_reader.h"
 
 namespace keytool {
 namespace {
 
-bool IsRegister(char c) { return c >= 'a' && c <= 'd'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsOperator(char c) {
-  return c == '&' || c == '+' || c == '-' || c == '<' || c == '>' || c == '^' || c == '|';
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
+// The editor lets through only the operators the key computes.
+bool IsEditorOperator(char c) { return std::string_view("&+-<>^|").find(c) != std::string_view::npos; }
 
 // Checks a run of decimal digits as a first operand; empty reason when it is fine.
 const char* FirstOperandReason(std::string_view digits) {
@@ -26,6 +17,20 @@ const char* FirstOperandReason(std::string_view digits) {
   if (!value) return "数值不是有效整数";
   if (*value < 0 || *value > 255) return "数值不在0-255之间";
   return "";
+}
+
+// Checks what follows the operator; empty reason when it is fine.
+const char* SecondOperandReason(const StatementPart& operand) {
+  if (operand.missing()) return "运算符后缺少寄存器符或数值";
+  if (operand.kind == CharKind::Digit) {
+    // Decimal digits only: the compiler reads a constant's leading decimal digits, so a
+    // hexadecimal operand would compile to something other than what the line says.
+    const auto value = IsDecimalDigits(operand.text) ? StrToInt(operand.text) : std::nullopt;
+    if (!value || *value < 0 || *value > 255) return "运算符后数值不在0-255之间或是无效整数";
+    return "";
+  }
+  if (operand.kind == CharKind::Register) return operand.text.size() == 1 ? "" : "最后字符无效";
+  return "运算符后是无效寄存器符号";
 }
 
 }  // namespace
@@ -45,42 +50,20 @@ std::optional<std::string> CheckExpressionLine(std::string_view input, std::stri
   // A line's length counts the bytes the line has in GBK, as the project file holds it: a
   // double-byte character is two.
   if (Utf8ToGbk(input).size() <= 2) return fail("表达式不完整");
-  const std::size_t n = input.size();
-  const std::string line = AsciiLower(input);
-  if (!IsRegister(line[0])) return fail("首字符是无效寄存器符号");
-  if (line[1] != '=') return fail("缺少等号");
-
-  std::size_t op;  // index of the operator
-  if (IsDigit(line[2])) {
-    std::size_t end = 2;
-    while (end < n && IsDigit(line[end])) ++end;
-    const char* why = FirstOperandReason(std::string_view(line).substr(2, end - 2));
+  const StatementParts line(input);
+  if (line.target.kind != CharKind::Register) return fail("首字符是无效寄存器符号");
+  if (line.assign.kind != CharKind::Equals) return fail("缺少等号");
+  if (line.first.kind == CharKind::Digit) {
+    const char* why = FirstOperandReason(line.first.text);
     if (*why) return fail(why);
-    if (end == n) return line;
-    op = end;
-  } else if (IsRegister(line[2])) {
-    if (n == 3) return line;
-    op = 3;
-  } else {
+  } else if (line.first.kind != CharKind::Register) {
     return fail("等号右边是无效寄存器符号");
   }
-
-  if (!IsOperator(line[op])) return fail("缺少运算符号");
-  if (op + 1 == n) return fail("运算符后缺少寄存器符或数值");
-  const char next = line[op + 1];
-  if (IsDigit(next)) {
-    // Decimal digits only: the compiler reads a constant's leading decimal digits, so a
-    // hexadecimal operand would compile to something other than what the line says.
-    const std::string_view operand = std::string_view(line).substr(op + 1);
-    const auto value = IsDecimalDigits(operand) ? StrToInt(operand) : std::nullopt;
-    if (!value || *value < 0 || *value > 255) return fail("运算符后数值不在0-255之间或是无效整数");
-    return line;
-  }
-  if (IsRegister(next)) {
-    if (op + 2 == n) return line;
-    return fail("最后字符无效");
-  }
-  return fail("运算符后是无效寄存器符号");
+  if (line.op.missing()) return line.text();
+  if (!IsEditorOperator(line.op.text[0])) return fail("缺少运算符号");
+  const char* why = SecondOperandReason(line.second);
+  if (*why) return fail(why);
+  return line.text();
 }
 
 GridCheck ValidateLines(const std::vector<std::string>& cells, CompilerControl& compiler) {
