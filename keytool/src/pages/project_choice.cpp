@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "error_box.h"
-#include "form_warning_hint.h"
+#include "project_file_warning_dialog.h"
 #include "keytool/error_texts.h"
 #include "keytool/hint_flag.h"
 #include "keytool/open_projects.h"

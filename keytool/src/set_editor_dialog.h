@@ -3,8 +3,7 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
-
-#include "set_results.h"
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,42 +14,53 @@ namespace keytool {
 
 class CompilerControl;
 
-class TFormAddExp : public QDialog {
+// A set as the editor accepted it.
+struct EditedSet {
+  QString name;  // as typed
+  QString remark;
+  QString expressions;  // the set's InstructionText
+};
+
+class SetEditorDialog : public QDialog {
   Q_OBJECT
  public:
-  TFormAddExp(CompilerControl& compiler, EditSetResults& results, QWidget* parent = nullptr);
+  explicit SetEditorDialog(CompilerControl& compiler, QWidget* parent = nullptr);
+
+  // The set once OK accepted it; none while the dialog is open, after Cancel, or when nothing
+  // was changed.
+  const std::optional<EditedSet>& Result() const { return result_; }
 
   // Replaces the grid's lines (the caller's set, before the dialog is shown).
   void SetLines(const QStringList& lines);
   QStringList Lines() const;
-  // The set's InstructionText, or empty; fills Memo1 and sets the grid's height.
+  // The set's InstructionText, or empty; fills messageList and sets the grid's height.
   QString ValidateGrid();
 
-  bool FDialogModified = false;
-  QString FErrorText;
+  bool modified = false;
+  QString lastErrorText;
 
-  QLineEdit* LabeledEdit1;  // 指令集名称：
-  QLineEdit* LabeledEdit2;  // 描述与备注：
-  QTableWidget* ValueListEditor1;
-  QPlainTextEdit* Memo1;
-  QPushButton* BitBtn3;  // 确定
-  QPushButton* BitBtn1;  // 语法修整
-  QPushButton* BitBtn2;  // 取消
+  QLineEdit* nameEdit;  // 指令集名称：
+  QLineEdit* remarkEdit;  // 描述与备注：
+  QTableWidget* statementGrid;
+  QPlainTextEdit* messageList;
+  QPushButton* okButton;  // 确定
+  QPushButton* tidyButton;  // 语法修整
+  QPushButton* cancelButton;  // 取消
 
   static constexpr int kGridTall = 258;
   static constexpr int kGridShort = 145;
 
  public slots:
-  void FormShow();
-  void LabeledEdit1Change();
-  void LabeledEdit2Change();
-  void ValueListEditor1StringsChange();
+  void Shown();
+  void NameChanged();
+  void RemarkChanged();
+  void StatementsChanged();
   // Enter inserts a line after the current one; Backspace on an empty line deletes it.
   // True when the key was used here.
-  bool ValueListEditor1KeyPress(int key);
-  void BitBtn3Click();
-  void BitBtn1Click();
-  void BitBtn2Click();
+  bool GridKeyPress(int key);
+  void Confirm();
+  void TidySyntax();
+  void Cancel();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,7 +72,7 @@ class TFormAddExp : public QDialog {
   void EditCurrent();
   void RowMoved(int logical, int old_visual, int new_visual);
   CompilerControl& compiler_;
-  EditSetResults& results_;
+  std::optional<EditedSet> result_;
   bool shown_ = false;
   bool moving_ = false;
 };
