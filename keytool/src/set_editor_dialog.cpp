@@ -73,6 +73,14 @@ QTableWidgetItem* KeyItem(int number) {
 SetEditorDialog::SetEditorDialog(CompilerControl& compiler, QWidget* parent) : QDialog(parent), compiler_(compiler) {
   setObjectName(QStringLiteral("setEditorDialog"));
   auto* layout = new QVBoxLayout(this);
+  BuildNameFields(layout);
+  BuildGrid(layout);
+  BuildMessageList(layout);
+  BuildButtons(layout);
+  Wire();
+}
+
+void SetEditorDialog::BuildNameFields(QVBoxLayout* layout) {
   auto* name_label = new QLabel(QStringLiteral("指令集名称："), this);
   nameEdit = new QLineEdit(this);
   nameEdit->setObjectName(QStringLiteral("nameEdit"));
@@ -84,7 +92,9 @@ SetEditorDialog::SetEditorDialog(CompilerControl& compiler, QWidget* parent) : Q
   for (QWidget* w : {static_cast<QWidget*>(name_label), static_cast<QWidget*>(nameEdit),
                      static_cast<QWidget*>(remark_label), static_cast<QWidget*>(remarkEdit)})
     layout->addWidget(w);
+}
 
+void SetEditorDialog::BuildGrid(QVBoxLayout* layout) {
   statementGrid = new StatementGrid(1, 2, this);
   statementGrid->setObjectName(QStringLiteral("statementGrid"));
   statementGrid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("运算表达式")});
@@ -115,7 +125,9 @@ SetEditorDialog::SetEditorDialog(CompilerControl& compiler, QWidget* parent) : Q
                                     style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   statementGrid->installEventFilter(this);
   layout->addWidget(statementGrid);
+}
 
+void SetEditorDialog::BuildMessageList(QVBoxLayout* layout) {
   messageList = new QPlainTextEdit(this);
   messageList->setObjectName(QStringLiteral("messageList"));
   messageList->setReadOnly(true);
@@ -130,7 +142,9 @@ SetEditorDialog::SetEditorDialog(CompilerControl& compiler, QWidget* parent) : Q
   statementGrid->setMinimumWidth(std::max(statementGrid->minimumWidth(), messageList->minimumWidth()));
   layout->addWidget(messageList);
   SetGridHeight(kGridTall);
+}
 
+void SetEditorDialog::BuildButtons(QVBoxLayout* layout) {
   auto* buttons = new QHBoxLayout;
   okButton = new QPushButton(QStringLiteral("确定"), this);
   okButton->setObjectName(QStringLiteral("okButton"));
@@ -144,7 +158,9 @@ SetEditorDialog::SetEditorDialog(CompilerControl& compiler, QWidget* parent) : Q
     buttons->addWidget(button);
   }
   layout->addLayout(buttons);
+}
 
+void SetEditorDialog::Wire() {
   connect(nameEdit, &QLineEdit::textChanged, this, &SetEditorDialog::NameChanged);
   connect(remarkEdit, &QLineEdit::textChanged, this, &SetEditorDialog::RemarkChanged);
   connect(statementGrid, &QTableWidget::itemChanged, this, &SetEditorDialog::StatementsChanged);

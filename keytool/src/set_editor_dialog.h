@@ -9,6 +9,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace keytool {
 
@@ -67,6 +68,11 @@ class SetEditorDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildNameFields(QVBoxLayout* layout);
+  void BuildGrid(QVBoxLayout* layout);
+  void BuildMessageList(QVBoxLayout* layout);
+  void BuildButtons(QVBoxLayout* layout);
+  void Wire();
   void SetGridHeight(int height);
   void Renumber();
   void EditCurrent();
