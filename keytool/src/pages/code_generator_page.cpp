@@ -102,6 +102,7 @@ CodeGeneratorPage::CodeGeneratorPage(PageContext& context, QWidget* parent)
   auto* grid = new QGridLayout(generate_group_);
   BuildProjectRow(grid);
   BuildChoiceRows(grid);
+  key_group_->SetDependentButton(generate_button_, [this] { return IsGeneratorReady(); });
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   layout->addWidget(generate_group_);
@@ -161,7 +162,7 @@ void CodeGeneratorPage::BuildPanes(QVBoxLayout* layout) {
 }
 
 void CodeGeneratorPage::Wire() {
-  connect(key_group_, &CustomKeyGroup::keyChosen, this, &CodeGeneratorPage::KeyChosen);
+  connect(key_group_, &CustomKeyGroup::keyChosen, this, &CodeGeneratorPage::ShowHint);
   connect(key_group_, &CustomKeyGroup::keysChanged, this, &CodeGeneratorPage::keysChanged);
   connect(language_list_, &QComboBox::currentIndexChanged, this, &CodeGeneratorPage::LanguageChosen);
   connect(function_list_, &QComboBox::currentIndexChanged, this, &CodeGeneratorPage::FunctionChosen);
@@ -171,19 +172,7 @@ void CodeGeneratorPage::Wire() {
   connect(generate_button_, &QPushButton::clicked, this, &CodeGeneratorPage::GenerateFunction);
 }
 
-void CodeGeneratorPage::ShowKeys(const std::vector<std::string>& names) {
-  key_group_->Fill(names);
-  generate_button_->setEnabled(false);
-}
-
-void CodeGeneratorPage::KeyChosen(CustomKeyGroup::Choice choice) {
-  switch (choice) {
-    case CustomKeyGroup::Choice::None: generate_button_->setEnabled(false); break;
-    case CustomKeyGroup::Choice::Stored: generate_button_->setEnabled(IsGeneratorReady()); break;
-    case CustomKeyGroup::Choice::Unknown: emit keysChanged(); break;
-  }
-  ShowHint();
-}
+void CodeGeneratorPage::ShowKeys(const std::vector<std::string>& names) { key_group_->Fill(names); }
 
 void CodeGeneratorPage::ShowWelcome(const std::vector<std::string>& lines) {
   QStringList text;

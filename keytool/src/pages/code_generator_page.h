@@ -78,7 +78,6 @@ class CodeGeneratorPage : public QWidget {
   void BuildChoiceRows(QGridLayout* grid);
   void BuildPanes(QVBoxLayout* layout);
   void Wire();
-  void KeyChosen(CustomKeyGroup::Choice choice);
   // The language was chosen: its folder's function list, then the hint.
   void LanguageChosen();
   void LoadFunctionList();

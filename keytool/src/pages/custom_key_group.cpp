@@ -25,7 +25,7 @@ CustomKeyGroup::CustomKeyGroup(CustomKeyStore& store, const KeytoolServices& ser
       services_(services) {
   setObjectName(QStringLiteral("customKeyGroup"));
   BuildControls();
-  connect(list_, &QComboBox::currentTextChanged, this, [this] { emit keyChosen(ShowChosenKey()); });
+  connect(list_, &QComboBox::currentTextChanged, this, &CustomKeyGroup::KeyTextChanged);
   connect(add_, &QPushButton::clicked, this, &CustomKeyGroup::AddKey);
   connect(remove_, &QPushButton::clicked, this, &CustomKeyGroup::DeleteChosenKey);
   connect(backup_, &QPushButton::clicked, this, &CustomKeyGroup::BackupKeys);
@@ -58,13 +58,27 @@ void CustomKeyGroup::BuildControls() {
 
 void CustomKeyGroup::AddBesideCodes(QPushButton* button) { grid_->addWidget(button, 1, 5); }
 
+void CustomKeyGroup::SetDependentButton(QPushButton* button, std::function<bool()> ready) {
+  dependent_ = button;
+  dependent_ready_ = std::move(ready);
+}
+
+void CustomKeyGroup::KeyTextChanged() {
+  switch (ShowChosenKey()) {
+    case Choice::None: dependent_->setEnabled(false); break;
+    case Choice::Stored: dependent_->setEnabled(dependent_ready_()); break;
+    case Choice::Unknown: emit keysChanged(); break;
+  }
+  emit keyChosen();
+}
+
 void CustomKeyGroup::Choose(const QString& name, int index) {
   {
     const QSignalBlocker block(list_);
     const int typed = list_->findText(name);
     list_->setCurrentIndex(typed >= 0 ? typed : index);
   }
-  emit keyChosen(ShowChosenKey());
+  KeyTextChanged();
 }
 
 QString CustomKeyGroup::ChosenName() const { return list_->currentText(); }
@@ -82,6 +96,7 @@ void CustomKeyGroup::Fill(const std::vector<std::string>& names) {
   for (const std::string& name : names) list_->addItem(QString::fromStdString(name));
   list_->setEditText(Placeholder());
   ShowNoKey();
+  if (dependent_) dependent_->setEnabled(false);
 }
 
 void CustomKeyGroup::ShowNoKey() {

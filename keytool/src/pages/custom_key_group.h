@@ -2,6 +2,7 @@
 // key list, the chosen key's two codes, add, delete and backup.
 #pragma once
 #include <QGroupBox>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class CustomKeyGroup : public QGroupBox {
   void Fill(const std::vector<std::string>& names);
   // A button of the page beside the codes.
   void AddBesideCodes(QPushButton* button);
+  // The page's button that needs a stored key: enabled while one is chosen and ready says so,
+  // disabled when the list is filled.
+  void SetDependentButton(QPushButton* button, std::function<bool()> ready);
   // Chooses the key named name, or else the one at index, and shows it as a choice does.
   void Choose(const QString& name, int index);
   QString ChosenName() const;  // as the list holds it, chosen or typed
@@ -33,17 +37,17 @@ class CustomKeyGroup : public QGroupBox {
   std::string Code1() const;
   std::string Code2() const;
 
-  enum class Choice { None, Stored, Unknown };
-
  signals:
-  // A name was chosen or typed. Unknown: the name is not stored (or the lookup failed,
-  // which has been reported); the key lists are to be loaded again.
-  void keyChosen(keytool::CustomKeyGroup::Choice choice);
-  // Keys were added, replaced or deleted: the key lists are to be loaded again.
+  // A name was chosen or typed (after keysChanged when it is not stored).
+  void keyChosen();
+  // Keys were added, replaced or deleted, or a name that is not stored was chosen (or its
+  // lookup failed, which has been reported): the key lists are to be loaded again.
   void keysChanged();
 
  private:
+  enum class Choice { None, Stored, Unknown };
   void BuildControls();
+  void KeyTextChanged();
   Choice ShowChosenKey();
   void DeleteChosenKey();
   void AddKey();
@@ -59,6 +63,8 @@ class CustomKeyGroup : public QGroupBox {
   QPushButton* add_;     // "添加密匙…"
   QPushButton* remove_;  // "删除密匙", enabled while a stored key is chosen
   QPushButton* backup_;  // "备份密匙…"
+  QPushButton* dependent_ = nullptr;
+  std::function<bool()> dependent_ready_;
 };
 
 }  // namespace keytool

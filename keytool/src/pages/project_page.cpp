@@ -91,6 +91,7 @@ ProjectPage::ProjectPage(PageContext& context, QWidget* parent)
   key_group_ = new CustomKeyGroup(context.data.custom_keys, services_, this);
   compile_button_ = Button("compileButton", "编译(&D)", false, key_group_);
   key_group_->AddBesideCodes(compile_button_);
+  key_group_->SetDependentButton(compile_button_, [] { return true; });
   layout->addWidget(key_group_);
   project_file_edit_ = new QLineEdit(QString::fromUtf8(kNoProjectText), this);
   project_file_edit_->setObjectName(QStringLiteral("projectFileEdit"));
@@ -166,7 +167,6 @@ void ProjectPage::BuildNotes(QVBoxLayout* layout) {
 }
 
 void ProjectPage::Wire() {
-  connect(key_group_, &CustomKeyGroup::keyChosen, this, &ProjectPage::KeyChosen);
   connect(key_group_, &CustomKeyGroup::keysChanged, this, &ProjectPage::keysChanged);
   connect(compile_button_, &QPushButton::clicked, this, &ProjectPage::CompileProject);
   connect(new_project_button_, &QPushButton::clicked, this, &ProjectPage::NewProject);
@@ -187,18 +187,7 @@ void ProjectPage::Wire() {
   connect(set_menu_, &QMenu::aboutToShow, this, &ProjectPage::EnableMenuAdd);
 }
 
-void ProjectPage::ShowKeys(const std::vector<std::string>& names) {
-  key_group_->Fill(names);
-  compile_button_->setEnabled(false);
-}
-
-void ProjectPage::KeyChosen(CustomKeyGroup::Choice choice) {
-  switch (choice) {
-    case CustomKeyGroup::Choice::None: compile_button_->setEnabled(false); break;
-    case CustomKeyGroup::Choice::Stored: compile_button_->setEnabled(true); break;
-    case CustomKeyGroup::Choice::Unknown: emit keysChanged(); break;
-  }
-}
+void ProjectPage::ShowKeys(const std::vector<std::string>& names) { key_group_->Fill(names); }
 
 bool ProjectPage::ShowProjectOf(const QString& path) { return AskToSave() && OpenProjectFile(path); }
 

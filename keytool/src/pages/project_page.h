@@ -70,7 +70,6 @@ class ProjectPage : public QWidget {
   void BuildSetMenu();
   void BuildNotes(QVBoxLayout* layout);
   void Wire();
-  void KeyChosen(CustomKeyGroup::Choice choice);
   void FinishRenaming();
   void ShowSelectedSet();
   void EnableMenuAdd();
