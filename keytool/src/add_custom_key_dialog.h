@@ -20,12 +20,12 @@ class AddCustomKeyDialog : public QDialog {
   // The key that was stored (added, or put in the place of one of the same name), if any.
   const std::optional<CustomKey>& AddedKey() const { return added_; }
 
-  QLineEdit* nameEdit;  // name
-  QLineEdit* code1Edit;  // first code
-  QLineEdit* code2Edit;  // second code
+  QLineEdit* nameEdit;        // name
+  QLineEdit* code1Edit;       // first code
+  QLineEdit* code2Edit;       // second code
   QPushButton* randomButton;  // 随机生成
-  QPushButton* addButton;  // 添加
-  QPushButton* closeButton;  // 关闭
+  QPushButton* addButton;     // 添加
+  QPushButton* closeButton;   // 关闭
 
  public slots:
   void Shown();

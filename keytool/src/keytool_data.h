@@ -26,8 +26,8 @@ class KeytoolData {
 
   // 0, -10018 (CD-ROM) or -203 (a database file missing or not writable).
   std::int32_t startup_error = 0;
-  SqliteDb clock_key_db;          // SN_29.mdb
-  CustomKeyStore custom_keys;  // key_tb of Key_DB2.mdb
+  SqliteDb clock_key_db;                 // SN_29.mdb
+  CustomKeyStore custom_keys;            // key_tb of Key_DB2.mdb
   bool clock_key_table_present = false;  // SetKeyTimer_tb of clock_key_db is there
   ClockKeyStore clock_keys{clock_key_db};
 

@@ -6,16 +6,16 @@
 #include <cstdlib>
 
 #include "com_controls.h"
-#include "keytool_data.h"
-#include "main_window.h"
-#include "splash_window.h"
 #include "keytool/app_dir.h"
 #include "keytool/clock_random.h"
 #include "keytool/dll_list.h"
 #include "keytool/file_ops.h"
 #include "keytool/qorv_key_access.h"
+#include "keytool_data.h"
+#include "main_window.h"
 #include "qt_prompt.h"
 #include "services.h"
+#include "splash_window.h"
 
 int main(int argc, char** argv) {
   using namespace keytool;

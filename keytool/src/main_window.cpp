@@ -42,9 +42,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 MainWindow::MainWindow(KeytoolData& data, const KeytoolServices& services, QWidget* parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       context_{services, data, {}, {}, nullptr, nullptr} {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("加密锁应用工具"));
@@ -81,13 +80,16 @@ void MainWindow::BuildPages() {
   key_info_page_ = new KeyInfoPage(context_, pages_);
   clock_key_page_ = new ClockKeyPage(context_, pages_);
   // Compiled files lie beside their projects: the instruction-set page's, else the generator's.
-  test_run_page_ = new TestRunPage(context_, [this] {
-    const QString folder = ProjectFolder(project_page_->Project());
-    return folder.isEmpty() ? ProjectFolder(generator_page_->Project()) : folder;
-  }, pages_);
+  test_run_page_ = new TestRunPage(
+      context_,
+      [this] {
+        const QString folder = ProjectFolder(project_page_->Project());
+        return folder.isEmpty() ? ProjectFolder(generator_page_->Project()) : folder;
+      },
+      pages_);
   const std::pair<QWidget*, const char*> pages[] = {
       {generator_page_, "加密代码生成器"}, {project_page_, "自定义加密表达式"}, {key_info_page_, "写入加密锁"},
-      {clock_key_page_, "设置时钟锁"},     {test_run_page_, "测试运行"},         {new UsagePage(pages_), "使用说明"}};
+      {clock_key_page_, "设置时钟锁"},     {test_run_page_, "测试运行"},        {new UsagePage(pages_), "使用说明"}};
   auto* dragger = new WindowDragger(*this);
   for (const auto& [page, caption] : pages) {
     dragger->Watch(page);  // moving the window by a free spot
@@ -118,11 +120,10 @@ bool MainWindow::Create() {
   KeytoolServices& services = context_.services;
   InstallRegisterDllList(AppDir(), *services.installer);
   const auto controls_missing = [&services] {
-    services.prompt->Ask(
-        {"警告",
-         "主锁控件Belmar_2.dll未注册，请安装主锁驱动程序！\r\r"
-         "提示：加密锁为免驱动型，无需安装驱动程序，该操作实际上是注册操作加密锁的控件！",
-         PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok});
+    services.prompt->Ask({"警告",
+                          "主锁控件Belmar_2.dll未注册，请安装主锁驱动程序！\r\r"
+                          "提示：加密锁为免驱动型，无需安装驱动程序，该操作实际上是注册操作加密锁的控件！",
+                          PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok});
     return false;
   };
   master_key_ = services.controls->CreateMasterKeyControl();
@@ -163,8 +164,7 @@ void MainWindow::ShowFirstTime() {
     setWindowTitle(Q(texts->main_form_caption));
     generator_page_->ShowWelcome(WelcomeMemoLines(*texts));
   }
-  if (const auto languages = ReadLanguageList(AppDir() + kLanguageListName))
-    generator_page_->ShowLanguages(*languages);
+  if (const auto languages = ReadLanguageList(AppDir() + kLanguageListName)) generator_page_->ShowLanguages(*languages);
   RefreshKeys();
   watcher_ = new DeviceWatcher(this);
   connect(watcher_, &DeviceWatcher::deviceChanged, this, &MainWindow::DeviceChanged);

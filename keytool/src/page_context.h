@@ -16,10 +16,10 @@ class MasterKeyControl;
 struct PageContext {
   KeytoolServices services;
   KeytoolData& data;
-  OpenProjects projects;  // the project files the pages have open, one document each
-  std::string key_path;   // keytool's one KeyPath: empty, so the first user key found is addressed
-  CompilerControl* compiler = nullptr;      // set once created; null before
-  MasterKeyControl* master_key = nullptr;   // set once created; null before
+  OpenProjects projects;                   // the project files the pages have open, one document each
+  std::string key_path;                    // keytool's one KeyPath: empty, so the first user key found is addressed
+  CompilerControl* compiler = nullptr;     // set once created; null before
+  MasterKeyControl* master_key = nullptr;  // set once created; null before
 };
 
 }  // namespace keytool

@@ -106,7 +106,7 @@ void SetEditorDialog::BuildGrid(QVBoxLayout* layout) {
   // A cell opens for editing as soon as it is pressed, so that keys typed right after the
   // click reach it (a click on the current cell would otherwise wait for a double click).
   statementGrid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-                                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+                                 QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   connect(statementGrid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
     if (index.column() == 1) static_cast<StatementGrid*>(statementGrid)->EditCell(index.row(), 1);
   });
@@ -121,8 +121,8 @@ void SetEditorDialog::BuildGrid(QVBoxLayout* layout) {
   statementGrid->setItem(0, 1, new QTableWidgetItem(QString()));
   // Wide enough for both columns beside the handles and a vertical scroll bar.
   statementGrid->setMinimumWidth(63 + 204 + 2 * statementGrid->frameWidth() +
-                                    statementGrid->verticalHeader()->sizeHint().width() +
-                                    style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+                                 statementGrid->verticalHeader()->sizeHint().width() +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   statementGrid->installEventFilter(this);
   layout->addWidget(statementGrid);
 }
@@ -135,9 +135,10 @@ void SetEditorDialog::BuildMessageList(QVBoxLayout* layout) {
   messageList->setFixedHeight(kGridTall - kGridShort);
   // Wide enough for the longest message of the own check on a line of two digits.
   messageList->setMinimumWidth(messageList->fontMetrics().horizontalAdvance(
-                             QStringLiteral("第99行语法错误,原因：运算符后数值不在0-255之间或是无效整数")) +
-                         2 * messageList->frameWidth() + 2 * static_cast<int>(messageList->document()->documentMargin()) +
-                         style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+                                   QStringLiteral("第99行语法错误,原因：运算符后数值不在0-255之间或是无效整数")) +
+                               2 * messageList->frameWidth() +
+                               2 * static_cast<int>(messageList->document()->documentMargin()) +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   // The dialog keeps its width when the messages show.
   statementGrid->setMinimumWidth(std::max(statementGrid->minimumWidth(), messageList->minimumWidth()));
   layout->addWidget(messageList);
@@ -276,9 +277,7 @@ bool SetEditorDialog::GridKeyPress(int key) {
 bool SetEditorDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == statementGrid && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace) &&
-        GridKeyPress(key))
-      return true;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace) && GridKeyPress(key)) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

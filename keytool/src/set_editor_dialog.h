@@ -40,12 +40,12 @@ class SetEditorDialog : public QDialog {
   bool modified = false;
   QString lastErrorText;
 
-  QLineEdit* nameEdit;  // 指令集名称：
+  QLineEdit* nameEdit;    // 指令集名称：
   QLineEdit* remarkEdit;  // 描述与备注：
   QTableWidget* statementGrid;
   QPlainTextEdit* messageList;
-  QPushButton* okButton;  // 确定
-  QPushButton* tidyButton;  // 语法修整
+  QPushButton* okButton;      // 确定
+  QPushButton* tidyButton;    // 语法修整
   QPushButton* cancelButton;  // 取消
 
   static constexpr int kGridTall = 258;

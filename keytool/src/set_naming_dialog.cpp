@@ -52,9 +52,7 @@ void SetNamingDialog::showEvent(QShowEvent* event) {
 
 void SetNamingDialog::Shown() { result_.reset(); }
 
-void SetNamingDialog::NameChanged() {
-  okButton->setEnabled(!nameEdit->text().trimmed().isEmpty());
-}
+void SetNamingDialog::NameChanged() { okButton->setEnabled(!nameEdit->text().trimmed().isEmpty()); }
 
 bool SetNamingDialog::eventFilter(QObject* watched, QEvent* event) {
   // LabeledEdit1KeyPress: Enter moves on to the remark.

@@ -19,13 +19,13 @@ class SetNamingDialog : public QDialog {
   // The name and remark once OK accepted them; none while open or after Cancel.
   const std::optional<SetNaming>& Result() const { return result_; }
 
-  QLineEdit* nameEdit;  // 请输入指令集名称：
-  QLineEdit* remarkEdit;  // 指令集描述与备注：
+  QLineEdit* nameEdit;         // 请输入指令集名称：
+  QLineEdit* remarkEdit;       // 指令集描述与备注：
   QLineEdit* expressionsEdit;  // 指令集包含表达式：
-  QLineEdit* positionEdit;  // 指令集在文件位置：
-  QLineEdit* lengthEdit;  // 指令集长度：
-  QPushButton* okButton;     // 确定
-  QPushButton* cancelButton;     // 取消
+  QLineEdit* positionEdit;     // 指令集在文件位置：
+  QLineEdit* lengthEdit;       // 指令集长度：
+  QPushButton* okButton;       // 确定
+  QPushButton* cancelButton;   // 取消
 
  public slots:
   void Shown();

@@ -1,14 +1,14 @@
 #include "splash_window.h"
 
+#include <platform/paths.h>
+
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
-
-#include <platform/paths.h>
+#include <QScreen>
 
 #include "keytool/app_dir.h"
 #include "keytool/tool_config.h"
@@ -33,8 +33,7 @@ QPixmap BuiltInPicture() {
 
 }  // namespace
 
-SplashWindow::SplashWindow(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("splashWindow"));
   pictureLabel = new QLabel(this);
   pictureLabel->setObjectName(QStringLiteral("pictureLabel"));

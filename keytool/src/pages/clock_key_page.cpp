@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
+#include "help_topic.h"
 #include "hex_field.h"
 #include "keytool/clock_key_store.h"
 #include "keytool/error_texts.h"
@@ -20,7 +21,6 @@
 #include "keytool/key_routines.h"
 #include "keytool/key_text.h"
 #include "keytool/prompt.h"
-#include "help_topic.h"
 #include "keytool_data.h"
 #include "page_context.h"
 #include "spin_edit.h"
@@ -101,14 +101,18 @@ void ClockKeyPage::BuildPasswords(QGroupBox* outer, QVBoxLayout* outer_layout) {
     target = Button(name, caption, outer);
     passwords->addWidget(target, row, column);
   };
-  line(0, "原读密码：", old_read_password_first_, "oldReadPasswordFirst", old_read_password_second_, "oldReadPasswordSecond");
+  line(0, "原读密码：", old_read_password_first_, "oldReadPasswordFirst", old_read_password_second_,
+       "oldReadPasswordSecond");
   button(load_read_password_button_, "loadReadPasswordButton", "获取", 0, 4);
-  line(1, "新读密码：", new_read_password_first_, "newReadPasswordFirst", new_read_password_second_, "newReadPasswordSecond");
+  line(1, "新读密码：", new_read_password_first_, "newReadPasswordFirst", new_read_password_second_,
+       "newReadPasswordSecond");
   button(random_read_password_button_, "randomReadPasswordButton", "随机", 1, 4);
   button(set_read_password_button_, "setReadPasswordButton", "设置", 1, 5);
-  line(2, "原写密码：", old_write_password_first_, "oldWritePasswordFirst", old_write_password_second_, "oldWritePasswordSecond");
+  line(2, "原写密码：", old_write_password_first_, "oldWritePasswordFirst", old_write_password_second_,
+       "oldWritePasswordSecond");
   button(load_write_password_button_, "loadWritePasswordButton", "获取", 2, 4);
-  line(3, "新写密码：", new_write_password_first_, "newWritePasswordFirst", new_write_password_second_, "newWritePasswordSecond");
+  line(3, "新写密码：", new_write_password_first_, "newWritePasswordFirst", new_write_password_second_,
+       "newWritePasswordSecond");
   button(random_write_password_button_, "randomWritePasswordButton", "随机", 3, 4);
   button(set_write_password_button_, "setWritePasswordButton", "设置", 3, 5);
   passwords->setColumnStretch(6, 1);
@@ -191,7 +195,9 @@ void ClockKeyPage::ReadShortId(bool report) {
 
 void ClockKeyPage::LoadStoredPasswords(bool report) {
   ReadShortId(report);
-  for (QLineEdit* edit : {old_read_password_first_, old_read_password_second_, old_write_password_first_, old_write_password_second_}) edit->clear();
+  for (QLineEdit* edit :
+       {old_read_password_first_, old_read_password_second_, old_write_password_first_, old_write_password_second_})
+    edit->clear();
   std::uint32_t id = 0;
   if (!ShortId(id)) return;
   bool failed = false;
@@ -211,7 +217,9 @@ void ClockKeyPage::LoadStoredPasswords(bool report) {
   services_.prompt->Ask({"提示",
                          "当前时钟锁并未曾在本系统设置过，现在尝试使用初始密码“5A3C9E17-5A3C9E17”进行下面的操作！",
                          PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok});
-  for (QLineEdit* edit : {old_read_password_first_, old_read_password_second_, old_write_password_first_, old_write_password_second_}) edit->setText(QString::fromLatin1(kFactoryPasswordHalf));
+  for (QLineEdit* edit :
+       {old_read_password_first_, old_read_password_second_, old_write_password_first_, old_write_password_second_})
+    edit->setText(QString::fromLatin1(kFactoryPasswordHalf));
 }
 
 void ClockKeyPage::ChangePassword(Password which) {
@@ -267,8 +275,8 @@ void ClockKeyPage::ReadProtected() {
   const int count = read_count_spin_->Value();
   const int start = read_address_spin_->ValueOr(8);
   std::string text;
-  const std::int32_t code =
-      ReadKeyString(*services_.keys, start, count, text, true, Text(old_read_password_first_), Text(old_read_password_second_), key_path_);
+  const std::int32_t code = ReadKeyString(*services_.keys, start, count, text, true, Text(old_read_password_first_),
+                                          Text(old_read_password_second_), key_path_);
   if (code != 0) {
     ShowError(*services_.prompt, code);
     return;
@@ -281,8 +289,9 @@ void ClockKeyPage::WriteProtected() {
   if (!RequireUserKey(*services_.keys, *services_.prompt, key_path_, false, kUserKeyVersion)) return;
   if (!AskYesNo(*services_.prompt, "确实要将以下字符串写入到EPROM存储器吗？")) return;
   const int start = write_address_spin_->ValueOr(8);
-  const std::int32_t code = WriteKeyString(*services_.keys, start, Utf8ToGbk(write_data_edit_->text().toStdString()), true,
-                                           Text(old_write_password_first_), Text(old_write_password_second_), key_path_);
+  const std::int32_t code =
+      WriteKeyString(*services_.keys, start, Utf8ToGbk(write_data_edit_->text().toStdString()), true,
+                     Text(old_write_password_first_), Text(old_write_password_second_), key_path_);
   if (code != 0)
     ShowError(*services_.prompt, code);
   else

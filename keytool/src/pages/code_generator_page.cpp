@@ -17,18 +17,18 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
-#include "set_naming_dialog.h"
+#include "help_topic.h"
 #include "keytool/app_dir.h"
 #include "keytool/code_generator.h"
 #include "keytool/error_texts.h"
 #include "keytool/open_projects.h"
 #include "keytool/prompt.h"
 #include "keytool/text_lines.h"
-#include "pages/custom_key_group.h"
-#include "pages/project_choice.h"
-#include "help_topic.h"
 #include "keytool_data.h"
 #include "page_context.h"
+#include "pages/custom_key_group.h"
+#include "pages/project_choice.h"
+#include "set_naming_dialog.h"
 
 namespace keytool {
 namespace {
@@ -154,7 +154,8 @@ void CodeGeneratorPage::BuildPanes(QVBoxLayout* layout) {
   pane_splitter_->setCursor(Qt::SplitVCursor);
   pane_splitter_->installEventFilter(this);
   sample_pane_ = Named(new QPlainTextEdit(this), "samplePane");
-  for (QPlainTextEdit* pane : {code_pane_, sample_pane_}) pane->setTabChangesFocus(true);  // Tab moves on, as in every field
+  for (QPlainTextEdit* pane : {code_pane_, sample_pane_})
+    pane->setTabChangesFocus(true);  // Tab moves on, as in every field
   split->addWidget(code_pane_);
   split->addWidget(pane_splitter_);
   split->addWidget(sample_pane_, 1);
@@ -188,8 +189,8 @@ void CodeGeneratorPage::ShowLanguages(const std::vector<std::string>& languages)
 }
 
 GeneratorSelection CodeGeneratorPage::Selection() const {
-  return {key_group_->ChosenName().toStdString(), project_file_edit_->text().toStdString(), language_list_->currentText().toStdString(),
-          function_list_->currentText().toStdString()};
+  return {key_group_->ChosenName().toStdString(), project_file_edit_->text().toStdString(),
+          language_list_->currentText().toStdString(), function_list_->currentText().toStdString()};
 }
 
 std::string CodeGeneratorPage::GetOperationHint() const { return keytool::GetOperationHint(Selection()); }

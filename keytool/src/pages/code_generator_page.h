@@ -96,18 +96,18 @@ class CodeGeneratorPage : public QWidget {
   bool splitter_dragging_ = false;
 
   CustomKeyGroup* key_group_;
-  QGroupBox* generate_group_;        // "生成加密函数库"
-  QLineEdit* project_file_edit_;     // the chosen project file, or kNoProjectText
-  QPushButton* new_project_button_;  // "新建…"
-  QPushButton* open_project_button_; // "打开…"
-  QPushButton* view_project_button_; // "查看", enabled once a project is chosen
-  QComboBox* language_list_;         // the development language
-  QComboBox* function_list_;         // the function
-  QPushButton* generate_button_;     // "生成函数…", enabled while the page is ready
-  QLineEdit* key_side_set_edit_;     // the key-side list of the last generated set
-  QPlainTextEdit* code_pane_;        // upper pane: hints, usage notes, generated code
-  QFrame* pane_splitter_;            // splitter bar between the panes
-  QPlainTextEdit* sample_pane_;      // lower pane: welcome text, sample, notes on the compiled file
+  QGroupBox* generate_group_;         // "生成加密函数库"
+  QLineEdit* project_file_edit_;      // the chosen project file, or kNoProjectText
+  QPushButton* new_project_button_;   // "新建…"
+  QPushButton* open_project_button_;  // "打开…"
+  QPushButton* view_project_button_;  // "查看", enabled once a project is chosen
+  QComboBox* language_list_;          // the development language
+  QComboBox* function_list_;          // the function
+  QPushButton* generate_button_;      // "生成函数…", enabled while the page is ready
+  QLineEdit* key_side_set_edit_;      // the key-side list of the last generated set
+  QPlainTextEdit* code_pane_;         // upper pane: hints, usage notes, generated code
+  QFrame* pane_splitter_;             // splitter bar between the panes
+  QPlainTextEdit* sample_pane_;       // lower pane: welcome text, sample, notes on the compiled file
 };
 
 }  // namespace keytool

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "error_box.h"
 #include "add_custom_key_dialog.h"
+#include "error_box.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/error_texts.h"
 #include "keytool/key_database.h"
@@ -19,8 +19,7 @@ namespace keytool {
 QString CustomKeyGroup::Placeholder() { return QStringLiteral("<未选择密匙名称>"); }
 
 CustomKeyGroup::CustomKeyGroup(CustomKeyStore& store, const KeytoolServices& services, QWidget* parent)
-    : QGroupBox(QStringLiteral("选择或添加自定义密匙（如有添加或修改密匙时，请及时备份一次，以免密匙丢失）"),
-                parent),
+    : QGroupBox(QStringLiteral("选择或添加自定义密匙（如有添加或修改密匙时，请及时备份一次，以免密匙丢失）"), parent),
       store_(store),
       services_(services) {
   setObjectName(QStringLiteral("customKeyGroup"));
@@ -65,9 +64,15 @@ void CustomKeyGroup::SetDependentButton(QPushButton* button, std::function<bool(
 
 void CustomKeyGroup::KeyTextChanged() {
   switch (ShowChosenKey()) {
-    case Choice::None: dependent_->setEnabled(false); break;
-    case Choice::Stored: dependent_->setEnabled(dependent_ready_()); break;
-    case Choice::Unknown: emit keysChanged(); break;
+    case Choice::None:
+      dependent_->setEnabled(false);
+      break;
+    case Choice::Stored:
+      dependent_->setEnabled(dependent_ready_());
+      break;
+    case Choice::Unknown:
+      emit keysChanged();
+      break;
   }
   emit keyChosen();
 }

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "help_topic.h"
 #include "keytool/gbk.h"
 #include "keytool/key_routines.h"
 #include "keytool/prompt.h"
-#include "help_topic.h"
 #include "page_context.h"
 #include "spin_edit.h"
 
@@ -54,8 +54,9 @@ void KeyInfoPage::BuildInfo(QVBoxLayout* layout) {
   clock_label_ = ValueLabel("clockLabel", info);
   memory_test_label_ = ValueLabel("memoryTestLabel", info);
   const std::pair<const char*, QLabel*> rows[] = {
-      {"主锁ID：", master_id_label_},     {"主锁版本：", master_version_label_}, {"用户锁ID：", user_id_label_}, {"用户锁版本：", user_version_label_},
-      {"加密锁型号：", model_label_}, {"时钟锁：", clock_label_},   {"E型存储器：", memory_test_label_}};
+      {"主锁ID：", master_id_label_},        {"主锁版本：", master_version_label_}, {"用户锁ID：", user_id_label_},
+      {"用户锁版本：", user_version_label_}, {"加密锁型号：", model_label_},        {"时钟锁：", clock_label_},
+      {"E型存储器：", memory_test_label_}};
   // Two columns: the master key's lines, then the user key's.
   for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
     const int column = i < 2 ? 0 : 2;
@@ -136,8 +137,8 @@ void KeyInfoPage::WriteMemory() {
   if (!RequireUserKey(*services_.keys, *services_.prompt, context_.key_path, false, kUserKeyVersion)) return;
   if (!AskYesNo(*services_.prompt, "确实要将以下字符串写入到EPROM存储器吗？")) return;
   const int start = StartAddress();
-  const std::int32_t code =
-      WriteKeyString(*services_.keys, start, Utf8ToGbk(memory_text_edit_->text().toStdString()), false, "", "", context_.key_path);
+  const std::int32_t code = WriteKeyString(*services_.keys, start, Utf8ToGbk(memory_text_edit_->text().toStdString()),
+                                           false, "", "", context_.key_path);
   if (code != 0)
     ShowError(*services_.prompt, code);
   else

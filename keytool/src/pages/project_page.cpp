@@ -14,18 +14,18 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
-#include "set_editor_dialog.h"
+#include "help_topic.h"
 #include "keytool/compile_driver.h"
 #include "keytool/error_texts.h"
 #include "keytool/gbk.h"
 #include "keytool/key_routines.h"
 #include "keytool/open_projects.h"
 #include "keytool/prompt.h"
-#include "pages/custom_key_group.h"
-#include "pages/project_choice.h"
-#include "help_topic.h"
 #include "keytool_data.h"
 #include "page_context.h"
+#include "pages/custom_key_group.h"
+#include "pages/project_choice.h"
+#include "set_editor_dialog.h"
 
 namespace keytool {
 namespace {
@@ -159,10 +159,10 @@ void ProjectPage::BuildNotes(QVBoxLayout* layout) {
   expressions_view_ = Note("expressionsView", 48, this);
   layout->addWidget(expressions_view_);
   files_note_ = Note("filesNote", 64, this);
-  files_note_->setPlainText(QStringLiteral(
-      "说明：工程文件（.zpr）保存各指令集的名称、运算表达式、位置、长度与备注，相当于加密工程的"
-      "源代码，不要随程序发布；编译后生成的同名加密文件（.Exp）保存经主锁加密的指令集，必须与"
-      "应用程序的可执行文件放在同一目录下。"));
+  files_note_->setPlainText(
+      QStringLiteral("说明：工程文件（.zpr）保存各指令集的名称、运算表达式、位置、长度与备注，相当于加密工程的"
+                     "源代码，不要随程序发布；编译后生成的同名加密文件（.Exp）保存经主锁加密的指令集，必须与"
+                     "应用程序的可执行文件放在同一目录下。"));
   layout->addWidget(files_note_);
 }
 
@@ -229,9 +229,9 @@ void ProjectPage::ShowProjectHint(bool is_new) {
 
 bool ProjectPage::AskToSave() {
   if (!save_button_->isEnabled()) return true;
-  const PromptAnswer answer = services_.prompt->Ask(
-      {"警告", "要保存工程文件：“" + project_file_edit_->text().toStdString() + "”所作修改吗？", PromptIcon::Warning,
-       PromptButtons::YesNoCancel, PromptAnswer::Yes});
+  const PromptAnswer answer =
+      services_.prompt->Ask({"警告", "要保存工程文件：“" + project_file_edit_->text().toStdString() + "”所作修改吗？",
+                             PromptIcon::Warning, PromptButtons::YesNoCancel, PromptAnswer::Yes});
   if (answer == PromptAnswer::Yes) return SaveProject();  // a failed save stops here
   return answer == PromptAnswer::No;
 }
@@ -242,7 +242,8 @@ bool ProjectPage::MayReplace(const std::string& path) {
 
 void ProjectPage::NewProject() {
   if (!AskToSave()) return;
-  std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, context_.projects, window(), ProjectFolder(*project_));
+  std::shared_ptr<ProjectDocument> created =
+      NewChosenProject(services_, context_.projects, window(), ProjectFolder(*project_));
   if (!created) return;
   project_ = std::move(created);
   project_file_edit_->setText(QString::fromStdString(project_->Path()));
@@ -367,8 +368,7 @@ void ProjectPage::CompileProject() {
   // Sets already compiled get new bytes, which breaks the file checks of code generated for them.
   if (project_->CompiledFileEnd() > 0 && !AskYesNo(prompt, RecompileQuestionText(project_->CompiledFile()), true))
     return;
-  const CompileOutcome outcome =
-      project_->Compile(*context_.compiler, key_group_->Code1(), key_group_->Code2());
+  const CompileOutcome outcome = project_->Compile(*context_.compiler, key_group_->Code1(), key_group_->Code2());
   ShowProject();
   switch (outcome.status) {
     case CompileOutcome::Status::SetFailed:

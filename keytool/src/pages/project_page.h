@@ -85,22 +85,22 @@ class ProjectPage : public QWidget {
   std::shared_ptr<ProjectDocument> project_ = std::make_shared<ProjectDocument>();
 
   CustomKeyGroup* key_group_;
-  QPushButton* compile_button_;        // "编译(&D)", enabled while a stored key is chosen
-  QLineEdit* project_file_edit_;       // path of the open project, or kNoProjectText
-  QPushButton* new_project_button_;    // "新建文件(&N)"
-  QPushButton* open_project_button_;   // "打开文件(&O)"
-  QPushButton* add_set_button_;        // "添加指令集(&A)", enabled while a project is open
-  QPushButton* modify_set_button_;     // "修改指令集(&D)", enabled while a set is selected
-  QPushButton* delete_set_button_;     // "删除指令集(&D)", enabled while a set is selected
-  QPushButton* save_button_;           // "保存(&S)", enabled exactly while the project has unsaved changes
-  QTreeWidget* set_list_;              // the project's sets
-  QMenu* set_menu_;                    // the list's menu
-  QAction* rename_action_;             // "重命名(&R)"
-  QAction* delete_action_;             // "删除(&D)..."
-  QAction* add_action_;                // "添加(&A)..."
-  QAction* modify_action_;             // "修改(&E)…"
-  QPlainTextEdit* expressions_view_;   // the selected set's expressions
-  QPlainTextEdit* files_note_;         // note on the two files
+  QPushButton* compile_button_;       // "编译(&D)", enabled while a stored key is chosen
+  QLineEdit* project_file_edit_;      // path of the open project, or kNoProjectText
+  QPushButton* new_project_button_;   // "新建文件(&N)"
+  QPushButton* open_project_button_;  // "打开文件(&O)"
+  QPushButton* add_set_button_;       // "添加指令集(&A)", enabled while a project is open
+  QPushButton* modify_set_button_;    // "修改指令集(&D)", enabled while a set is selected
+  QPushButton* delete_set_button_;    // "删除指令集(&D)", enabled while a set is selected
+  QPushButton* save_button_;          // "保存(&S)", enabled exactly while the project has unsaved changes
+  QTreeWidget* set_list_;             // the project's sets
+  QMenu* set_menu_;                   // the list's menu
+  QAction* rename_action_;            // "重命名(&R)"
+  QAction* delete_action_;            // "删除(&D)..."
+  QAction* add_action_;               // "添加(&A)..."
+  QAction* modify_action_;            // "修改(&E)…"
+  QPlainTextEdit* expressions_view_;  // the selected set's expressions
+  QPlainTextEdit* files_note_;        // note on the two files
 };
 
 }  // namespace keytool

@@ -1,7 +1,6 @@
 #include "pages/test_run_page.h"
 
 #include <QDropEvent>
-#include <array>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -13,14 +12,15 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <array>
 
+#include "help_topic.h"
 #include "keytool/clock_random.h"
 #include "keytool/gbk.h"
 #include "keytool/int_text.h"
 #include "keytool/key_routines.h"
 #include "keytool/prompt.h"
 #include "keytool/test_run.h"
-#include "help_topic.h"
 #include "page_context.h"
 #include "spin_edit.h"
 
@@ -36,8 +36,7 @@ QLineEdit* Field(const char* name, QWidget* parent, bool read_only, const QStrin
 
 // One row of the four registers A to D under a caption: inputs start at 0, results empty.
 void AddRegisterRow(QGridLayout* grid, QWidget* group, int row, const char* caption,
-                    const std::array<QLineEdit**, 4>& edits, const std::array<const char*, 4>& names,
-                    bool read_only) {
+                    const std::array<QLineEdit**, 4>& edits, const std::array<const char*, 4>& names, bool read_only) {
   grid->addWidget(new QLabel(QString::fromUtf8(caption), group), row, 0);
   const QString initial = read_only ? QString() : QStringLiteral("0");
   for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -120,11 +119,11 @@ void TestRunPage::BuildNote(QVBoxLayout* layout) {
   preparation_note_ = new QPlainTextEdit(this);
   preparation_note_->setObjectName(QStringLiteral("preparationNote"));
   preparation_note_->setReadOnly(true);
-  preparation_note_->setPlainText(QStringLiteral(
-      "说明：测试前，用户锁存储器的第0至7字节必须已存有与编译该指令集文件时所选自定义密匙相对应的"
-      "解密密匙，本页只读取它。选择指令集文件（.Exp）后，从同一目录下的同名工程文件（.zpr）中选择"
-      "指令集，给寄存器赋值后按“运算”：加密锁运算结果与正确运算结果相同，说明加密锁与指令集文件"
-      "配套无误。"));
+  preparation_note_->setPlainText(
+      QStringLiteral("说明：测试前，用户锁存储器的第0至7字节必须已存有与编译该指令集文件时所选自定义密匙相对应的"
+                     "解密密匙，本页只读取它。选择指令集文件（.Exp）后，从同一目录下的同名工程文件（.zpr）中选择"
+                     "指令集，给寄存器赋值后按“运算”：加密锁运算结果与正确运算结果相同，说明加密锁与指令集文件"
+                     "配套无误。"));
   preparation_note_->setFixedHeight(72);
   layout->addWidget(preparation_note_);
 }
@@ -228,7 +227,8 @@ void TestRunPage::ShowChosenSet() {
 
 void TestRunPage::RandomInputs() {
   Randomize();
-  for (QLineEdit* edit : {input_a_edit_, input_b_edit_, input_c_edit_, input_d_edit_}) edit->setText(QString::number(Random(128)));
+  for (QLineEdit* edit : {input_a_edit_, input_b_edit_, input_c_edit_, input_d_edit_})
+    edit->setText(QString::number(Random(128)));
 }
 
 void TestRunPage::Run() {
@@ -252,7 +252,8 @@ void TestRunPage::Run() {
     return;
   }
   KeyRegisters inputs{};
-  const std::pair<QLineEdit*, const char*> fields[] = {{input_a_edit_, "A"}, {input_b_edit_, "B"}, {input_c_edit_, "C"}, {input_d_edit_, "D"}};
+  const std::pair<QLineEdit*, const char*> fields[] = {
+      {input_a_edit_, "A"}, {input_b_edit_, "B"}, {input_c_edit_, "C"}, {input_d_edit_, "D"}};
   for (std::size_t i = 0; i < std::size(fields); ++i) {
     if (const auto refusal = ReadRegisterInput(fields[i].first->text().toStdString(), fields[i].second, inputs[i])) {
       prompt.Ask(*refusal);
@@ -270,14 +271,16 @@ void TestRunPage::Run() {
     ShowError(prompt, code);
     return;
   }
-  for (std::size_t i = 0; QLineEdit* edit : {key_result_a_edit_, key_result_b_edit_, key_result_c_edit_, key_result_d_edit_}) edit->setText(QString::number(key[i++]));
+  for (std::size_t i = 0;
+       QLineEdit * edit : {key_result_a_edit_, key_result_b_edit_, key_result_c_edit_, key_result_d_edit_})
+    edit->setText(QString::number(key[i++]));
   const Evaluation evaluation =
       EvaluateProjectSet(ProjectFileOf(compiled.path), static_cast<std::size_t>(chosen), inputs);
   if (!evaluation.message.empty()) {
     ShowWarning(prompt, evaluation.message);
     return;
   }
-  for (std::size_t i = 0; QLineEdit* edit : {expected_a_edit_, expected_b_edit_, expected_c_edit_, expected_d_edit_})
+  for (std::size_t i = 0; QLineEdit * edit : {expected_a_edit_, expected_b_edit_, expected_c_edit_, expected_d_edit_})
     edit->setText(QString::number(evaluation.registers[i++]));
 }
 

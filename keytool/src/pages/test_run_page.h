@@ -68,26 +68,26 @@ class TestRunPage : public QWidget {
   const std::string& key_path_;
   QStringList test_sets_;  // name, position and length for every listed set
 
-  QLineEdit* compiled_file_edit_;   // "请输入指令集文件名：" the compiled file; .Exp files may be dropped here
-  QPushButton* browse_button_;      // "浏览…"
-  DropDownList* set_list_;          // "指令集名称：" the project's sets, filled when it drops down
-  QLineEdit* set_position_edit_;    // "指令集位置：" the chosen set's position
-  SpinEdit* set_length_spin_;       // "指令集长度：" the chosen set's length
-  QLineEdit* input_a_edit_;         // "请给寄存器赋值：" A
-  QLineEdit* input_b_edit_;         //   B
-  QLineEdit* input_c_edit_;         //   C
-  QLineEdit* input_d_edit_;         //   D
+  QLineEdit* compiled_file_edit_;  // "请输入指令集文件名：" the compiled file; .Exp files may be dropped here
+  QPushButton* browse_button_;     // "浏览…"
+  DropDownList* set_list_;         // "指令集名称：" the project's sets, filled when it drops down
+  QLineEdit* set_position_edit_;   // "指令集位置：" the chosen set's position
+  SpinEdit* set_length_spin_;      // "指令集长度：" the chosen set's length
+  QLineEdit* input_a_edit_;        // "请给寄存器赋值：" A
+  QLineEdit* input_b_edit_;        //   B
+  QLineEdit* input_c_edit_;        //   C
+  QLineEdit* input_d_edit_;        //   D
   QPushButton* random_inputs_button_;  // "随机赋值"
   QPushButton* run_set_button_;        // "运算", enabled while a set is chosen
-  QLineEdit* key_result_a_edit_;    // "加密锁运算结果：" A
-  QLineEdit* key_result_b_edit_;    //   B
-  QLineEdit* key_result_c_edit_;    //   C
-  QLineEdit* key_result_d_edit_;    //   D
-  QLineEdit* expected_a_edit_;      // "正确运算结果为：" A
-  QLineEdit* expected_b_edit_;      //   B
-  QLineEdit* expected_c_edit_;      //   C
-  QLineEdit* expected_d_edit_;      //   D
-  QPlainTextEdit* preparation_note_;  // note on preparing the user key
+  QLineEdit* key_result_a_edit_;       // "加密锁运算结果：" A
+  QLineEdit* key_result_b_edit_;       //   B
+  QLineEdit* key_result_c_edit_;       //   C
+  QLineEdit* key_result_d_edit_;       //   D
+  QLineEdit* expected_a_edit_;         // "正确运算结果为：" A
+  QLineEdit* expected_b_edit_;         //   B
+  QLineEdit* expected_c_edit_;         //   C
+  QLineEdit* expected_d_edit_;         //   D
+  QPlainTextEdit* preparation_note_;   // note on preparing the user key
 };
 
 }  // namespace keytool

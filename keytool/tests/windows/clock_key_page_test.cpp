@@ -12,11 +12,11 @@
 #include "spin_edit.h"
 #include "window_fixture.h"
 
+using keytool::ClockKeyPage;
+using keytool::SpinEdit;
 using keytool::testing::Find;
 using keytool::testing::Page;
 using keytool::testing::Tabs;
-using keytool::ClockKeyPage;
-using keytool::SpinEdit;
 
 using keytool::PromptAnswer;
 
@@ -25,7 +25,9 @@ namespace {
 constexpr std::uint32_t kShortId = 0x80000001u;  // beyond the signed range
 
 QStringList Current(const keytool::ClockKeyPage& page) {
-  return {Find<QLineEdit>(page, "oldReadPasswordFirst")->text(), Find<QLineEdit>(page, "oldReadPasswordSecond")->text(), Find<QLineEdit>(page, "oldWritePasswordFirst")->text(), Find<QLineEdit>(page, "oldWritePasswordSecond")->text()};
+  return {Find<QLineEdit>(page, "oldReadPasswordFirst")->text(), Find<QLineEdit>(page, "oldReadPasswordSecond")->text(),
+          Find<QLineEdit>(page, "oldWritePasswordFirst")->text(),
+          Find<QLineEdit>(page, "oldWritePasswordSecond")->text()};
 }
 
 }  // namespace

@@ -9,16 +9,16 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "set_naming_dialog.h"
 #include "keytool/gbk.h"
 #include "keytool/project_file.h"
+#include "set_naming_dialog.h"
 #include "window_fixture.h"
 
+using keytool::CodeGeneratorPage;
+using keytool::ProjectPage;
 using keytool::testing::Find;
 using keytool::testing::Page;
 using keytool::testing::Tabs;
-using keytool::CodeGeneratorPage;
-using keytool::ProjectPage;
 
 using keytool::PromptAnswer;
 using keytool::SetNamingDialog;
@@ -129,7 +129,9 @@ class CodeGeneratorTest : public QObject {
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().startsWith(QStringLiteral("add: ")));
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains(QStringLiteral("key(0)")));
     QCOMPARE(Find<QLineEdit>(page, "keySideSetEdit")->text().count(QLatin1Char(',')), 7);
-    QVERIFY(Find<QPlainTextEdit>(page, "samplePane")->toPlainText().contains(QStringLiteral("//警告：找不到对应的示例文件")));
+    QVERIFY(Find<QPlainTextEdit>(page, "samplePane")
+                ->toPlainText()
+                .contains(QStringLiteral("//警告：找不到对应的示例文件")));
     const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records && records->size() == 1);
     QCOMPARE(QString::fromStdString(keytool::GbkToUtf8(records->at(0).name)), QStringLiteral("我的加法"));

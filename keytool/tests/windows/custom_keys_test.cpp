@@ -13,13 +13,13 @@
 #include "keytool/key_database.h"
 #include "window_fixture.h"
 
-using keytool::testing::Find;
-using keytool::testing::Page;
 using keytool::CodeGeneratorPage;
 using keytool::ProjectPage;
+using keytool::testing::Find;
+using keytool::testing::Page;
 
-using keytool::PromptAnswer;
 using keytool::AddCustomKeyDialog;
+using keytool::PromptAnswer;
 
 namespace {
 
@@ -162,7 +162,8 @@ class CustomKeysTest : public QObject {
     f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
     Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
     QCOMPARE(f->data->custom_keys.Find("alpha")->code1, std::string("AAAAAAAA"));
-    QCOMPARE(Items(Find<QComboBox>(Page<CodeGeneratorPage>(w), "keyList")), QStringList({"<未选择密匙名称>", "beta", "alpha"}));
+    QCOMPARE(Items(Find<QComboBox>(Page<CodeGeneratorPage>(w), "keyList")),
+             QStringList({"<未选择密匙名称>", "beta", "alpha"}));
   }
 
   void choosingAKeyShowsItsCodesAndEnablesCompile() {

@@ -12,20 +12,22 @@
 #include "spin_edit.h"
 #include "window_fixture.h"
 
+using keytool::ClockKeyPage;
+using keytool::KeyInfoPage;
+using keytool::SpinEdit;
 using keytool::testing::Find;
 using keytool::testing::Page;
 using keytool::testing::Tabs;
-using keytool::KeyInfoPage;
-using keytool::ClockKeyPage;
-using keytool::SpinEdit;
 
 using keytool::PromptAnswer;
 
 namespace {
 
 QStringList Panel(const keytool::KeyInfoPage& page) {
-  return {Find<QLabel>(page, "masterIdLabel")->text(), Find<QLabel>(page, "masterVersionLabel")->text(), Find<QLabel>(page, "userIdLabel")->text(), Find<QLabel>(page, "userVersionLabel")->text(),
-          Find<QLabel>(page, "modelLabel")->text(),  Find<QLabel>(page, "clockLabel")->text(), Find<QLabel>(page, "memoryTestLabel")->text()};
+  return {Find<QLabel>(page, "masterIdLabel")->text(),  Find<QLabel>(page, "masterVersionLabel")->text(),
+          Find<QLabel>(page, "userIdLabel")->text(),    Find<QLabel>(page, "userVersionLabel")->text(),
+          Find<QLabel>(page, "modelLabel")->text(),     Find<QLabel>(page, "clockLabel")->text(),
+          Find<QLabel>(page, "memoryTestLabel")->text()};
 }
 
 }  // namespace

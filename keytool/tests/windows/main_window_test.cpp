@@ -13,20 +13,20 @@
 #include <filesystem>
 
 #include "device_watcher.h"
-#include "set_editor_dialog.h"
 #include "keytool/gbk.h"
 #include "keytool/key_database.h"
 #include "keytool/qorv_key_access.h"
+#include "set_editor_dialog.h"
 #include "testsupport/sim_keys.h"
 #include "window_fixture.h"
 
-using keytool::testing::Find;
-using keytool::testing::Page;
-using keytool::testing::Tabs;
 using keytool::CodeGeneratorPage;
 using keytool::ProjectPage;
 using keytool::TestRunPage;
 using keytool::UsagePage;
+using keytool::testing::Find;
+using keytool::testing::Page;
+using keytool::testing::Tabs;
 
 using keytool::PromptAnswer;
 
@@ -63,7 +63,8 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < 6; ++i) QCOMPARE(Tabs(w)->tabText(i), captions[i]);
     QCOMPARE(w.windowTitle(), QString("加密锁应用工具"));
     QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane")->toPlainText().split('\n').size(), 4);
-    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(), QString("请新建或打开一工程文件，再进行操作!"));
+    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(),
+             QString("请新建或打开一工程文件，再进行操作!"));
   }
 
   void configurationTextsAndLanguageList() {
@@ -74,7 +75,8 @@ class MainWindowTest : public QObject {
     auto& w = f->Create();
     QCOMPARE(w.windowTitle(), QString("我的加密工具"));
     QCOMPARE(QCoreApplication::applicationName(), QString("加密锁工具"));
-    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane")->toPlainText(), QString("\n") + QString(28, ' ') + "欢迎\n\n" + QString(21, ' ') + "按F1");
+    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane")->toPlainText(),
+             QString("\n") + QString(28, ' ') + "欢迎\n\n" + QString(21, ' ') + "按F1");
     QCOMPARE(Find<QComboBox>(Page<CodeGeneratorPage>(w), "languageList")->count(), 3);
     QCOMPARE(Find<QComboBox>(Page<CodeGeneratorPage>(w), "languageList")->currentIndex(), 0);
     QCOMPARE(Find<QComboBox>(Page<CodeGeneratorPage>(w), "languageList")->itemText(1), QString("Delphi"));
@@ -214,14 +216,18 @@ class MainWindowTest : public QObject {
 
   void splitterDragLimits() {
     auto& w = f->Create();
-    QVERIFY(!Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 30));
+    QVERIFY(
+        !Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 30));
     QVERIFY(Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 31));
     QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")->height(), 31);
-    QVERIFY(!Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane"), 100));
-    QVERIFY(Page<CodeGeneratorPage>(w)->SamplePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 20));
+    QVERIFY(!Page<CodeGeneratorPage>(w)->CodePaneDragOver(
+        Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane"), 100));
+    QVERIFY(
+        Page<CodeGeneratorPage>(w)->SamplePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 20));
     QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")->height(), 51);
     QVERIFY(Page<CodeGeneratorPage>(w)->SplitterDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter")));
-    QVERIFY(!Page<CodeGeneratorPage>(w)->SplitterDragOver(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")));
+    QVERIFY(
+        !Page<CodeGeneratorPage>(w)->SplitterDragOver(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")));
   }
 
   void closeQueryCancelKeepsTheWindowOpen() {

@@ -22,9 +22,9 @@
 #include "testsupport/sim_keys.h"
 #include "window_fixture.h"
 
+using keytool::ProjectPage;
 using keytool::testing::Find;
 using keytool::testing::Page;
-using keytool::ProjectPage;
 
 using keytool::InstructionSetRecord;
 using keytool::PromptAnswer;

@@ -5,24 +5,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
 
-#include "set_editor_dialog.h"
-#include "project_file_warning_dialog.h"
-#include "pages/project_choice.h"
 #include "keytool/hint_flag.h"
 #include "keytool/project_file.h"
+#include "pages/project_choice.h"
+#include "project_file_warning_dialog.h"
+#include "set_editor_dialog.h"
 #include "window_fixture.h"
 
-using keytool::testing::Find;
-using keytool::testing::Page;
 using keytool::CodeGeneratorPage;
 using keytool::ProjectPage;
 using keytool::TestRunPage;
+using keytool::testing::Find;
+using keytool::testing::Page;
 
 using keytool::PromptAnswer;
 using keytool::SetEditorDialog;
@@ -239,14 +239,16 @@ class ProjectTest : public QObject {
     f->save_names << QString::fromStdString(f->File("missing/demo"));
     Page<ProjectPage>(w)->NewProject();
     QCOMPARE(f->Texts().last(), QString::fromStdString("无法创建文件“" + f->File("missing/demo.zpr") + "”！"));
-    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(), QString("请新建或打开一工程文件，再进行操作!"));
+    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(),
+             QString("请新建或打开一工程文件，再进行操作!"));
   }
 
   void addModifyAndDeleteSets() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
     Page<ProjectPage>(w)->NewProject();
-    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(), QString::fromStdString(f->File("demo.zpr")));
+    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(),
+             QString::fromStdString(f->File("demo.zpr")));
     QVERIFY(QFile::exists(QString::fromStdString(f->File("demo.Exp"))));
     QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "addSetButton")->isEnabled());
     QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "saveButton")->isEnabled());
@@ -295,8 +297,17 @@ class ProjectTest : public QObject {
     keytool::ProjectPage* page = Page<ProjectPage>(w);
     const QString two = QString::fromStdString(f->File("two.zpr"));
     const std::pair<const char*, std::function<void()>> loads[] = {
-        {"open", [&] { f->open_names << two; Page<ProjectPage>(w)->OpenProject(); }},
-        {"view from the generator", [&] { f->open_names << two; Page<CodeGeneratorPage>(w)->OpenProject(); Find<QPushButton>(Page<CodeGeneratorPage>(w), "viewProjectButton")->click(); }},
+        {"open",
+         [&] {
+           f->open_names << two;
+           Page<ProjectPage>(w)->OpenProject();
+         }},
+        {"view from the generator",
+         [&] {
+           f->open_names << two;
+           Page<CodeGeneratorPage>(w)->OpenProject();
+           Find<QPushButton>(Page<CodeGeneratorPage>(w), "viewProjectButton")->click();
+         }},
     };
     for (const auto& [way, load] : loads) {
       f->open_names << QString::fromStdString(f->File("one.zpr"));
@@ -307,7 +318,9 @@ class ProjectTest : public QObject {
       QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text(), two);
       QVERIFY2(Find<QTreeWidget>(page, "setList")->selectedItems().isEmpty(), way);
       QVERIFY2(Find<QPlainTextEdit>(page, "expressionsView")->toPlainText().isEmpty(), way);
-      QVERIFY2(!Find<QPushButton>(page, "deleteSetButton")->isEnabled() && !Find<QPushButton>(page, "modifySetButton")->isEnabled(), way);
+      QVERIFY2(!Find<QPushButton>(page, "deleteSetButton")->isEnabled() &&
+                   !Find<QPushButton>(page, "modifySetButton")->isEnabled(),
+               way);
     }
   }
 

@@ -16,14 +16,14 @@
 #include "spin_edit.h"
 #include "window_fixture.h"
 
+using keytool::ClockKeyPage;
+using keytool::DropDownList;
+using keytool::ProjectPage;
+using keytool::SpinEdit;
+using keytool::TestRunPage;
 using keytool::testing::Find;
 using keytool::testing::Page;
 using keytool::testing::Tabs;
-using keytool::ProjectPage;
-using keytool::ClockKeyPage;
-using keytool::TestRunPage;
-using keytool::SpinEdit;
-using keytool::DropDownList;
 
 using keytool::PromptAnswer;
 
@@ -74,8 +74,12 @@ class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
       Find<DropDownList>(test, "setList")->setCurrentIndex(i);
       Page<TestRunPage>(w)->RandomInputs();
       Page<TestRunPage>(w)->Run();
-      const QStringList key = {Find<QLineEdit>(test, "keyResultAEdit")->text(), Find<QLineEdit>(test, "keyResultBEdit")->text(), Find<QLineEdit>(test, "keyResultCEdit")->text(), Find<QLineEdit>(test, "keyResultDEdit")->text()};
-      const QStringList software = {Find<QLineEdit>(test, "expectedAEdit")->text(), Find<QLineEdit>(test, "expectedBEdit")->text(), Find<QLineEdit>(test, "expectedCEdit")->text(), Find<QLineEdit>(test, "expectedDEdit")->text()};
+      const QStringList key = {
+          Find<QLineEdit>(test, "keyResultAEdit")->text(), Find<QLineEdit>(test, "keyResultBEdit")->text(),
+          Find<QLineEdit>(test, "keyResultCEdit")->text(), Find<QLineEdit>(test, "keyResultDEdit")->text()};
+      const QStringList software = {
+          Find<QLineEdit>(test, "expectedAEdit")->text(), Find<QLineEdit>(test, "expectedBEdit")->text(),
+          Find<QLineEdit>(test, "expectedCEdit")->text(), Find<QLineEdit>(test, "expectedDEdit")->text()};
       QVERIFY2(!key.contains(QString()), qPrintable(f->Texts().join('\n')));
       QCOMPARE(key, software);
     }

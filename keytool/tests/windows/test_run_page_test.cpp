@@ -11,11 +11,11 @@
 #include "spin_edit.h"
 #include "window_fixture.h"
 
+using keytool::DropDownList;
+using keytool::SpinEdit;
+using keytool::TestRunPage;
 using keytool::testing::Find;
 using keytool::testing::Page;
-using keytool::TestRunPage;
-using keytool::SpinEdit;
-using keytool::DropDownList;
 
 namespace {
 
@@ -100,15 +100,23 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
     Find<DropDownList>(page, "setList")->setCurrentIndex(0);
     Page<TestRunPage>(w)->Run();
     std::filesystem::current_path(before);
-    QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"), Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}), QStringList({"43", "252", "7", "47"}));
-    QCOMPARE(Texts({Find<QLineEdit>(page, "expectedAEdit"), Find<QLineEdit>(page, "expectedBEdit"), Find<QLineEdit>(page, "expectedCEdit"), Find<QLineEdit>(page, "expectedDEdit")}), QStringList({"43", "252", "7", "47"}));
+    QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"),
+                    Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}),
+             QStringList({"43", "252", "7", "47"}));
+    QCOMPARE(Texts({Find<QLineEdit>(page, "expectedAEdit"), Find<QLineEdit>(page, "expectedBEdit"),
+                    Find<QLineEdit>(page, "expectedCEdit"), Find<QLineEdit>(page, "expectedDEdit")}),
+             QStringList({"43", "252", "7", "47"}));
 
     Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
     Page<TestRunPage>(w)->ListSets();
     Find<DropDownList>(page, "setList")->setCurrentIndex(1);
     Page<TestRunPage>(w)->Run();
-    QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"), Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}), QStringList({"44", "255", "3", "200"}));
-    QCOMPARE(Texts({Find<QLineEdit>(page, "expectedAEdit"), Find<QLineEdit>(page, "expectedBEdit"), Find<QLineEdit>(page, "expectedCEdit"), Find<QLineEdit>(page, "expectedDEdit")}), QStringList({"44", "255", "3", "200"}));
+    QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"),
+                    Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}),
+             QStringList({"44", "255", "3", "200"}));
+    QCOMPARE(Texts({Find<QLineEdit>(page, "expectedAEdit"), Find<QLineEdit>(page, "expectedBEdit"),
+                    Find<QLineEdit>(page, "expectedCEdit"), Find<QLineEdit>(page, "expectedDEdit")}),
+             QStringList({"44", "255", "3", "200"}));
   }
 
   void theKeysResultsStayWhenTheProjectIsGone() {
@@ -147,7 +155,8 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
     QCOMPARE(sim->sent_requests("user").size(), std::size_t{2 * (1 + 5)});
 
     Page<TestRunPage>(w)->RandomInputs();
-    for (QLineEdit* edit : {Find<QLineEdit>(page, "inputAEdit"), Find<QLineEdit>(page, "inputBEdit"), Find<QLineEdit>(page, "inputCEdit"), Find<QLineEdit>(page, "inputDEdit")}) {
+    for (QLineEdit* edit : {Find<QLineEdit>(page, "inputAEdit"), Find<QLineEdit>(page, "inputBEdit"),
+                            Find<QLineEdit>(page, "inputCEdit"), Find<QLineEdit>(page, "inputDEdit")}) {
       const int value = edit->text().toInt();
       QVERIFY(value >= 0 && value <= 127);
     }

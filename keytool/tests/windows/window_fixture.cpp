@@ -4,11 +4,11 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "set_editor_dialog.h"
 #include "keytool/app_dir.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/hint_flag.h"
 #include "keytool/key_database.h"
+#include "set_editor_dialog.h"
 
 namespace keytool::testing {
 

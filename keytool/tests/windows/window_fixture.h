@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "keytool_data.h"
 #include "fake_controls.h"
-#include "main_window.h"
 #include "keytool/dll_list.h"
 #include "keytool/qorv_key_access.h"
+#include "keytool_data.h"
+#include "main_window.h"
 #include "pages/clock_key_page.h"
 #include "pages/code_generator_page.h"
 #include "pages/key_info_page.h"
