@@ -39,7 +39,7 @@ AddCustomKeyDialog::AddCustomKeyDialog(CustomKeyStore& keys, UserPrompt& prompt,
   code1Edit->setObjectName(QStringLiteral("code1Edit"));
   code2Edit = new QLineEdit(this);
   code2Edit->setObjectName(QStringLiteral("code2Edit"));
-  for (QLineEdit* code : {code1Edit, code2Edit}) MakeHexField(code);  // Edit2KeyPress
+  for (QLineEdit* code : {code1Edit, code2Edit}) MakeHexField(code);  // hexadecimal digits only
   layout->addWidget(code1Edit, 1, 1);
   layout->addWidget(new QLabel(QStringLiteral("－"), this), 1, 2);
   layout->addWidget(code2Edit, 1, 3);

@@ -55,7 +55,7 @@ void SetNamingDialog::Shown() { result_.reset(); }
 void SetNamingDialog::NameChanged() { okButton->setEnabled(!nameEdit->text().trimmed().isEmpty()); }
 
 bool SetNamingDialog::eventFilter(QObject* watched, QEvent* event) {
-  // LabeledEdit1KeyPress: Enter moves on to the remark.
+  // Enter in the name moves on to the remark.
   if (watched == nameEdit && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -39,7 +39,7 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 QLineEdit* PasswordHalf(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
-  MakeHexField(edit);  // ProcEditKeyPress
+  MakeHexField(edit);  // hexadecimal digits only
   return edit;
 }
 

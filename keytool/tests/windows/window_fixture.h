@@ -33,7 +33,7 @@ class WindowFixture {
   WindowFixture();
   ~WindowFixture();
 
-  // Creates the data module and the main window (FormCreate); shows it when asked.
+  // Creates the databases and the main window (Create); shows it when asked.
   MainWindow& Create(bool show = true);
   // Stores a custom key directly.
   void AddKey(const std::string& name, const std::string& code1, const std::string& code2);
