@@ -6,16 +6,16 @@
 #include <cstdlib>
 
 #include "com_controls.h"
-#include "data_module.h"
-#include "form_main.h"
-#include "form_start_face.h"
 #include "keytool/app_dir.h"
 #include "keytool/clock_random.h"
 #include "keytool/dll_list.h"
 #include "keytool/file_ops.h"
 #include "keytool/qorv_key_access.h"
+#include "keytool_data.h"
+#include "main_window.h"
 #include "qt_prompt.h"
 #include "services.h"
+#include "splash_window.h"
 
 int main(int argc, char** argv) {
   using namespace keytool;
@@ -32,16 +32,16 @@ int main(int argc, char** argv) {
 
   int result = 0;
   {
-    auto splash = std::make_unique<TFormStartFace>();
-    splash->FormCreate();
+    auto splash = std::make_unique<SplashWindow>();
+    splash->Prepare();
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
 
     QtPrompt prompt;
-    TDataModule1 data(prompt);
-    data.DataModuleCreate(IsCdRomPath);
-    if (data.StartupError != 0) return 1;
+    KeytoolData data(prompt);
+    data.Open(IsCdRomPath);
+    if (data.startup_error != 0) return 1;
 
     ComControlFactory controls;
     QorvKeyAccess keys;
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     services.keys = &keys;
     services.installer = &installer;
 
-    TFormMain main_window(data, services);
-    const bool created = main_window.FormCreate();
+    MainWindow main_window(data, services);
+    const bool created = main_window.Create();
     splash.reset();
     if (!created) return 1;
     main_window.show();

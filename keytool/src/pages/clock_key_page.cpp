@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
+#include "help_topic.h"
 #include "hex_field.h"
 #include "keytool/clock_key_store.h"
 #include "keytool/error_texts.h"
@@ -20,6 +21,8 @@
 #include "keytool/key_routines.h"
 #include "keytool/key_text.h"
 #include "keytool/prompt.h"
+#include "keytool_data.h"
+#include "page_context.h"
 #include "spin_edit.h"
 
 namespace keytool {
@@ -36,7 +39,7 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 QLineEdit* PasswordHalf(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
-  MakeHexField(edit);  // ProcEditKeyPress
+  MakeHexField(edit);  // hexadecimal digits only
   return edit;
 }
 
@@ -50,29 +53,40 @@ void AdvanceWhenFull(QLineEdit* edit, QWidget* next) {
 
 }  // namespace
 
-ClockKeyPage::ClockKeyPage(ClockKeyStore& store, const KeytoolServices& services, const std::string& key_path,
-                           QWidget* parent)
-    : QWidget(parent), services_(services), store_(store), key_path_(key_path) {
+ClockKeyPage::ClockKeyPage(PageContext& context, QWidget* parent)
+    : QWidget(parent), services_(context.services), store_(context.data.clock_keys), key_path_(context.key_path) {
+  setObjectName(QStringLiteral("clockKeyPage"));
   auto* layout = new QVBoxLayout(this);
   auto* outer = new QGroupBox(QStringLiteral("读写时钟锁内部存储器(8..27区域)及设置读写密码"), this);
-  outer->setObjectName(QStringLiteral("GroupBox8"));
+  outer->setObjectName(QStringLiteral("protectedMemoryGroup"));
   auto* outer_layout = new QVBoxLayout(outer);
+  BuildShortId(outer, outer_layout);
+  BuildPasswords(outer, outer_layout);
+  BuildProtectedMemory(outer, outer_layout);
+  layout->addWidget(outer);
+  layout->addStretch();
+  SetHelpTopic(this, "时钟锁的设置.htm");
+  Wire();
+}
 
+void ClockKeyPage::BuildShortId(QGroupBox* outer, QVBoxLayout* outer_layout) {
   auto* current = new QGroupBox(QStringLiteral("当前时钟锁信息"), outer);
-  current->setObjectName(QStringLiteral("GroupBox10"));
+  current->setObjectName(QStringLiteral("currentKeyGroup"));
   auto* id_row = new QHBoxLayout(current);
   auto* id_button = new QToolButton(current);
   id_button->setText(QStringLiteral("时钟锁短ID号："));
   id_button->setAutoRaise(true);
-  SpeedButton4 = id_button;
-  SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-  Label65 = new QLabel(current);
-  Label65->setObjectName(QStringLiteral("Label65"));
-  Label65->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  id_row->addWidget(SpeedButton4);
-  id_row->addWidget(Label65, 1);
+  short_id_button_ = id_button;
+  short_id_button_->setObjectName(QStringLiteral("shortIdButton"));
+  short_id_label_ = new QLabel(current);
+  short_id_label_->setObjectName(QStringLiteral("shortIdLabel"));
+  short_id_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  id_row->addWidget(short_id_button_);
+  id_row->addWidget(short_id_label_, 1);
   outer_layout->addWidget(current);
+}
 
+void ClockKeyPage::BuildPasswords(QGroupBox* outer, QVBoxLayout* outer_layout) {
   auto* passwords = new QGridLayout;
   const auto line = [&](int row, const char* caption, QLineEdit*& first, const char* first_name,
                         QLineEdit*& second, const char* second_name) {
@@ -87,68 +101,85 @@ ClockKeyPage::ClockKeyPage(ClockKeyStore& store, const KeytoolServices& services
     target = Button(name, caption, outer);
     passwords->addWidget(target, row, column);
   };
-  line(0, "原读密码：", Edit28, "Edit28", Edit29, "Edit29");
-  button(BitBtn35, "BitBtn35", "获取", 0, 4);
-  line(1, "新读密码：", Edit30, "Edit30", Edit31, "Edit31");
-  button(BitBtn37, "BitBtn37", "随机", 1, 4);
-  button(BitBtn28, "BitBtn28", "设置", 1, 5);
-  line(2, "原写密码：", Edit32, "Edit32", Edit33, "Edit33");
-  button(BitBtn36, "BitBtn36", "获取", 2, 4);
-  line(3, "新写密码：", Edit34, "Edit34", Edit35, "Edit35");
-  button(BitBtn38, "BitBtn38", "随机", 3, 4);
-  button(BitBtn29, "BitBtn29", "设置", 3, 5);
+  line(0, "原读密码：", old_read_password_first_, "oldReadPasswordFirst", old_read_password_second_,
+       "oldReadPasswordSecond");
+  button(load_read_password_button_, "loadReadPasswordButton", "获取", 0, 4);
+  line(1, "新读密码：", new_read_password_first_, "newReadPasswordFirst", new_read_password_second_,
+       "newReadPasswordSecond");
+  button(random_read_password_button_, "randomReadPasswordButton", "随机", 1, 4);
+  button(set_read_password_button_, "setReadPasswordButton", "设置", 1, 5);
+  line(2, "原写密码：", old_write_password_first_, "oldWritePasswordFirst", old_write_password_second_,
+       "oldWritePasswordSecond");
+  button(load_write_password_button_, "loadWritePasswordButton", "获取", 2, 4);
+  line(3, "新写密码：", new_write_password_first_, "newWritePasswordFirst", new_write_password_second_,
+       "newWritePasswordSecond");
+  button(random_write_password_button_, "randomWritePasswordButton", "随机", 3, 4);
+  button(set_write_password_button_, "setWritePasswordButton", "设置", 3, 5);
   passwords->setColumnStretch(6, 1);
   outer_layout->addLayout(passwords);
+}
 
+void ClockKeyPage::BuildProtectedMemory(QGroupBox* outer, QVBoxLayout* outer_layout) {
   auto* memory = new QGridLayout;
-  SpinEdit7 = new SpinEdit(8, 27, 8, 2, outer);
-  SpinEdit7->setObjectName(QStringLiteral("SpinEdit7"));
-  SpinEdit8 = new SpinEdit(1, 20, 10, 2, outer);
-  SpinEdit8->setObjectName(QStringLiteral("SpinEdit8"));
-  Edit40 = new QLineEdit(outer);
-  Edit40->setObjectName(QStringLiteral("Edit40"));
-  BitBtn39 = Button("BitBtn39", "读操作", outer);
-  SpinEdit9 = new SpinEdit(8, 27, 8, 2, outer);
-  SpinEdit9->setObjectName(QStringLiteral("SpinEdit9"));
-  Edit41 = new QLineEdit(outer);
-  Edit41->setObjectName(QStringLiteral("Edit41"));
-  BitBtn40 = Button("BitBtn40", "写操作", outer);
+  read_address_spin_ = new SpinEdit(8, 27, 8, 2, outer);
+  read_address_spin_->setObjectName(QStringLiteral("readAddressSpin"));
+  read_count_spin_ = new SpinEdit(1, 20, 10, 2, outer);
+  read_count_spin_->setObjectName(QStringLiteral("readCountSpin"));
+  read_data_edit_ = new QLineEdit(outer);
+  read_data_edit_->setObjectName(QStringLiteral("readDataEdit"));
+  read_protected_button_ = Button("readProtectedButton", "读操作", outer);
+  write_address_spin_ = new SpinEdit(8, 27, 8, 2, outer);
+  write_address_spin_->setObjectName(QStringLiteral("writeAddressSpin"));
+  write_data_edit_ = new QLineEdit(outer);
+  write_data_edit_->setObjectName(QStringLiteral("writeDataEdit"));
+  write_protected_button_ = Button("writeProtectedButton", "写操作", outer);
   memory->addWidget(new QLabel(QStringLiteral("读位置："), outer), 0, 0);
-  memory->addWidget(SpinEdit7, 0, 1);
+  memory->addWidget(read_address_spin_, 0, 1);
   memory->addWidget(new QLabel(QStringLiteral("数据量："), outer), 0, 2);
-  memory->addWidget(SpinEdit8, 0, 3);
+  memory->addWidget(read_count_spin_, 0, 3);
   memory->addWidget(new QLabel(QStringLiteral("数据："), outer), 0, 4);
-  memory->addWidget(Edit40, 0, 5);
-  memory->addWidget(BitBtn39, 0, 6);
+  memory->addWidget(read_data_edit_, 0, 5);
+  memory->addWidget(read_protected_button_, 0, 6);
   memory->addWidget(new QLabel(QStringLiteral("写位置："), outer), 1, 0);
-  memory->addWidget(SpinEdit9, 1, 1);
+  memory->addWidget(write_address_spin_, 1, 1);
   memory->addWidget(new QLabel(QStringLiteral("写数据："), outer), 1, 4);
-  memory->addWidget(Edit41, 1, 5);
-  memory->addWidget(BitBtn40, 1, 6);
+  memory->addWidget(write_data_edit_, 1, 5);
+  memory->addWidget(write_protected_button_, 1, 6);
   memory->setColumnStretch(5, 1);
   outer_layout->addLayout(memory);
-  layout->addWidget(outer);
-  layout->addStretch();
-
-  // Edit28Change to Edit35Change.
-  AdvanceWhenFull(Edit28, Edit29);
-  AdvanceWhenFull(Edit29, Edit30);
-  AdvanceWhenFull(Edit30, Edit31);
-  AdvanceWhenFull(Edit31, BitBtn28);
-  AdvanceWhenFull(Edit32, Edit33);
-  AdvanceWhenFull(Edit33, Edit34);
-  AdvanceWhenFull(Edit34, Edit35);
-  AdvanceWhenFull(Edit35, BitBtn29);
 }
+
+void ClockKeyPage::Wire() {
+  connect(short_id_button_, &QAbstractButton::clicked, this, [this] { ReadShortId(true); });
+  connect(load_read_password_button_, &QPushButton::clicked, this, [this] { LoadStoredPasswords(true); });
+  connect(load_write_password_button_, &QPushButton::clicked, this, [this] { LoadStoredPasswords(true); });
+  connect(set_read_password_button_, &QPushButton::clicked, this, &ClockKeyPage::SetReadPassword);
+  connect(set_write_password_button_, &QPushButton::clicked, this, &ClockKeyPage::SetWritePassword);
+  connect(random_read_password_button_, &QPushButton::clicked, this, &ClockKeyPage::RandomReadPassword);
+  connect(random_write_password_button_, &QPushButton::clicked, this, &ClockKeyPage::RandomWritePassword);
+  connect(read_protected_button_, &QPushButton::clicked, this, &ClockKeyPage::ReadProtected);
+  connect(write_protected_button_, &QPushButton::clicked, this, &ClockKeyPage::WriteProtected);
+  // When a password half is full, the focus moves on.
+  AdvanceWhenFull(old_read_password_first_, old_read_password_second_);
+  AdvanceWhenFull(old_read_password_second_, new_read_password_first_);
+  AdvanceWhenFull(new_read_password_first_, new_read_password_second_);
+  AdvanceWhenFull(new_read_password_second_, set_read_password_button_);
+  AdvanceWhenFull(old_write_password_first_, old_write_password_second_);
+  AdvanceWhenFull(old_write_password_second_, new_write_password_first_);
+  AdvanceWhenFull(new_write_password_first_, new_write_password_second_);
+  AdvanceWhenFull(new_write_password_second_, set_write_password_button_);
+}
+
+void ClockKeyPage::ForgetShortId() { short_id_label_->clear(); }
 
 bool ClockKeyPage::ShortId(std::uint32_t& id) const {
   bool ok = false;
-  id = Label65->text().toUInt(&ok);
+  id = short_id_label_->text().toUInt(&ok);
   return ok;
 }
 
 void ClockKeyPage::ReadShortId(bool report) {
-  Label65->clear();
+  short_id_label_->clear();
   std::int32_t id = 0;
   std::int32_t version = 0;
   const std::int32_t result = services_.keys->GetIDVersion(id, version);
@@ -159,12 +190,14 @@ void ClockKeyPage::ReadShortId(bool report) {
                                          "，KeyVersion=" + std::to_string(version));
     return;
   }
-  Label65->setText(QString::number(static_cast<std::uint32_t>(id)));
+  short_id_label_->setText(QString::number(static_cast<std::uint32_t>(id)));
 }
 
 void ClockKeyPage::LoadStoredPasswords(bool report) {
   ReadShortId(report);
-  for (QLineEdit* edit : {Edit28, Edit29, Edit32, Edit33}) edit->clear();
+  for (QLineEdit* edit :
+       {old_read_password_first_, old_read_password_second_, old_write_password_first_, old_write_password_second_})
+    edit->clear();
   std::uint32_t id = 0;
   if (!ShortId(id)) return;
   bool failed = false;
@@ -174,17 +207,19 @@ void ClockKeyPage::LoadStoredPasswords(bool report) {
     return;
   }
   if (stored) {
-    Edit28->setText(QString::fromStdString(stored->read1));
-    Edit29->setText(QString::fromStdString(stored->read2));
-    Edit32->setText(QString::fromStdString(stored->write1));
-    Edit33->setText(QString::fromStdString(stored->write2));
+    old_read_password_first_->setText(QString::fromStdString(stored->read1));
+    old_read_password_second_->setText(QString::fromStdString(stored->read2));
+    old_write_password_first_->setText(QString::fromStdString(stored->write1));
+    old_write_password_second_->setText(QString::fromStdString(stored->write2));
     return;
   }
   if (!report) return;
   services_.prompt->Ask({"提示",
                          "当前时钟锁并未曾在本系统设置过，现在尝试使用初始密码“5A3C9E17-5A3C9E17”进行下面的操作！",
                          PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok});
-  for (QLineEdit* edit : {Edit28, Edit29, Edit32, Edit33}) edit->setText(QString::fromLatin1(kFactoryPasswordHalf));
+  for (QLineEdit* edit :
+       {old_read_password_first_, old_read_password_second_, old_write_password_first_, old_write_password_second_})
+    edit->setText(QString::fromLatin1(kFactoryPasswordHalf));
 }
 
 void ClockKeyPage::ChangePassword(Password which) {
@@ -198,10 +233,10 @@ void ClockKeyPage::ChangePassword(Password which) {
                                  "密码才能操作！\r\r确定要改变存储器的" + name + "密码吗？",
                              PromptIcon::Warning, PromptButtons::OkCancel, PromptAnswer::Ok}) != PromptAnswer::Ok)
     return;
-  QLineEdit* old1 = read ? Edit28 : Edit32;
-  QLineEdit* old2 = read ? Edit29 : Edit33;
-  const std::string new1 = Text(read ? Edit30 : Edit34);
-  const std::string new2 = Text(read ? Edit31 : Edit35);
+  QLineEdit* old1 = read ? old_read_password_first_ : old_write_password_first_;
+  QLineEdit* old2 = read ? old_read_password_second_ : old_write_password_second_;
+  const std::string new1 = Text(read ? new_read_password_first_ : new_write_password_first_);
+  const std::string new2 = Text(read ? new_read_password_second_ : new_write_password_second_);
   KeyAccess& keys = *services_.keys;
   const std::int32_t code = read ? keys.SetReadPassword(Text(old1), Text(old2), new1, new2, key_path_)
                                  : keys.SetWritePassword(Text(old1), Text(old2), new1, new2, key_path_);
@@ -226,36 +261,37 @@ void ClockKeyPage::SetReadPassword() { ChangePassword(Password::Read); }
 void ClockKeyPage::SetWritePassword() { ChangePassword(Password::Write); }
 
 void ClockKeyPage::RandomReadPassword() {
-  Edit30->setText(QString::fromStdString(RandomHex8()));
-  Edit31->setText(QString::fromStdString(RandomHex8()));
+  new_read_password_first_->setText(QString::fromStdString(RandomHex8()));
+  new_read_password_second_->setText(QString::fromStdString(RandomHex8()));
 }
 
 void ClockKeyPage::RandomWritePassword() {
-  Edit34->setText(QString::fromStdString(RandomHex8()));
-  Edit35->setText(QString::fromStdString(RandomHex8()));
+  new_write_password_first_->setText(QString::fromStdString(RandomHex8()));
+  new_write_password_second_->setText(QString::fromStdString(RandomHex8()));
 }
 
 void ClockKeyPage::ReadProtected() {
   if (!RequireUserKey(*services_.keys, *services_.prompt, key_path_, false, kUserKeyVersion)) return;
-  const int count = SpinEdit8->Value();
-  const int start = SpinEdit7->ValueOr(8);
+  const int count = read_count_spin_->Value();
+  const int start = read_address_spin_->ValueOr(8);
   std::string text;
-  const std::int32_t code =
-      ReadKeyString(*services_.keys, start, count, text, true, Text(Edit28), Text(Edit29), key_path_);
+  const std::int32_t code = ReadKeyString(*services_.keys, start, count, text, true, Text(old_read_password_first_),
+                                          Text(old_read_password_second_), key_path_);
   if (code != 0) {
     ShowError(*services_.prompt, code);
     return;
   }
-  Edit40->setText(QString::fromStdString(GbkToUtf8(text)));
+  read_data_edit_->setText(QString::fromStdString(GbkToUtf8(text)));
   ShowInformation(*services_.prompt, "提示", "读数据成功！");
 }
 
 void ClockKeyPage::WriteProtected() {
   if (!RequireUserKey(*services_.keys, *services_.prompt, key_path_, false, kUserKeyVersion)) return;
   if (!AskYesNo(*services_.prompt, "确实要将以下字符串写入到EPROM存储器吗？")) return;
-  const int start = SpinEdit9->ValueOr(8);
-  const std::int32_t code = WriteKeyString(*services_.keys, start, Utf8ToGbk(Edit41->text().toStdString()), true,
-                                           Text(Edit32), Text(Edit33), key_path_);
+  const int start = write_address_spin_->ValueOr(8);
+  const std::int32_t code =
+      WriteKeyString(*services_.keys, start, Utf8ToGbk(write_data_edit_->text().toStdString()), true,
+                     Text(old_write_password_first_), Text(old_write_password_second_), key_path_);
   if (code != 0)
     ShowError(*services_.prompt, code);
   else

@@ -8,48 +8,30 @@
 #include "services.h"
 
 class QAbstractButton;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace keytool {
 
 class ClockKeyStore;
 class SpinEdit;
+struct PageContext;
 
 class ClockKeyPage : public QWidget {
   Q_OBJECT
  public:
-  // key_path: keytool's one KeyPath, which the key refresh keeps.
-  ClockKeyPage(ClockKeyStore& store, const KeytoolServices& services, const std::string& key_path,
-               QWidget* parent);
+  // context: what the pages share (the key path that the key refresh keeps, the password
+  // store).
+  ClockKeyPage(PageContext& context, QWidget* parent);
 
-  QAbstractButton* SpeedButton4;  // "时钟锁短ID号：": reads the short ID
-  QLabel* Label65;                // the short ID, unsigned; empty when no suitable key answers
-  QLineEdit* Edit28;              // "原读密码：" first half
-  QLineEdit* Edit29;              //   second half
-  QLineEdit* Edit30;              // "新读密码：" first half
-  QLineEdit* Edit31;              //   second half
-  QLineEdit* Edit32;              // "原写密码：" first half
-  QLineEdit* Edit33;              //   second half
-  QLineEdit* Edit34;              // "新写密码：" first half
-  QLineEdit* Edit35;              //   second half
-  QPushButton* BitBtn35;          // "获取" the stored passwords (read line)
-  QPushButton* BitBtn36;          // "获取" the stored passwords (write line)
-  QPushButton* BitBtn37;          // "随机" new read password
-  QPushButton* BitBtn38;          // "随机" new write password
-  QPushButton* BitBtn28;          // "设置" the read password
-  QPushButton* BitBtn29;          // "设置" the write password
-  SpinEdit* SpinEdit7;            // "读位置：" 8 to 27
-  SpinEdit* SpinEdit8;            // "数据量：" 1 to 20
-  QLineEdit* Edit40;              // "数据：" the text read
-  QPushButton* BitBtn39;          // "读操作"
-  SpinEdit* SpinEdit9;            // "写位置：" 8 to 27
-  QLineEdit* Edit41;              // "写数据：" the text to write
-  QPushButton* BitBtn40;          // "写操作"
-
-  // Reads the short ID into Label65; with report, a key that does not answer is reported.
+  // Reads the short ID; with report, a key that does not answer is reported.
   void ReadShortId(bool report);
+  // The short ID shown is no longer the attached key's.
+  void ForgetShortId();
   // Loads the stored passwords of the key into the current-password edits; with report, a
   // key without a row is reported and gets the factory value.
   void LoadStoredPasswords(bool report);
@@ -62,11 +44,39 @@ class ClockKeyPage : public QWidget {
 
  private:
   enum class Password { Read, Write };
+  void BuildShortId(QGroupBox* outer, QVBoxLayout* layout);
+  void BuildPasswords(QGroupBox* outer, QVBoxLayout* layout);
+  void BuildProtectedMemory(QGroupBox* outer, QVBoxLayout* layout);
+  void Wire();
   void ChangePassword(Password which);
   bool ShortId(std::uint32_t& id) const;
+
   KeytoolServices services_;
   ClockKeyStore& store_;
   const std::string& key_path_;
+  QAbstractButton* short_id_button_;           // "时钟锁短ID号：": reads the short ID
+  QLabel* short_id_label_;                     // the short ID, unsigned; empty when no suitable key answers
+  QLineEdit* old_read_password_first_;         // "原读密码：" first half
+  QLineEdit* old_read_password_second_;        //   second half
+  QLineEdit* new_read_password_first_;         // "新读密码：" first half
+  QLineEdit* new_read_password_second_;        //   second half
+  QLineEdit* old_write_password_first_;        // "原写密码：" first half
+  QLineEdit* old_write_password_second_;       //   second half
+  QLineEdit* new_write_password_first_;        // "新写密码：" first half
+  QLineEdit* new_write_password_second_;       //   second half
+  QPushButton* load_read_password_button_;     // "获取" the stored passwords (read line)
+  QPushButton* load_write_password_button_;    // "获取" the stored passwords (write line)
+  QPushButton* random_read_password_button_;   // "随机" new read password
+  QPushButton* random_write_password_button_;  // "随机" new write password
+  QPushButton* set_read_password_button_;      // "设置" the read password
+  QPushButton* set_write_password_button_;     // "设置" the write password
+  SpinEdit* read_address_spin_;                // "读位置：" 8 to 27
+  SpinEdit* read_count_spin_;                  // "数据量：" 1 to 20
+  QLineEdit* read_data_edit_;                  // "数据：" the text read
+  QPushButton* read_protected_button_;         // "读操作"
+  SpinEdit* write_address_spin_;               // "写位置：" 8 to 27
+  QLineEdit* write_data_edit_;                 // "写数据：" the text to write
+  QPushButton* write_protected_button_;        // "写操作"
 };
 
 }  // namespace keytool

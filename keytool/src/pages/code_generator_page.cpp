@@ -17,21 +17,29 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
-#include "form_add_exp_set.h"
+#include "help_topic.h"
 #include "keytool/app_dir.h"
 #include "keytool/code_generator.h"
 #include "keytool/error_texts.h"
 #include "keytool/open_projects.h"
 #include "keytool/prompt.h"
 #include "keytool/text_lines.h"
+#include "keytool_data.h"
+#include "page_context.h"
 #include "pages/custom_key_group.h"
 #include "pages/project_choice.h"
-#include "set_results.h"
+#include "set_naming_dialog.h"
 
 namespace keytool {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
 
 // Texts with the system's CR LF (or CR) line breaks, as a pane shows them.
 QString PaneText(const std::string& text) {
@@ -45,21 +53,19 @@ class CodeGeneratorPage::View final : public GeneratorView {
  public:
   explicit View(CodeGeneratorPage& page) : page_(page) {}
   UserPrompt& Prompt() override { return *page_.services_.prompt; }
-  void ShowCode(const std::string& text) override { page_.Memo3->setPlainText(PaneText(text)); }
-  void ShowSample(const std::string& text) override { page_.Memo4->setPlainText(PaneText(text)); }
-  void ShowKeyList(const std::string& text) override { page_.Edit5->setText(Q(text)); }
+  void ShowCode(const std::string& text) override { page_.code_pane_->setPlainText(PaneText(text)); }
+  void ShowSample(const std::string& text) override { page_.sample_pane_->setPlainText(PaneText(text)); }
+  void ShowKeyList(const std::string& text) override { page_.key_side_set_edit_->setText(Q(text)); }
 
   std::optional<SetNaming> NameSet(const SetNamingRequest& request) override {
-    TFormAddExpSet dialog(page_.results_, page_.window());
-    dialog.LabeledEdit1->setText(Q(request.name));
-    dialog.LabeledEdit2->setText(Q(request.remark));
-    dialog.LabeledEdit3->setText(Q(request.expressions));
-    dialog.LabeledEdit4->setText(QString::number(request.position));
-    dialog.LabeledEdit5->setText(QString::number(request.length));
-    page_.results_.FAddSetAccepted = false;
+    SetNamingDialog dialog(page_.window());
+    dialog.nameEdit->setText(Q(request.name));
+    dialog.remarkEdit->setText(Q(request.remark));
+    dialog.expressionsEdit->setText(Q(request.expressions));
+    dialog.positionEdit->setText(QString::number(request.position));
+    dialog.lengthEdit->setText(QString::number(request.length));
     page_.services_.run_dialog(dialog);
-    if (!page_.results_.FAddSetAccepted) return std::nullopt;
-    return SetNaming{page_.results_.FAddSetName.toStdString(), page_.results_.FAddSetRemark.toStdString()};
+    return dialog.Result();
   }
 
   std::string ChooseModuleFile(const ModuleFileRequest& request) override {
@@ -85,96 +91,113 @@ class CodeGeneratorPage::View final : public GeneratorView {
   CodeGeneratorPage& page_;
 };
 
-CodeGeneratorPage::CodeGeneratorPage(CustomKeyStore& keys, OpenProjects& projects, const KeytoolServices& services,
-                                     AddSetResults& results, QWidget* parent)
-    : QWidget(parent), services_(services), results_(results), projects_(projects) {
+CodeGeneratorPage::CodeGeneratorPage(PageContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), services_(context.services) {
+  setObjectName(QStringLiteral("codeGeneratorPage"));
   auto* layout = new QVBoxLayout(this);
-  KeyGroup = new CustomKeyGroup({"ComboBox1", "Edit7", "Edit8", "BitBtn4", "BitBtn5", "BitBtn8"}, keys,
-                                services, this);
-  KeyGroup->Expose(ComboBox1, Edit7, Edit8, BitBtn4, BitBtn5, BitBtn8);
-  layout->addWidget(KeyGroup);
-
-  GroupBox2 = new QGroupBox(QStringLiteral("生成加密函数库"), this);
-  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-  auto* grid = new QGridLayout(GroupBox2);
-  const auto named = [](QWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-  };
-  const auto button = [&](QPushButton*& target, const char* name, const char* caption) {
-    target = new QPushButton(QString::fromUtf8(caption), GroupBox2);
-    named(target, name);
-  };
-  Edit1 = new QLineEdit(QString::fromUtf8(kNoProjectText), GroupBox2);
-  named(Edit1, "Edit1");
-  Edit1->setReadOnly(true);
-  button(BitBtn1, "BitBtn1", "新建…");
-  button(BitBtn6, "BitBtn6", "打开…");
-  button(BitBtn10, "BitBtn10", "查看");
-  BitBtn10->setEnabled(false);
-  grid->addWidget(new QLabel(QStringLiteral("工程文件："), GroupBox2), 0, 0);
-  grid->addWidget(Edit1, 0, 1, 1, 3);
-  grid->addWidget(BitBtn1, 0, 4);
-  grid->addWidget(BitBtn6, 0, 5);
-  grid->addWidget(BitBtn10, 0, 6);
-
-  ComboBox5 = new QComboBox(GroupBox2);
-  named(ComboBox5, "ComboBox5");
-  ComboBox5->addItem(QString::fromUtf8(kNoLanguageText));
-  ComboBox6 = new QComboBox(GroupBox2);
-  named(ComboBox6, "ComboBox6");
-  ComboBox6->addItem(QString::fromUtf8(kNoFunctionText));
-  button(BitBtn3, "BitBtn3", "生成函数…");
-  BitBtn3->setEnabled(false);
-  grid->addWidget(new QLabel(QStringLiteral("开发语言："), GroupBox2), 1, 0);
-  grid->addWidget(ComboBox5, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("函数："), GroupBox2), 1, 2);
-  grid->addWidget(ComboBox6, 1, 3);
-  grid->addWidget(BitBtn3, 1, 4, 1, 3);
-
-  Edit5 = new QLineEdit(GroupBox2);
-  named(Edit5, "Edit5");
-  Edit5->setReadOnly(true);
-  grid->addWidget(new QLabel(QStringLiteral("加密表达式："), GroupBox2), 2, 0);
-  grid->addWidget(Edit5, 2, 1, 1, 6);
+  key_group_ = new CustomKeyGroup(context.data.custom_keys, services_, this);
+  layout->addWidget(key_group_);
+  generate_group_ = new QGroupBox(QStringLiteral("生成加密函数库"), this);
+  generate_group_->setObjectName(QStringLiteral("generateGroup"));
+  auto* grid = new QGridLayout(generate_group_);
+  BuildProjectRow(grid);
+  BuildChoiceRows(grid);
+  key_group_->SetDependentButton(generate_button_, [this] { return IsGeneratorReady(); });
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
-  layout->addWidget(GroupBox2);
+  layout->addWidget(generate_group_);
+  BuildPanes(layout);
+  SetHelpTopic(this, "代码生成器使用.htm");
+  SetHelpTopic(key_group_, "密匙管理.htm");
+  Wire();
+}
 
+void CodeGeneratorPage::BuildProjectRow(QGridLayout* grid) {
+  project_file_edit_ = Named(new QLineEdit(QString::fromUtf8(kNoProjectText), generate_group_), "projectFileEdit");
+  project_file_edit_->setReadOnly(true);
+  new_project_button_ = Named(new QPushButton(QStringLiteral("新建…"), generate_group_), "newProjectButton");
+  open_project_button_ = Named(new QPushButton(QStringLiteral("打开…"), generate_group_), "openProjectButton");
+  view_project_button_ = Named(new QPushButton(QStringLiteral("查看"), generate_group_), "viewProjectButton");
+  view_project_button_->setEnabled(false);
+  grid->addWidget(new QLabel(QStringLiteral("工程文件："), generate_group_), 0, 0);
+  grid->addWidget(project_file_edit_, 0, 1, 1, 3);
+  grid->addWidget(new_project_button_, 0, 4);
+  grid->addWidget(open_project_button_, 0, 5);
+  grid->addWidget(view_project_button_, 0, 6);
+}
+
+void CodeGeneratorPage::BuildChoiceRows(QGridLayout* grid) {
+  language_list_ = Named(new QComboBox(generate_group_), "languageList");
+  language_list_->addItem(QString::fromUtf8(kNoLanguageText));
+  function_list_ = Named(new QComboBox(generate_group_), "functionList");
+  function_list_->addItem(QString::fromUtf8(kNoFunctionText));
+  generate_button_ = Named(new QPushButton(QStringLiteral("生成函数…"), generate_group_), "generateButton");
+  generate_button_->setEnabled(false);
+  grid->addWidget(new QLabel(QStringLiteral("开发语言："), generate_group_), 1, 0);
+  grid->addWidget(language_list_, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("函数："), generate_group_), 1, 2);
+  grid->addWidget(function_list_, 1, 3);
+  grid->addWidget(generate_button_, 1, 4, 1, 3);
+  key_side_set_edit_ = Named(new QLineEdit(generate_group_), "keySideSetEdit");
+  key_side_set_edit_->setReadOnly(true);
+  grid->addWidget(new QLabel(QStringLiteral("加密表达式："), generate_group_), 2, 0);
+  grid->addWidget(key_side_set_edit_, 2, 1, 1, 6);
+}
+
+void CodeGeneratorPage::BuildPanes(QVBoxLayout* layout) {
   auto* split = new QVBoxLayout;
   split->setSpacing(0);
-  Memo3 = new QPlainTextEdit(this);
-  named(Memo3, "Memo3");
-  Memo3->setFixedHeight(192);
-  Panel2 = new QFrame(this);
-  named(Panel2, "Panel2");
-  Panel2->setFixedHeight(3);
-  Panel2->setCursor(Qt::SplitVCursor);
-  Panel2->installEventFilter(this);
-  Memo4 = new QPlainTextEdit(this);
-  named(Memo4, "Memo4");
-  for (QPlainTextEdit* pane : {Memo3, Memo4}) pane->setTabChangesFocus(true);  // Tab moves on, as in every field
-  split->addWidget(Memo3);
-  split->addWidget(Panel2);
-  split->addWidget(Memo4, 1);
+  code_pane_ = Named(new QPlainTextEdit(this), "codePane");
+  code_pane_->setFixedHeight(192);
+  pane_splitter_ = Named(new QFrame(this), "paneSplitter");
+  pane_splitter_->setFixedHeight(3);
+  pane_splitter_->setCursor(Qt::SplitVCursor);
+  pane_splitter_->installEventFilter(this);
+  sample_pane_ = Named(new QPlainTextEdit(this), "samplePane");
+  for (QPlainTextEdit* pane : {code_pane_, sample_pane_})
+    pane->setTabChangesFocus(true);  // Tab moves on, as in every field
+  split->addWidget(code_pane_);
+  split->addWidget(pane_splitter_);
+  split->addWidget(sample_pane_, 1);
   layout->addLayout(split, 1);
 }
 
-void CodeGeneratorPage::AttachControls(CompilerControl* compiler, MasterKeyControl* master_key) {
-  compiler_ = compiler;
-  master_key_ = master_key;
+void CodeGeneratorPage::Wire() {
+  connect(key_group_, &CustomKeyGroup::keyChosen, this, &CodeGeneratorPage::ShowHint);
+  connect(key_group_, &CustomKeyGroup::keysChanged, this, &CodeGeneratorPage::keysChanged);
+  connect(language_list_, &QComboBox::currentIndexChanged, this, &CodeGeneratorPage::LanguageChosen);
+  connect(function_list_, &QComboBox::currentIndexChanged, this, &CodeGeneratorPage::FunctionChosen);
+  connect(new_project_button_, &QPushButton::clicked, this, &CodeGeneratorPage::NewProject);
+  connect(open_project_button_, &QPushButton::clicked, this, &CodeGeneratorPage::OpenProject);
+  connect(view_project_button_, &QPushButton::clicked, this, &CodeGeneratorPage::ViewProject);
+  connect(generate_button_, &QPushButton::clicked, this, &CodeGeneratorPage::GenerateFunction);
+}
+
+void CodeGeneratorPage::ShowKeys(const std::vector<std::string>& names) { key_group_->Fill(names); }
+
+void CodeGeneratorPage::ShowWelcome(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << Q(line);
+  sample_pane_->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void CodeGeneratorPage::ShowLanguages(const std::vector<std::string>& languages) {
+  const QSignalBlocker block(language_list_);
+  language_list_->clear();
+  for (const std::string& line : languages) language_list_->addItem(Q(line));
+  if (language_list_->count() > 0) language_list_->setCurrentIndex(0);
 }
 
 GeneratorSelection CodeGeneratorPage::Selection() const {
-  return {ComboBox1->currentText().toStdString(), Edit1->text().toStdString(), ComboBox5->currentText().toStdString(),
-          ComboBox6->currentText().toStdString()};
+  return {key_group_->ChosenName().toStdString(), project_file_edit_->text().toStdString(),
+          language_list_->currentText().toStdString(), function_list_->currentText().toStdString()};
 }
 
 std::string CodeGeneratorPage::GetOperationHint() const { return keytool::GetOperationHint(Selection()); }
 
 bool CodeGeneratorPage::IsGeneratorReady() const { return keytool::IsGeneratorReady(Selection()); }
 
-void CodeGeneratorPage::ShowHint() { Memo3->setPlainText(PaneText(GetOperationHint())); }
+void CodeGeneratorPage::ShowHint() { code_pane_->setPlainText(PaneText(GetOperationHint())); }
 
 void CodeGeneratorPage::LanguageChosen() {
   LoadFunctionList();
@@ -182,60 +205,63 @@ void CodeGeneratorPage::LanguageChosen() {
 }
 
 void CodeGeneratorPage::LoadFunctionList() {
-  Edit5->clear();
-  Memo3->clear();
-  Memo4->clear();
-  BitBtn3->setEnabled(false);
-  const QSignalBlocker block(ComboBox6);
-  ComboBox6->clear();
+  key_side_set_edit_->clear();
+  code_pane_->clear();
+  sample_pane_->clear();
+  generate_button_->setEnabled(false);
+  const QSignalBlocker block(function_list_);
+  function_list_->clear();
   std::vector<std::string> items = {kNoFunctionText};
-  if (ComboBox5->currentIndex() > 0) {
-    language_ = LanguageFilesOf(AppDir(), ComboBox5->currentText().toStdString());
+  if (language_list_->currentIndex() > 0) {
+    language_ = LanguageFilesOf(AppDir(), language_list_->currentText().toStdString());
     SetLanguageDir(language_.language_dir);
     items = FunctionListItems(language_.function_sel_file);
   }
-  for (const std::string& item : items) ComboBox6->addItem(Q(item));
-  ComboBox6->setCurrentIndex(0);
+  for (const std::string& item : items) function_list_->addItem(Q(item));
+  function_list_->setCurrentIndex(0);
 }
 
 void CodeGeneratorPage::FunctionChosen() {
-  Edit5->clear();
-  Memo3->clear();
-  Memo4->clear();
-  BitBtn3->setEnabled(IsGeneratorReady());
-  const std::string notes = language_.language_dir + ComboBox6->currentText().toStdString() + ".des";
+  key_side_set_edit_->clear();
+  code_pane_->clear();
+  sample_pane_->clear();
+  generate_button_->setEnabled(IsGeneratorReady());
+  const std::string notes = language_.language_dir + function_list_->currentText().toStdString() + ".des";
   if (const auto lines = ReadTextLines(notes)) {
     QStringList text;
     for (const std::string& line : *lines) text << Q(line);
-    Memo3->setPlainText(text.join(QLatin1Char('\n')));
+    code_pane_->setPlainText(text.join(QLatin1Char('\n')));
   }
-  if (ComboBox6->currentText() == QString::fromUtf8(kNoFunctionText)) ShowHint();
+  if (function_list_->currentText() == QString::fromUtf8(kNoFunctionText)) ShowHint();
 }
 
 void CodeGeneratorPage::ProjectChosen(std::shared_ptr<ProjectDocument> project, bool is_new) {
   project_ = std::move(project);
-  Edit1->setText(Q(project_->Path()));
+  project_file_edit_->setText(Q(project_->Path()));
   if (is_new) {
-    Memo3->clear();
-    Memo4->clear();
+    code_pane_->clear();
+    sample_pane_->clear();
   }
-  BitBtn3->setEnabled(IsGeneratorReady());
-  BitBtn10->setEnabled(true);
+  generate_button_->setEnabled(IsGeneratorReady());
+  view_project_button_->setEnabled(true);
   ShowProjectFileWarning(services_, project_->Path(), is_new, window());
   ShowHint();
 }
 
-void CodeGeneratorPage::NewProject(const MayReplaceProject& may_replace) {
+void CodeGeneratorPage::NewProject() {
+  // A new project replaces its files: unsaved edits of another page are not dropped without
+  // its question.
   if (std::shared_ptr<ProjectDocument> created =
-          NewChosenProject(services_, projects_, window(), ProjectFolder(*project_), may_replace))
+          NewChosenProject(services_, context_.projects, window(), ProjectFolder(*project_), may_replace_))
     ProjectChosen(std::move(created), true);
+  emit projectChanged();
 }
 
 void CodeGeneratorPage::OpenProject() {
   const QString path = ChooseProjectFileToOpen(services_, window(), ProjectFolder(*project_));
   if (path.isEmpty()) return;
   // A project that the instruction-set page has open is shared with its unsaved edits.
-  std::shared_ptr<ProjectDocument> opened = projects_.Share(path.toStdString());
+  std::shared_ptr<ProjectDocument> opened = context_.projects.Share(path.toStdString());
   if (!opened) {
     ShowIoError(*services_.prompt, ReadFailureText(path.toStdString()));
     return;
@@ -243,50 +269,54 @@ void CodeGeneratorPage::OpenProject() {
   ProjectChosen(std::move(opened), false);
 }
 
-QString CodeGeneratorPage::ProjectToView() {
-  const QString path = Edit1->text();
+void CodeGeneratorPage::ViewProject() {
+  const QString path = project_file_edit_->text();
   if (!project_->IsOpen() || !QFileInfo(path).isFile()) {
     ShowWarning(*services_.prompt, "当前的工程文件不存在，请重新打开或新建一工程文件！");
-    return {};
+    return;
   }
-  return path;
+  emit projectViewRequested(path, key_group_->ChosenName(), key_group_->ChosenIndex());
 }
 
 void CodeGeneratorPage::GenerateFunction() {
-  if (!compiler_ || !master_key_) return;
-  View view(*this);
-  const GeneratorInput input{language_, ComboBox6->currentText().toStdString(), Edit7->text().toStdString(),
-                             Edit8->text().toStdString()};
-  CodeGenerator(GeneratorServices{*compiler_, *master_key_, random_, view, *project_}, input).GenerateFunction();
+  // The project may be the one open on the instruction-set page, whose list then shows the new set.
+  if (context_.compiler && context_.master_key) {
+    View view(*this);
+    const GeneratorInput input{language_, function_list_->currentText().toStdString(), key_group_->Code1(),
+                               key_group_->Code2()};
+    CodeGenerator(GeneratorServices{*context_.compiler, *context_.master_key, random_, view, *project_}, input)
+        .GenerateFunction();
+  }
+  emit projectChanged();
 }
 
-bool CodeGeneratorPage::Memo3DragOver(QObject* source, int y) {
-  if (source != Panel2 || y <= 30) return false;
-  Memo3->setFixedHeight(y);
+bool CodeGeneratorPage::CodePaneDragOver(QObject* source, int y) {
+  if (source != pane_splitter_ || y <= 30) return false;
+  code_pane_->setFixedHeight(y);
   return true;
 }
 
-bool CodeGeneratorPage::Memo4DragOver(QObject* source, int y) {
-  if (source != Panel2 || Memo4->height() <= 30) return false;
-  Memo3->setFixedHeight(Memo3->height() + y);
+bool CodeGeneratorPage::SamplePaneDragOver(QObject* source, int y) {
+  if (source != pane_splitter_ || sample_pane_->height() <= 30) return false;
+  code_pane_->setFixedHeight(code_pane_->height() + y);
   return true;
 }
 
-bool CodeGeneratorPage::Panel2DragOver(QObject* source) { return source == Panel2; }
+bool CodeGeneratorPage::SplitterDragOver(QObject* source) { return source == pane_splitter_; }
 
 void CodeGeneratorPage::DragSplitter(const QPoint& global) {
-  const QPoint in_memo3 = Memo3->mapFromGlobal(global);
-  const QPoint in_memo4 = Memo4->mapFromGlobal(global);
-  if (Memo3->rect().contains(in_memo3))
-    Memo3DragOver(Panel2, in_memo3.y());
-  else if (Memo4->rect().contains(in_memo4))
-    Memo4DragOver(Panel2, in_memo4.y());
+  const QPoint in_memo3 = code_pane_->mapFromGlobal(global);
+  const QPoint in_memo4 = sample_pane_->mapFromGlobal(global);
+  if (code_pane_->rect().contains(in_memo3))
+    CodePaneDragOver(pane_splitter_, in_memo3.y());
+  else if (sample_pane_->rect().contains(in_memo4))
+    SamplePaneDragOver(pane_splitter_, in_memo4.y());
   else
-    Panel2DragOver(Panel2);
+    SplitterDragOver(pane_splitter_);
 }
 
 bool CodeGeneratorPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Panel2) {
+  if (watched == pane_splitter_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: splitter_dragging_ = true; return true;
       case QEvent::MouseMove:

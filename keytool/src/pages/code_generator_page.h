@@ -5,58 +5,43 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "keytool/generator_selection.h"
 #include "keytool/instruction_pairs.h"
 #include "keytool/project_document.h"
+#include "pages/custom_key_group.h"
 #include "pages/project_choice.h"
-#include "services.h"
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace keytool {
 
-class CompilerControl;
-class CustomKeyGroup;
-class CustomKeyStore;
-class MasterKeyControl;
-class OpenProjects;
-struct AddSetResults;
+struct PageContext;
 
 class CodeGeneratorPage : public QWidget {
   Q_OBJECT
  public:
-  // projects: the projects the pages have open, shared with the instruction-set page.
-  CodeGeneratorPage(CustomKeyStore& keys, OpenProjects& projects, const KeytoolServices& services,
-                    AddSetResults& results, QWidget* parent);
-  // The controls, once the main window has created them.
-  void AttachControls(CompilerControl* compiler, MasterKeyControl* master_key);
+  // context: what the pages share (the open projects with the instruction-set page, the
+  // custom keys, the controls).
+  CodeGeneratorPage(PageContext& context, QWidget* parent);
+  // Whether a new project may replace a project file that another page has open.
+  void SetReplaceQuestion(MayReplaceProject may_replace) { may_replace_ = std::move(may_replace); }
   const ProjectDocument& Project() const { return *project_; }
 
-  CustomKeyGroup* KeyGroup;
-  QComboBox* ComboBox1;     // the custom key
-  QLineEdit* Edit7;         // its first code
-  QLineEdit* Edit8;         // its second code
-  QPushButton* BitBtn4;     // "添加密匙…"
-  QPushButton* BitBtn5;     // "删除密匙"
-  QPushButton* BitBtn8;     // "备份密匙…"
-  QGroupBox* GroupBox2;     // "生成加密函数库"
-  QComboBox* ComboBox5;     // the development language
-  QComboBox* ComboBox6;     // the function
-  QLineEdit* Edit1;         // the chosen project file, or kNoProjectText
-  QPushButton* BitBtn1;     // "新建…"
-  QPushButton* BitBtn6;     // "打开…"
-  QPushButton* BitBtn10;    // "查看", enabled once a project is chosen
-  QLineEdit* Edit5;         // the key-side list of the last generated set
-  QPushButton* BitBtn3;     // "生成函数…", enabled while the page is ready
-  QPlainTextEdit* Memo3;    // upper pane: hints, usage notes, generated code
-  QFrame* Panel2;           // splitter bar between the panes
-  QPlainTextEdit* Memo4;    // lower pane: welcome text, sample, notes on the compiled file
+  // The stored keys' names in the key list; no key chosen, generation disabled.
+  void ShowKeys(const std::vector<std::string>& names);
+  // The lower pane's welcome text, one line each.
+  void ShowWelcome(const std::vector<std::string>& lines);
+  // The languages offered, the placeholder first; the first one chosen.
+  void ShowLanguages(const std::vector<std::string>& languages);
 
   GeneratorSelection Selection() const;
   std::string GetOperationHint() const;
@@ -64,41 +49,65 @@ class CodeGeneratorPage : public QWidget {
   // Shows the hint in the upper pane (which is empty when the page is ready).
   void ShowHint();
 
-  // The language was chosen: its folder's function list, then the hint.
-  void LanguageChosen();
-  void LoadFunctionList();
-  // A function was chosen: its usage notes.
-  void FunctionChosen();
-  // may_replace: whether the new project may replace a project file that is open elsewhere.
-  void NewProject(const MayReplaceProject& may_replace);
+  void NewProject();
   void OpenProject();
-  // The chosen project, when its file exists; otherwise empty text after the message.
-  QString ProjectToView();
   // Generates the chosen function or module.
   void GenerateFunction();
 
   // Dragging the splitter: over the upper pane, the lower pane, the bar itself.
-  bool Memo3DragOver(QObject* source, int y);
-  bool Memo4DragOver(QObject* source, int y);
-  bool Panel2DragOver(QObject* source);
+  bool CodePaneDragOver(QObject* source, int y);
+  bool SamplePaneDragOver(QObject* source, int y);
+  bool SplitterDragOver(QObject* source);
+
+ signals:
+  // Custom keys were added or deleted here (or a name that is not stored was chosen).
+  void keysChanged();
+  // The page's project was replaced by a new one or got a set: a page that shows the same
+  // project file shows it again.
+  void projectChanged();
+  // "查看": the project file at path is to be shown on the instruction-set page, with the
+  // custom key chosen here (its name as the list holds it, and its place in the list).
+  void projectViewRequested(const QString& path, const QString& key_name, int key_index);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class View;
+  void BuildProjectRow(QGridLayout* grid);
+  void BuildChoiceRows(QGridLayout* grid);
+  void BuildPanes(QVBoxLayout* layout);
+  void Wire();
+  // The language was chosen: its folder's function list, then the hint.
+  void LanguageChosen();
+  void LoadFunctionList();
+  // A function was chosen: its usage notes.
+  void FunctionChosen();
+  void ViewProject();
   void ProjectChosen(std::shared_ptr<ProjectDocument> project, bool is_new);
   void DragSplitter(const QPoint& global);
 
+  PageContext& context_;
   KeytoolServices services_;
-  AddSetResults& results_;
-  CompilerControl* compiler_ = nullptr;
-  MasterKeyControl* master_key_ = nullptr;
-  OpenProjects& projects_;
+  MayReplaceProject may_replace_;
   std::shared_ptr<ProjectDocument> project_ = std::make_shared<ProjectDocument>();
   LanguageFiles language_;
   OsRandomNumbers random_;
   bool splitter_dragging_ = false;
+
+  CustomKeyGroup* key_group_;
+  QGroupBox* generate_group_;         // "生成加密函数库"
+  QLineEdit* project_file_edit_;      // the chosen project file, or kNoProjectText
+  QPushButton* new_project_button_;   // "新建…"
+  QPushButton* open_project_button_;  // "打开…"
+  QPushButton* view_project_button_;  // "查看", enabled once a project is chosen
+  QComboBox* language_list_;          // the development language
+  QComboBox* function_list_;          // the function
+  QPushButton* generate_button_;      // "生成函数…", enabled while the page is ready
+  QLineEdit* key_side_set_edit_;      // the key-side list of the last generated set
+  QPlainTextEdit* code_pane_;         // upper pane: hints, usage notes, generated code
+  QFrame* pane_splitter_;             // splitter bar between the panes
+  QPlainTextEdit* sample_pane_;       // lower pane: welcome text, sample, notes on the compiled file
 };
 
 }  // namespace keytool

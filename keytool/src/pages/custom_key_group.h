@@ -2,6 +2,7 @@
 // key list, the chosen key's two codes, add, delete and backup.
 #pragma once
 #include <QGroupBox>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,49 +20,51 @@ class CustomKeyStore;
 class CustomKeyGroup : public QGroupBox {
   Q_OBJECT
  public:
-  // The object names of the group's controls on its page.
-  struct Names {
-    const char* list;
-    const char* code1;
-    const char* code2;
-    const char* add;
-    const char* remove;
-    const char* backup;
-  };
-  CustomKeyGroup(const Names& names, CustomKeyStore& store, const KeytoolServices& services,
-                 QWidget* parent);
-
-  QComboBox* List;       // the stored keys' names after the placeholder; text can be typed
-  QLineEdit* Code1;      // the chosen key's first code, read-only
-  QLineEdit* Code2;      // its second code, read-only
-  QPushButton* Add;      // "添加密匙…"
-  QPushButton* Remove;   // "删除密匙", enabled while a stored key is chosen
-  QPushButton* Backup;   // "备份密匙…"
-  QGridLayout* Grid;     // the page may add its own button beside the codes
+  CustomKeyGroup(CustomKeyStore& store, const KeytoolServices& services, QWidget* parent);
 
   static QString Placeholder();  // "<未选择密匙名称>"
-  // Hands the group's controls to the page under the page's own names.
-  void Expose(QComboBox*& list, QLineEdit*& code1, QLineEdit*& code2, QPushButton*& add,
-              QPushButton*& remove, QPushButton*& backup) const;
-
   // The placeholder and then names; no key chosen.
   void Fill(const std::vector<std::string>& names);
-  enum class Choice { None, Stored, Unknown };
-  // Shows the codes of the key whose name the list holds. Unknown: the name is not stored
-  // (or the lookup failed, which has been reported); the caller reloads the lists.
-  Choice ShowChosenKey();
-  // Deletes the key whose name the list holds, after two questions; true when the stored
-  // keys changed (the caller reloads the lists).
-  bool DeleteChosenKey();
-  // The add dialog; reload refills the lists after a change.
-  void AddKey(const std::function<void()>& reload);
-  // Copies the key database to a file the user names.
-  void BackupKeys();
+  // A button of the page beside the codes.
+  void AddBesideCodes(QPushButton* button);
+  // The page's button that needs a stored key: enabled while one is chosen and ready says so,
+  // disabled when the list is filled.
+  void SetDependentButton(QPushButton* button, std::function<bool()> ready);
+  // Chooses the key named name, or else the one at index, and shows it as a choice does.
+  void Choose(const QString& name, int index);
+  QString ChosenName() const;  // as the list holds it, chosen or typed
+  int ChosenIndex() const;
+  std::string Code1() const;
+  std::string Code2() const;
+
+ signals:
+  // A name was chosen or typed (after keysChanged when it is not stored).
+  void keyChosen();
+  // Keys were added, replaced or deleted, or a name that is not stored was chosen (or its
+  // lookup failed, which has been reported): the key lists are to be loaded again.
+  void keysChanged();
 
  private:
+  enum class Choice { None, Stored, Unknown };
+  void BuildControls();
+  void KeyTextChanged();
+  Choice ShowChosenKey();
+  void DeleteChosenKey();
+  void AddKey();
+  void BackupKeys();
   void ShowNoKey();
+
   CustomKeyStore& store_;
   KeytoolServices services_;
+  QGridLayout* grid_;
+  QComboBox* list_;      // the stored keys' names after the placeholder; text can be typed
+  QLineEdit* code1_;     // the chosen key's first code, read-only
+  QLineEdit* code2_;     // its second code, read-only
+  QPushButton* add_;     // "添加密匙…"
+  QPushButton* remove_;  // "删除密匙", enabled while a stored key is chosen
+  QPushButton* backup_;  // "备份密匙…"
+  QPushButton* dependent_ = nullptr;
+  std::function<bool()> dependent_ready_;
 };
 
 }  // namespace keytool

@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 
 #include "error_box.h"
-#include "form_warning_hint.h"
 #include "keytool/error_texts.h"
 #include "keytool/hint_flag.h"
 #include "keytool/open_projects.h"
 #include "keytool/project_file.h"
 #include "keytool/prompt.h"
+#include "project_file_warning_dialog.h"
 
 namespace keytool {
 namespace {

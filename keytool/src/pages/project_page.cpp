@@ -14,16 +14,18 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
-#include "form_add_exp.h"
+#include "help_topic.h"
 #include "keytool/compile_driver.h"
 #include "keytool/error_texts.h"
 #include "keytool/gbk.h"
 #include "keytool/key_routines.h"
 #include "keytool/open_projects.h"
 #include "keytool/prompt.h"
+#include "keytool_data.h"
+#include "page_context.h"
 #include "pages/custom_key_group.h"
 #include "pages/project_choice.h"
-#include "set_results.h"
+#include "set_editor_dialog.h"
 
 namespace keytool {
 namespace {
@@ -61,120 +63,164 @@ QTreeWidgetItem* NewItem(const ProjectDocument::Set& set) {
 }
 
 // A set as the editor left it: not compiled since.
-InstructionSetRecord EditedSet(const EditSetResults& results) {
-  return {ToGbk(results.FEditSetName), ToGbk(results.FEditSetExpressions), "", "",
-          ToGbk(results.FEditSetRemark), "f"};
+InstructionSetRecord EditedRecord(const EditedSet& set) {
+  return {ToGbk(set.name), ToGbk(set.expressions), "", "", ToGbk(set.remark), "f"};
+}
+
+QPushButton* Button(const char* name, const char* caption, bool enabled, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setEnabled(enabled);
+  return button;
+}
+
+QPlainTextEdit* Note(const char* name, int height, QWidget* parent) {
+  auto* note = new QPlainTextEdit(parent);
+  note->setObjectName(QString::fromLatin1(name));
+  note->setReadOnly(true);
+  note->setFixedHeight(height);
+  return note;
 }
 
 }  // namespace
 
-ProjectPage::ProjectPage(CustomKeyStore& keys, OpenProjects& projects, const KeytoolServices& services,
-                         EditSetResults& results, QWidget* parent)
-    : QWidget(parent), services_(services), results_(results), projects_(projects) {
+ProjectPage::ProjectPage(PageContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), services_(context.services) {
+  setObjectName(QStringLiteral("projectPage"));
   auto* layout = new QVBoxLayout(this);
-  KeyGroup = new CustomKeyGroup({"ComboBox3", "Edit11", "Edit12", "BitBtn2", "BitBtn7", "BitBtn9"}, keys,
-                                services, this);
-  KeyGroup->Expose(ComboBox3, Edit11, Edit12, BitBtn2, BitBtn7, BitBtn9);
-  BitBtn22 = new QPushButton(QStringLiteral("编译(&D)"), KeyGroup);
-  BitBtn22->setObjectName(QStringLiteral("BitBtn22"));
-  BitBtn22->setEnabled(false);
-  KeyGroup->Grid->addWidget(BitBtn22, 1, 5);
-  layout->addWidget(KeyGroup);
+  key_group_ = new CustomKeyGroup(context.data.custom_keys, services_, this);
+  compile_button_ = Button("compileButton", "编译(&D)", false, key_group_);
+  key_group_->AddBesideCodes(compile_button_);
+  key_group_->SetDependentButton(compile_button_, [] { return true; });
+  layout->addWidget(key_group_);
+  project_file_edit_ = new QLineEdit(QString::fromUtf8(kNoProjectText), this);
+  project_file_edit_->setObjectName(QStringLiteral("projectFileEdit"));
+  project_file_edit_->setReadOnly(true);
+  layout->addWidget(project_file_edit_);
+  BuildSetButtons(layout);
+  BuildSetList(layout);
+  BuildSetMenu();
+  BuildNotes(layout);
+  SetHelpTopic(this, "自定义运算表达式.htm");
+  SetHelpTopic(key_group_, "密匙管理.htm");
+  Wire();
+}
 
-  Edit14 = new QLineEdit(QString::fromUtf8(kNoProjectText), this);
-  Edit14->setObjectName(QStringLiteral("Edit14"));
-  Edit14->setReadOnly(true);
-  layout->addWidget(Edit14);
-
+void ProjectPage::BuildSetButtons(QVBoxLayout* layout) {
+  new_project_button_ = Button("newProjectButton", "新建文件(&N)", true, this);
+  open_project_button_ = Button("openProjectButton", "打开文件(&O)", true, this);
+  add_set_button_ = Button("addSetButton", "添加指令集(&A)", false, this);
+  modify_set_button_ = Button("modifySetButton", "修改指令集(&D)", false, this);
+  delete_set_button_ = Button("deleteSetButton", "删除指令集(&D)", false, this);
+  save_button_ = Button("saveButton", "保存(&S)", false, this);
   auto* buttons = new QHBoxLayout;
-  const auto button = [&](QPushButton*& target, const char* name, const char* caption, bool enabled) {
-    target = new QPushButton(QString::fromUtf8(caption), this);
-    target->setObjectName(QString::fromLatin1(name));
-    target->setEnabled(enabled);
-    buttons->addWidget(target);
-  };
-  button(BitBtn17, "BitBtn17", "新建文件(&N)", true);
-  button(BitBtn14, "BitBtn14", "打开文件(&O)", true);
-  button(BitBtn21, "BitBtn21", "添加指令集(&A)", false);
-  button(BitBtn19, "BitBtn19", "修改指令集(&D)", false);
-  button(BitBtn18, "BitBtn18", "删除指令集(&D)", false);
-  button(BitBtn23, "BitBtn23", "保存(&S)", false);
+  for (QPushButton* button : {new_project_button_, open_project_button_, add_set_button_, modify_set_button_,
+                              delete_set_button_, save_button_})
+    buttons->addWidget(button);
   layout->addLayout(buttons);
+}
 
-  ListView1 = new QTreeWidget(this);
-  ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setRootIsDecorated(false);
-  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setHeaderLabels({QStringLiteral("指令集名称"), QStringLiteral("位置"), QStringLiteral("长度"),
+void ProjectPage::BuildSetList(QVBoxLayout* layout) {
+  set_list_ = new QTreeWidget(this);
+  set_list_->setObjectName(QStringLiteral("setList"));
+  set_list_->setRootIsDecorated(false);
+  set_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  set_list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  set_list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  set_list_->setHeaderLabels({QStringLiteral("指令集名称"), QStringLiteral("位置"), QStringLiteral("长度"),
                               QStringLiteral("备注"), QStringLiteral("表达式"), QStringLiteral("标志")});
-  ListView1->setColumnWidth(kName, 190);
-  ListView1->setColumnWidth(kPosition, 55);
-  ListView1->setColumnWidth(kRemark, 139);
-  ListView1->setColumnHidden(kExpressions, true);
-  ListView1->setColumnHidden(kFlag, true);
-  ListView1->setItemDelegateForColumn(kName, new NameEditDelegate(*this));
-  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-  layout->addWidget(ListView1, 1);
+  set_list_->setColumnWidth(kName, 190);
+  set_list_->setColumnWidth(kPosition, 55);
+  set_list_->setColumnWidth(kRemark, 139);
+  set_list_->setColumnHidden(kExpressions, true);
+  set_list_->setColumnHidden(kFlag, true);
+  set_list_->setItemDelegateForColumn(kName, new NameEditDelegate(*this));
+  set_list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(set_list_, 1);
+}
 
-  PopupMenu1 = new QMenu(ListView1);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+void ProjectPage::BuildSetMenu() {
+  set_menu_ = new QMenu(set_list_);
+  set_menu_->setObjectName(QStringLiteral("setMenu"));
   const auto item = [&](QAction*& target, const char* name, const char* caption) {
-    target = PopupMenu1->addAction(QString::fromUtf8(caption));
+    target = set_menu_->addAction(QString::fromUtf8(caption));
     target->setObjectName(QString::fromLatin1(name));
     target->setEnabled(false);
   };
-  item(N1, "N1", "重命名(&R)");
-  PopupMenu1->addSeparator();
-  item(N2, "N2", "删除(&D)...");
-  item(N3, "N3", "添加(&A)...");
-  item(E1, "E1", "修改(&E)…");
-  connect(ListView1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+  item(rename_action_, "renameAction", "重命名(&R)");
+  set_menu_->addSeparator();
+  item(delete_action_, "deleteAction", "删除(&D)...");
+  item(add_action_, "addAction", "添加(&A)...");
+  item(modify_action_, "modifyAction", "修改(&E)…");
+}
 
+void ProjectPage::BuildNotes(QVBoxLayout* layout) {
   layout->addWidget(new QLabel(QStringLiteral("所选指令集包含的运算表达式"), this));
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setReadOnly(true);
-  Memo1->setFixedHeight(48);
-  layout->addWidget(Memo1);
-  Memo5 = new QPlainTextEdit(this);
-  Memo5->setObjectName(QStringLiteral("Memo5"));
-  Memo5->setReadOnly(true);
-  Memo5->setFixedHeight(64);
-  Memo5->setPlainText(QStringLiteral(
-      "说明：工程文件（.zpr）保存各指令集的名称、运算表达式、位置、长度与备注，相当于加密工程的"
-      "源代码，不要随程序发布；编译后生成的同名加密文件（.Exp）保存经主锁加密的指令集，必须与"
-      "应用程序的可执行文件放在同一目录下。"));
-  layout->addWidget(Memo5);
+  expressions_view_ = Note("expressionsView", 48, this);
+  layout->addWidget(expressions_view_);
+  files_note_ = Note("filesNote", 64, this);
+  files_note_->setPlainText(
+      QStringLiteral("说明：工程文件（.zpr）保存各指令集的名称、运算表达式、位置、长度与备注，相当于加密工程的"
+                     "源代码，不要随程序发布；编译后生成的同名加密文件（.Exp）保存经主锁加密的指令集，必须与"
+                     "应用程序的可执行文件放在同一目录下。"));
+  layout->addWidget(files_note_);
+}
+
+void ProjectPage::Wire() {
+  connect(key_group_, &CustomKeyGroup::keysChanged, this, &ProjectPage::keysChanged);
+  connect(compile_button_, &QPushButton::clicked, this, &ProjectPage::CompileProject);
+  connect(new_project_button_, &QPushButton::clicked, this, &ProjectPage::NewProject);
+  connect(open_project_button_, &QPushButton::clicked, this, &ProjectPage::OpenProject);
+  connect(add_set_button_, &QPushButton::clicked, this, &ProjectPage::AddSet);
+  connect(modify_set_button_, &QPushButton::clicked, this, &ProjectPage::ModifySelectedSet);
+  connect(delete_set_button_, &QPushButton::clicked, this, &ProjectPage::DeleteSelectedSet);
+  connect(save_button_, &QPushButton::clicked, this, &ProjectPage::SaveProject);
+  connect(set_list_, &QTreeWidget::itemSelectionChanged, this, &ProjectPage::ShowSelectedSet);
+  connect(set_list_, &QTreeWidget::itemDoubleClicked, this, &ProjectPage::ModifySelectedSet);
+  connect(set_list_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { set_menu_->popup(set_list_->viewport()->mapToGlobal(at)); });
+  connect(this, &ProjectPage::nameEdited, this, &ProjectPage::FinishRenaming);
+  connect(rename_action_, &QAction::triggered, this, &ProjectPage::StartRenaming);
+  connect(delete_action_, &QAction::triggered, this, &ProjectPage::DeleteSelectedSet);
+  connect(add_action_, &QAction::triggered, this, &ProjectPage::AddSet);
+  connect(modify_action_, &QAction::triggered, this, &ProjectPage::ModifySelectedSet);
+  connect(set_menu_, &QMenu::aboutToShow, this, &ProjectPage::EnableMenuAdd);
+}
+
+void ProjectPage::ShowKeys(const std::vector<std::string>& names) { key_group_->Fill(names); }
+
+bool ProjectPage::ShowProjectOf(const QString& path) { return AskToSave() && OpenProjectFile(path); }
+
+void ProjectPage::ChooseKey(const QString& name, int index) {
+  key_group_->Choose(name, index);
+  set_list_->setFocus();
 }
 
 void ProjectPage::ShowLoadedProject() {
   // A project just created or opened starts without a selected set.
-  ListView1->clear();
+  set_list_->clear();
   ShowProject();
 }
 
 void ProjectPage::ShowProject() {
   // The list shows the document; the selection stays on its row where it can.
   const int selected = SelectedIndex();
-  ListView1->clear();
-  for (const ProjectDocument::Set& set : project_->Sets()) ListView1->addTopLevelItem(NewItem(set));
-  if (selected >= 0 && selected < ListView1->topLevelItemCount()) Select(selected);
-  BitBtn23->setEnabled(project_->Modified());
+  set_list_->clear();
+  for (const ProjectDocument::Set& set : project_->Sets()) set_list_->addTopLevelItem(NewItem(set));
+  if (selected >= 0 && selected < set_list_->topLevelItemCount()) Select(selected);
+  save_button_->setEnabled(project_->Modified());
   ShowSelectedSet();
 }
 
 int ProjectPage::SelectedIndex() const {
-  const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-  return selected.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(selected.first());
+  const QList<QTreeWidgetItem*> selected = set_list_->selectedItems();
+  return selected.isEmpty() ? -1 : set_list_->indexOfTopLevelItem(selected.first());
 }
 
 void ProjectPage::Select(int index) {
-  QTreeWidgetItem* item = ListView1->topLevelItem(index);
-  ListView1->setCurrentItem(item);
-  ListView1->scrollToItem(item);
+  QTreeWidgetItem* item = set_list_->topLevelItem(index);
+  set_list_->setCurrentItem(item);
+  set_list_->scrollToItem(item);
 }
 
 void ProjectPage::ShowProjectHint(bool is_new) {
@@ -182,26 +228,27 @@ void ProjectPage::ShowProjectHint(bool is_new) {
 }
 
 bool ProjectPage::AskToSave() {
-  if (!BitBtn23->isEnabled()) return true;
-  const PromptAnswer answer = services_.prompt->Ask(
-      {"警告", "要保存工程文件：“" + Edit14->text().toStdString() + "”所作修改吗？", PromptIcon::Warning,
-       PromptButtons::YesNoCancel, PromptAnswer::Yes});
+  if (!save_button_->isEnabled()) return true;
+  const PromptAnswer answer =
+      services_.prompt->Ask({"警告", "要保存工程文件：“" + project_file_edit_->text().toStdString() + "”所作修改吗？",
+                             PromptIcon::Warning, PromptButtons::YesNoCancel, PromptAnswer::Yes});
   if (answer == PromptAnswer::Yes) return SaveProject();  // a failed save stops here
   return answer == PromptAnswer::No;
 }
 
 bool ProjectPage::MayReplace(const std::string& path) {
-  return !projects_.IsDocumentOf(path, *project_) || AskToSave();
+  return !context_.projects.IsDocumentOf(path, *project_) || AskToSave();
 }
 
 void ProjectPage::NewProject() {
   if (!AskToSave()) return;
-  std::shared_ptr<ProjectDocument> created = NewChosenProject(services_, projects_, window(), ProjectFolder(*project_));
+  std::shared_ptr<ProjectDocument> created =
+      NewChosenProject(services_, context_.projects, window(), ProjectFolder(*project_));
   if (!created) return;
   project_ = std::move(created);
-  Edit14->setText(QString::fromStdString(project_->Path()));
+  project_file_edit_->setText(QString::fromStdString(project_->Path()));
   ShowLoadedProject();
-  BitBtn21->setEnabled(true);
+  add_set_button_->setEnabled(true);
   ShowProjectHint(true);
 }
 
@@ -212,15 +259,15 @@ void ProjectPage::OpenProject() {
 }
 
 bool ProjectPage::OpenProjectFile(const QString& path) {
-  std::shared_ptr<ProjectDocument> opened = projects_.Open(path.toStdString());
+  std::shared_ptr<ProjectDocument> opened = context_.projects.Open(path.toStdString());
   if (!opened) {
     ShowIoError(*services_.prompt, ReadFailureText(path.toStdString()));
     return false;
   }
   project_ = std::move(opened);
-  Edit14->setText(path);
+  project_file_edit_->setText(path);
   ShowLoadedProject();
-  BitBtn21->setEnabled(true);
+  add_set_button_->setEnabled(true);
   return true;
 }
 
@@ -230,31 +277,31 @@ bool ProjectPage::SaveProject() {
     ShowWarning(*services_.prompt, SaveFailureText(project_->Path()));
     return false;
   }
-  BitBtn23->setEnabled(false);
+  save_button_->setEnabled(false);
   return true;
 }
 
 void ProjectPage::ShowSelectedSet() {
   const int index = SelectedIndex();
   const bool any = index >= 0;
-  Memo1->setPlainText(any ? ListView1->topLevelItem(index)->text(kExpressions) : QString());
-  BitBtn18->setEnabled(any);
-  BitBtn19->setEnabled(any);
-  for (QAction* action : {N1, N2, E1}) action->setEnabled(any);
+  expressions_view_->setPlainText(any ? set_list_->topLevelItem(index)->text(kExpressions) : QString());
+  delete_set_button_->setEnabled(any);
+  modify_set_button_->setEnabled(any);
+  for (QAction* action : {rename_action_, delete_action_, modify_action_}) action->setEnabled(any);
 }
 
-void ProjectPage::EnableMenuAdd() { N3->setEnabled(BitBtn21->isEnabled()); }
+void ProjectPage::EnableMenuAdd() { add_action_->setEnabled(add_set_button_->isEnabled()); }
 
 void ProjectPage::StartRenaming() {
   const int index = SelectedIndex();
-  if (index >= 0) ListView1->editItem(ListView1->topLevelItem(index), kName);
+  if (index >= 0) set_list_->editItem(set_list_->topLevelItem(index), kName);
 }
 
 void ProjectPage::FinishRenaming() {
   const int index = SelectedIndex();
   if (index < 0) return;
-  project_->Rename(static_cast<std::size_t>(index), ToGbk(ListView1->topLevelItem(index)->text(kName)));
-  BitBtn23->setEnabled(true);
+  project_->Rename(static_cast<std::size_t>(index), ToGbk(set_list_->topLevelItem(index)->text(kName)));
+  save_button_->setEnabled(true);
 }
 
 void ProjectPage::DeleteSelectedSet() {
@@ -262,42 +309,46 @@ void ProjectPage::DeleteSelectedSet() {
   if (index < 0) return;
   if (!AskYesNo(*services_.prompt, "确定要删除所选择的指令集吗？")) return;
   project_->Remove(static_cast<std::size_t>(index));
-  ListView1->clearSelection();
+  set_list_->clearSelection();
   ShowProject();
 }
 
-bool ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* current) {
-  TFormAddExp dialog(*compiler_, results_, window());
+bool ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* current, InstructionSetRecord& edited) {
+  SetEditorDialog dialog(*context_.compiler, window());
   dialog.setWindowTitle(caption);
   if (current) {
-    dialog.LabeledEdit1->setText(FromGbk(current->name));
-    dialog.LabeledEdit2->setText(FromGbk(current->remark));
+    dialog.nameEdit->setText(FromGbk(current->name));
+    dialog.remarkEdit->setText(FromGbk(current->remark));
     const QStringList pieces = FromGbk(current->expressions).split(QLatin1Char(','));
     if (!pieces.isEmpty()) dialog.SetLines(pieces);
   } else {
-    dialog.LabeledEdit2->setText(QStringLiteral("于") + SystemTimeText());
+    dialog.remarkEdit->setText(QStringLiteral("于") + SystemTimeText());
   }
   services_.run_dialog(dialog);
-  return results_.FEditSetAccepted;
+  if (!dialog.Result()) return false;
+  edited = EditedRecord(*dialog.Result());
+  return true;
 }
 
 void ProjectPage::AddSet() {
-  if (!EditSet(QStringLiteral("添加指令集"), nullptr)) return;
-  project_->Add(EditedSet(results_));
+  InstructionSetRecord edited;
+  if (!EditSet(QStringLiteral("添加指令集"), nullptr, edited)) return;
+  project_->Add(edited);
   ShowProject();
-  ListView1->setFocus();
-  Select(ListView1->topLevelItemCount() - 1);
+  set_list_->setFocus();
+  Select(set_list_->topLevelItemCount() - 1);
 }
 
 void ProjectPage::ModifySelectedSet() {
   const int index = SelectedIndex();
   if (index < 0) return;
   const auto at = static_cast<std::size_t>(index);
-  if (!EditSet(QStringLiteral("修改指令集"), &project_->Sets()[at].record)) return;
-  project_->Replace(at, EditedSet(results_));
+  InstructionSetRecord edited;
+  if (!EditSet(QStringLiteral("修改指令集"), &project_->Sets()[at].record, edited)) return;
+  project_->Replace(at, edited);
   ShowProject();
   Select(index);
-  ListView1->setFocus();
+  set_list_->setFocus();
 }
 
 void ProjectPage::CompileProject() {
@@ -307,7 +358,7 @@ void ProjectPage::CompileProject() {
     ShowWarning(prompt, kNoProjectText);
     return;
   }
-  if (BitBtn23->isEnabled()) {
+  if (save_button_->isEnabled()) {
     if (!AskYesNo(prompt, "请将当前工程保存后，再进行编译操作！\r\r要保存当前工程吗？")) return;
     if (!SaveProject()) return;
   }
@@ -317,8 +368,7 @@ void ProjectPage::CompileProject() {
   // Sets already compiled get new bytes, which breaks the file checks of code generated for them.
   if (project_->CompiledFileEnd() > 0 && !AskYesNo(prompt, RecompileQuestionText(project_->CompiledFile()), true))
     return;
-  const CompileOutcome outcome =
-      project_->Compile(*compiler_, Edit11->text().toStdString(), Edit12->text().toStdString());
+  const CompileOutcome outcome = project_->Compile(*context_.compiler, key_group_->Code1(), key_group_->Code2());
   ShowProject();
   switch (outcome.status) {
     case CompileOutcome::Status::SetFailed:

@@ -4,17 +4,21 @@
 #include <QComboBox>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "services.h"
 
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace keytool {
 
 class SpinEdit;
+struct PageContext;
 
 // A drop-down list that tells when it is about to drop down, so that it can be filled.
 class DropDownList : public QComboBox {
@@ -29,55 +33,61 @@ class DropDownList : public QComboBox {
 class TestRunPage : public QWidget {
   Q_OBJECT
  public:
-  // test_sets: the main window's FTestSets, name, position and length for every listed set.
-  // key_path: keytool's one KeyPath, which the key refresh keeps.
-  TestRunPage(const KeytoolServices& services, QStringList& test_sets, const std::string& key_path,
-              QWidget* parent);
-
-  QLineEdit* LabeledEdit1;   // "请输入指令集文件名：" the compiled file; .Exp files may be dropped here
-  QPushButton* BitBtn15;     // "浏览…"
-  DropDownList* ComboBox7;   // "指令集名称：" the project's sets, filled when it drops down
-  QLineEdit* Edit22;         // "指令集位置：" the chosen set's position
-  SpinEdit* SpinEdit4;       // "指令集长度：" the chosen set's length
-  QLineEdit* Edit6;          // "请给寄存器赋值：" A
-  QLineEdit* Edit9;          //   B
-  QLineEdit* Edit13;         //   C
-  QLineEdit* Edit18;         //   D
-  QPushButton* BitBtn11;     // "随机赋值"
-  QPushButton* BitBtn16;     // "运算", enabled while a set is chosen
-  QLineEdit* Edit21;         // "加密锁运算结果：" A
-  QLineEdit* Edit24;         //   B
-  QLineEdit* Edit25;         //   C
-  QLineEdit* Edit26;         //   D
-  QLineEdit* Edit2;          // "正确运算结果为：" A
-  QLineEdit* Edit3;          //   B
-  QLineEdit* Edit4;          //   C
-  QLineEdit* Edit10;         //   D
-  QPlainTextEdit* Memo6;     // note on preparing the user key
+  // Where the open dialog looks when the field names no compiled file: the folder of a
+  // project that a page has open, or empty text.
+  using ProjectFolderSource = std::function<QString()>;
+  // context: what the pages share (the key path that the key refresh keeps).
+  TestRunPage(PageContext& context, ProjectFolderSource project_folder, QWidget* parent);
 
   // Of the files dropped, the last compiled file (.Exp in any case) becomes the file name,
   // which is then selected.
   void TakeDroppedFiles(const QStringList& files);
-  // The open dialog, in the folder of the compiled file the field names, or else in
-  // project_folder.
-  void ChooseCompiledFile(const QString& project_folder);
-  void ForgetSets();
+  // The open dialog, in the folder of the compiled file the field names, or else in the
+  // project folder.
+  void ChooseCompiledFile();
+  // The sets listed from the project file: name, position and length of each.
+  const QStringList& ListedSets() const { return test_sets_; }
   void ListSets();
-  void ShowChosenSet();
   void RandomInputs();
   void Run();
-
- signals:
-  void filesDropped(const QStringList& files);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildFileRows(QGridLayout* grid, QWidget* group);
+  void BuildRegisterRows(QGridLayout* grid, QWidget* group);
+  void BuildNote(QVBoxLayout* layout);
+  void Wire();
+  void ForgetSets();
+  void ShowChosenSet();
   void ClearSets();
+
   KeytoolServices services_;
-  QStringList& test_sets_;
+  ProjectFolderSource project_folder_;
   const std::string& key_path_;
+  QStringList test_sets_;  // name, position and length for every listed set
+
+  QLineEdit* compiled_file_edit_;  // "请输入指令集文件名：" the compiled file; .Exp files may be dropped here
+  QPushButton* browse_button_;     // "浏览…"
+  DropDownList* set_list_;         // "指令集名称：" the project's sets, filled when it drops down
+  QLineEdit* set_position_edit_;   // "指令集位置：" the chosen set's position
+  SpinEdit* set_length_spin_;      // "指令集长度：" the chosen set's length
+  QLineEdit* input_a_edit_;        // "请给寄存器赋值：" A
+  QLineEdit* input_b_edit_;        //   B
+  QLineEdit* input_c_edit_;        //   C
+  QLineEdit* input_d_edit_;        //   D
+  QPushButton* random_inputs_button_;  // "随机赋值"
+  QPushButton* run_set_button_;        // "运算", enabled while a set is chosen
+  QLineEdit* key_result_a_edit_;       // "加密锁运算结果：" A
+  QLineEdit* key_result_b_edit_;       //   B
+  QLineEdit* key_result_c_edit_;       //   C
+  QLineEdit* key_result_d_edit_;       //   D
+  QLineEdit* expected_a_edit_;         // "正确运算结果为：" A
+  QLineEdit* expected_b_edit_;         //   B
+  QLineEdit* expected_c_edit_;         //   C
+  QLineEdit* expected_d_edit_;         //   D
+  QPlainTextEdit* preparation_note_;   // note on preparing the user key
 };
 
 }  // namespace keytool

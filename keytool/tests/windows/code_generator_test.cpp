@@ -9,13 +9,19 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "form_add_exp_set.h"
 #include "keytool/gbk.h"
 #include "keytool/project_file.h"
+#include "set_naming_dialog.h"
 #include "window_fixture.h"
 
+using keytool::CodeGeneratorPage;
+using keytool::ProjectPage;
+using keytool::testing::Find;
+using keytool::testing::Page;
+using keytool::testing::Tabs;
+
 using keytool::PromptAnswer;
-using keytool::TFormAddExpSet;
+using keytool::SetNamingDialog;
 
 namespace {
 
@@ -38,18 +44,18 @@ void WriteLanguage(keytool::testing::WindowFixture& f) {
 // The naming dialog: checks what it shows, then names the set.
 std::function<int(QDialog&)> NamingDialog(QString name, QString expected_position) {
   return [=](QDialog& dialog) {
-    auto& naming = dynamic_cast<TFormAddExpSet&>(dialog);
+    auto& naming = dynamic_cast<SetNamingDialog&>(dialog);
     naming.show();
-    QTest::keyClicks(naming.LabeledEdit1, QStringLiteral("x"));  // typed after the preset name
+    QTest::keyClicks(naming.nameEdit, QStringLiteral("x"));  // typed after the preset name
     [&] {
-      QCOMPARE(naming.LabeledEdit1->text(), QStringLiteral("Addx"));
-      QVERIFY(naming.LabeledEdit2->text().startsWith(QStringLiteral("于")));
-      QCOMPARE(naming.LabeledEdit3->text().count(QLatin1Char(',')), 7);
-      QCOMPARE(naming.LabeledEdit4->text(), expected_position);
-      QCOMPARE(naming.LabeledEdit5->text(), QStringLiteral("16"));
+      QCOMPARE(naming.nameEdit->text(), QStringLiteral("Addx"));
+      QVERIFY(naming.remarkEdit->text().startsWith(QStringLiteral("于")));
+      QCOMPARE(naming.expressionsEdit->text().count(QLatin1Char(',')), 7);
+      QCOMPARE(naming.positionEdit->text(), expected_position);
+      QCOMPARE(naming.lengthEdit->text(), QStringLiteral("16"));
     }();
-    naming.LabeledEdit1->setText(name);
-    naming.BitBtn3Click();
+    naming.nameEdit->setText(name);
+    naming.Confirm();
     naming.hide();
     return naming.result();
   };
@@ -65,49 +71,49 @@ class CodeGeneratorTest : public QObject {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     WriteLanguage(*f);
     f->Create();
-    page = f->main->TabSheet1;
+    page = Page<CodeGeneratorPage>(*f->main);
   }
   void cleanup() { f.reset(); }
 
   void theHintSaysWhatToChooseNext() {
-    QVERIFY(page->Memo3->toPlainText().isEmpty());
-    page->ComboBox1->setCurrentText("alpha");
-    QCOMPARE(page->Edit7->text(), QStringLiteral("0123ABCD"));
-    QVERIFY(page->Memo3->toPlainText().contains("请新建或打开一个xxx.zpr文件"));
-    QVERIFY(!page->BitBtn10->isEnabled());
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().isEmpty());
+    Find<QComboBox>(page, "keyList")->setCurrentText("alpha");
+    QCOMPARE(Find<QLineEdit>(page, "keyCode1Edit")->text(), QStringLiteral("0123ABCD"));
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("请新建或打开一个xxx.zpr文件"));
+    QVERIFY(!Find<QPushButton>(page, "viewProjectButton")->isEnabled());
 
     f->save_names << QString::fromStdString(f->File("demo"));
-    page->BitBtn1->click();
-    QCOMPARE(page->Edit1->text(), QString::fromStdString(f->File("demo.zpr")));
+    Find<QPushButton>(page, "newProjectButton")->click();
+    QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text(), QString::fromStdString(f->File("demo.zpr")));
     QVERIFY(std::filesystem::exists(f->File("demo.Exp")));
-    QVERIFY(page->BitBtn10->isEnabled());
-    QVERIFY(page->Memo3->toPlainText().contains("请选择开发语言。"));
+    QVERIFY(Find<QPushButton>(page, "viewProjectButton")->isEnabled());
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("请选择开发语言。"));
 
-    page->ComboBox5->setCurrentIndex(1);
-    QCOMPARE(page->ComboBox6->count(), 3);
-    QCOMPARE(page->ComboBox6->currentText(), QStringLiteral("<未选择函数名>"));
-    QVERIFY(page->Memo3->toPlainText().contains("选择要生成的函数"));
-    QVERIFY(!page->BitBtn3->isEnabled());
+    Find<QComboBox>(page, "languageList")->setCurrentIndex(1);
+    QCOMPARE(Find<QComboBox>(page, "functionList")->count(), 3);
+    QCOMPARE(Find<QComboBox>(page, "functionList")->currentText(), QStringLiteral("<未选择函数名>"));
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("选择要生成的函数"));
+    QVERIFY(!Find<QPushButton>(page, "generateButton")->isEnabled());
 
-    page->ComboBox6->setCurrentIndex(1);
-    QCOMPARE(page->Memo3->toPlainText(), QStringLiteral("加法的说明\n第二行"));
-    QVERIFY(page->BitBtn3->isEnabled());
+    Find<QComboBox>(page, "functionList")->setCurrentIndex(1);
+    QCOMPARE(Find<QPlainTextEdit>(page, "codePane")->toPlainText(), QStringLiteral("加法的说明\n第二行"));
+    QVERIFY(Find<QPushButton>(page, "generateButton")->isEnabled());
 
     // Back to the placeholder: the function is to be chosen again.
-    page->ComboBox5->setCurrentIndex(0);
-    QCOMPARE(page->ComboBox6->count(), 1);
-    QVERIFY(!page->BitBtn3->isEnabled());
-    QVERIFY(page->Memo3->toPlainText().contains("请选择开发语言。"));
+    Find<QComboBox>(page, "languageList")->setCurrentIndex(0);
+    QCOMPARE(Find<QComboBox>(page, "functionList")->count(), 1);
+    QVERIFY(!Find<QPushButton>(page, "generateButton")->isEnabled());
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("请选择开发语言。"));
     // A folder without a function list offers the placeholder alone.
-    page->ComboBox5->setCurrentIndex(2);
-    QCOMPARE(page->ComboBox6->count(), 1);
-    QVERIFY(page->Memo3->toPlainText().contains("选择要生成的函数"));
+    Find<QComboBox>(page, "languageList")->setCurrentIndex(2);
+    QCOMPARE(Find<QComboBox>(page, "functionList")->count(), 1);
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("选择要生成的函数"));
   }
 
   void tabMovesOnFromThePanes() {
     f->main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f->main.get()));
-    for (QPlainTextEdit* pane : {page->Memo3, page->Memo4}) {
+    for (QPlainTextEdit* pane : {Find<QPlainTextEdit>(page, "codePane"), Find<QPlainTextEdit>(page, "samplePane")}) {
       const QString text = pane->toPlainText();
       pane->setFocus();
       QTest::keyClick(pane, Qt::Key_Tab);
@@ -119,19 +125,21 @@ class CodeGeneratorTest : public QObject {
   void generatingAFunctionNamesCompilesAndShowsIt() {
     Ready("Add");
     f->dialogs.push_back(NamingDialog(QStringLiteral("我的加法"), QStringLiteral("0")));
-    page->BitBtn3->click();
-    QVERIFY(page->Memo3->toPlainText().startsWith(QStringLiteral("add: ")));
-    QVERIFY(page->Memo3->toPlainText().contains(QStringLiteral("key(0)")));
-    QCOMPARE(page->Edit5->text().count(QLatin1Char(',')), 7);
-    QVERIFY(page->Memo4->toPlainText().contains(QStringLiteral("//警告：找不到对应的示例文件")));
+    Find<QPushButton>(page, "generateButton")->click();
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().startsWith(QStringLiteral("add: ")));
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains(QStringLiteral("key(0)")));
+    QCOMPARE(Find<QLineEdit>(page, "keySideSetEdit")->text().count(QLatin1Char(',')), 7);
+    QVERIFY(Find<QPlainTextEdit>(page, "samplePane")
+                ->toPlainText()
+                .contains(QStringLiteral("//警告：找不到对应的示例文件")));
     const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records && records->size() == 1);
     QCOMPARE(QString::fromStdString(keytool::GbkToUtf8(records->at(0).name)), QStringLiteral("我的加法"));
-    QCOMPARE(QString::fromStdString(records->at(0).expressions), page->Edit5->text());
+    QCOMPARE(QString::fromStdString(records->at(0).expressions), Find<QLineEdit>(page, "keySideSetEdit")->text());
     QCOMPARE(std::filesystem::file_size(f->File("demo.Exp")), 16u);
 
     // Cancelling the naming dialog adds nothing.
-    page->BitBtn3->click();
+    Find<QPushButton>(page, "generateButton")->click();
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 1u);
     QCOMPARE(std::filesystem::file_size(f->File("demo.Exp")), 16u);
   }
@@ -139,12 +147,12 @@ class CodeGeneratorTest : public QObject {
   void aModuleIsSavedAndItsNotesOpened() {
     Ready("Unit");
     f->save_names << QString::fromStdString(f->File("Unit.c"));
-    page->BitBtn3->click();
+    Find<QPushButton>(page, "generateButton")->click();
     QCOMPARE(f->save_requests.last().file_name, QStringLiteral("Unit.c"));
     QCOMPARE(f->save_requests.last().default_suffix, QStringLiteral("c"));
     QCOMPARE(f->save_requests.last().filter, QStringLiteral("加密单元文件(*.c);;所有文件(*.*)"));
     QCOMPARE(f->save_requests.last().folder, QString::fromStdString(f->File("L")));  // where generated code goes
-    QVERIFY(page->Memo3->toPlainText().startsWith(QStringLiteral("unit\nadd: ")));
+    QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().startsWith(QStringLiteral("unit\nadd: ")));
     QVERIFY(std::filesystem::exists(f->File("Unit.c")));
     QCOMPARE(f->opened_notes, QStringList{QString::fromStdString(f->File("L/Unit.des"))});
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 1u);
@@ -152,53 +160,53 @@ class CodeGeneratorTest : public QObject {
     // Notes that no viewer can show: keytool says so, naming them.
     f->notes_open = false;
     f->save_names << QString::fromStdString(f->File("Unit.c"));
-    page->BitBtn3->click();
+    Find<QPushButton>(page, "generateButton")->click();
     QCOMPARE(f->Texts().last(), QString::fromStdString("无法显示使用说明文件“" + f->File("L/Unit.des") + "”！"));
     QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Error);
   }
 
   void viewingTheProjectShowsItOnTheInstructionSetPage() {
-    page->BitBtn6->setEnabled(true);
+    Find<QPushButton>(page, "openProjectButton")->setEnabled(true);
     f->open_names << QString::fromStdString(f->File("missing.zpr"));
-    page->BitBtn6->click();
+    Find<QPushButton>(page, "openProjectButton")->click();
     QCOMPARE(f->Texts().last(), QStringLiteral("选择的工程文件名不存在，请重新选择！"));
 
     Ready("Add");
     f->dialogs.push_back(NamingDialog(QStringLiteral("set"), QStringLiteral("0")));
-    page->BitBtn3->click();
-    page->BitBtn10->click();
-    keytool::ProjectPage* project = f->main->TabSheet4;
-    QCOMPARE(f->main->PageControl1->currentWidget(), static_cast<QWidget*>(project));
-    QCOMPARE(project->Edit14->text(), QString::fromStdString(f->File("demo.zpr")));
-    QCOMPARE(project->ListView1->topLevelItemCount(), 1);
-    QCOMPARE(project->ComboBox3->currentText(), QStringLiteral("alpha"));
-    QCOMPARE(project->Edit11->text(), QStringLiteral("0123ABCD"));
+    Find<QPushButton>(page, "generateButton")->click();
+    Find<QPushButton>(page, "viewProjectButton")->click();
+    keytool::ProjectPage* project = Page<ProjectPage>(*f->main);
+    QCOMPARE(Tabs(*f->main)->currentWidget(), static_cast<QWidget*>(project));
+    QCOMPARE(Find<QLineEdit>(project, "projectFileEdit")->text(), QString::fromStdString(f->File("demo.zpr")));
+    QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), 1);
+    QCOMPARE(Find<QComboBox>(project, "keyList")->currentText(), QStringLiteral("alpha"));
+    QCOMPARE(Find<QLineEdit>(project, "keyCode1Edit")->text(), QStringLiteral("0123ABCD"));
 
     std::filesystem::remove(f->File("demo.zpr"));
-    page->BitBtn10->click();
+    Find<QPushButton>(page, "viewProjectButton")->click();
     QCOMPARE(f->Texts().last(), QStringLiteral("当前的工程文件不存在，请重新打开或新建一工程文件！"));
   }
 
   void setsGeneratedIntoTheProjectOpenOnTheInstructionSetPageOutliveItsSave() {
     Ready("Add");
-    keytool::ProjectPage* project = f->main->TabSheet4;
+    keytool::ProjectPage* project = Page<ProjectPage>(*f->main);
     f->open_names << QString::fromStdString(f->File("demo.zpr"));
-    project->BitBtn14->click();
+    Find<QPushButton>(project, "openProjectButton")->click();
     f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
-    project->BitBtn21->click();
-    QVERIFY(project->BitBtn23->isEnabled());
+    Find<QPushButton>(project, "addSetButton")->click();
+    QVERIFY(Find<QPushButton>(project, "saveButton")->isEnabled());
 
     f->dialogs.push_back(NamingDialog(QStringLiteral("generated"), QStringLiteral("0")));
-    page->BitBtn3->click();
+    Find<QPushButton>(page, "generateButton")->click();
     // The page's own edit is not saved behind the user's back.
     auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records && records->size() == 1);
     QCOMPARE(records->at(0).name, std::string("generated"));
 
-    f->main->PageControl1->setCurrentWidget(project);
-    QCOMPARE(project->ListView1->topLevelItemCount(), 2);
-    QVERIFY(project->BitBtn23->isEnabled());
-    project->BitBtn23->click();
+    Tabs(*f->main)->setCurrentWidget(project);
+    QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), 2);
+    QVERIFY(Find<QPushButton>(project, "saveButton")->isEnabled());
+    Find<QPushButton>(project, "saveButton")->click();
     records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records && records->size() == 2);
     QCOMPARE(records->at(0).name, std::string("typed"));
@@ -208,16 +216,16 @@ class CodeGeneratorTest : public QObject {
 
     // A project opened on the instruction-set page takes what the generator adds later too.
     f->dialogs.push_back(NamingDialog(QStringLiteral("second"), QStringLiteral("16")));
-    page->BitBtn3->click();
-    QCOMPARE(project->ListView1->topLevelItemCount(), 3);
-    QVERIFY(!project->BitBtn23->isEnabled());
+    Find<QPushButton>(page, "generateButton")->click();
+    QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), 3);
+    QVERIFY(!Find<QPushButton>(project, "saveButton")->isEnabled());
     f->save_names << QString::fromStdString(f->File("other.zpr"));
-    project->BitBtn17->click();  // a new project: nothing to save, nothing lost
+    Find<QPushButton>(project, "newProjectButton")->click();  // a new project: nothing to save, nothing lost
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 3u);
   }
 
   void aNewProjectOverOneWithUnsavedEditsAsksToSaveThemFirst() {
-    keytool::ProjectPage* project = f->main->TabSheet4;
+    keytool::ProjectPage* project = Page<ProjectPage>(*f->main);
     struct Case {
       PromptAnswer answer;
       bool created;
@@ -230,19 +238,19 @@ class CodeGeneratorTest : public QObject {
       const QString file = QString::fromStdString(f->File(name));
       keytool::WriteProjectFile(f->File(name), {{"old", "a=1", "", "", "", "f"}});
       f->open_names << file;
-      project->BitBtn14->click();
+      Find<QPushButton>(project, "openProjectButton")->click();
       f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
-      project->BitBtn21->click();
+      Find<QPushButton>(project, "addSetButton")->click();
       QVERIFY(project->Project().Modified());
 
       f->prompt.answers = {c.answer};
       f->save_names << file;
       const std::size_t shown = f->prompt.shown.size();
-      page->BitBtn1->click();
+      Find<QPushButton>(page, "newProjectButton")->click();
       QCOMPARE(f->prompt.shown.size(), shown + 1);
       QCOMPARE(f->Texts().last(), QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
-      QCOMPARE(page->Edit1->text() == file, c.created);
-      QCOMPARE(project->ListView1->topLevelItemCount(), c.created ? 0 : 2);
+      QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text() == file, c.created);
+      QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), c.created ? 0 : 2);
       QCOMPARE(project->Project().Modified(), !c.created);
       QCOMPARE(keytool::ReadProjectFile(f->File(name))->size(), c.created ? 0u : 1u);
     }
@@ -251,12 +259,12 @@ class CodeGeneratorTest : public QObject {
  private:
   // Key, project, language and the function chosen.
   void Ready(const QString& function) {
-    page->ComboBox1->setCurrentText("alpha");
+    Find<QComboBox>(page, "keyList")->setCurrentText("alpha");
     f->save_names << QString::fromStdString(f->File("demo.zpr"));
-    page->BitBtn1->click();
-    page->ComboBox5->setCurrentIndex(1);
-    page->ComboBox6->setCurrentText(function);
-    QVERIFY(page->BitBtn3->isEnabled());
+    Find<QPushButton>(page, "newProjectButton")->click();
+    Find<QComboBox>(page, "languageList")->setCurrentIndex(1);
+    Find<QComboBox>(page, "functionList")->setCurrentText(function);
+    QVERIFY(Find<QPushButton>(page, "generateButton")->isEnabled());
   }
 
   std::unique_ptr<keytool::testing::WindowFixture> f;

@@ -7,26 +7,31 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "form_add_cus_key.h"
+#include "add_custom_key_dialog.h"
 #include "hex_field.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/key_database.h"
 #include "window_fixture.h"
 
+using keytool::CodeGeneratorPage;
+using keytool::ProjectPage;
+using keytool::testing::Find;
+using keytool::testing::Page;
+
+using keytool::AddCustomKeyDialog;
 using keytool::PromptAnswer;
-using keytool::TFormAddCusKey;
 
 namespace {
 
 // Fills the add dialog and presses "添加"; the dialog's result tells whether it closed.
 std::function<int(QDialog&)> AddDialog(QString name, QString code1, QString code2) {
   return [=](QDialog& dialog) {
-    auto& add = dynamic_cast<TFormAddCusKey&>(dialog);
-    add.FormShow();
-    add.Edit1->setText(name);
-    add.Edit2->setText(code1);
-    add.Edit3->setText(code2);
-    add.BitBtn1Click();
+    auto& add = dynamic_cast<AddCustomKeyDialog&>(dialog);
+    add.Shown();
+    add.nameEdit->setText(name);
+    add.code1Edit->setText(code1);
+    add.code2Edit->setText(code2);
+    add.AddKey();
     return add.result();
   };
 }
@@ -76,20 +81,20 @@ class CustomKeysTest : public QObject {
   void listsStartWithThePlaceholder() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    QCOMPARE(Items(w.TabSheet1->ComboBox1), QStringList({"<未选择密匙名称>", "alpha"}));
-    QCOMPARE(Items(w.TabSheet4->ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
-    QCOMPARE(w.TabSheet4->ComboBox3->currentText(), QString("<未选择密匙名称>"));
-    QVERIFY(!w.TabSheet4->BitBtn7->isEnabled());
-    QVERIFY(!w.TabSheet4->BitBtn22->isEnabled());
+    QCOMPARE(Items(Find<QComboBox>(Page<CodeGeneratorPage>(w), "keyList")), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(Items(Find<QComboBox>(Page<ProjectPage>(w), "keyList")), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(Find<QComboBox>(Page<ProjectPage>(w), "keyList")->currentText(), QString("<未选择密匙名称>"));
+    QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->isEnabled());
+    QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "compileButton")->isEnabled());
   }
 
   void addsAKeyTrimmedAndInUpperCase() {
     auto& w = f->Create();
     f->dialogs.push_back(AddDialog("  alpha  ", "0123abcd", "89abcdef"));
-    w.BitBtn2Click();
-    QCOMPARE(Items(w.TabSheet4->ComboBox3), QStringList({"<未选择密匙名称>", "alpha"}));
+    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    QCOMPARE(Items(Find<QComboBox>(Page<ProjectPage>(w), "keyList")), QStringList({"<未选择密匙名称>", "alpha"}));
     QCOMPARE(f->prompt.shown.back().caption, std::string("信息"));
-    const auto key = f->data->ADOTCurrentKey.Find("alpha");
+    const auto key = f->data->custom_keys.Find("alpha");
     QVERIFY(key.has_value());
     QCOMPARE(key->code1, std::string("0123ABCD"));
     QCOMPARE(key->code2, std::string("89ABCDEF"));
@@ -98,44 +103,44 @@ class CustomKeysTest : public QObject {
   void refusesBadCodesAndKeepsTheDialogOpen() {
     auto& w = f->Create();
     f->dialogs.push_back([](QDialog& dialog) {
-      auto& add = dynamic_cast<TFormAddCusKey&>(dialog);
-      add.Edit1->setText("alpha");
-      add.Edit2->setText("1234567");
-      add.Edit3->setText("89ABCDEF");
-      add.BitBtn1Click();
+      auto& add = dynamic_cast<AddCustomKeyDialog&>(dialog);
+      add.nameEdit->setText("alpha");
+      add.code1Edit->setText("1234567");
+      add.code2Edit->setText("89ABCDEF");
+      add.AddKey();
       const int first = add.result();
-      add.Edit2->setText("1234567G");
-      add.BitBtn1Click();
-      add.Edit1->setText("<未选择密匙名称>");
-      add.BitBtn1Click();
+      add.code1Edit->setText("1234567G");
+      add.AddKey();
+      add.nameEdit->setText("<未选择密匙名称>");
+      add.AddKey();
       return first == QDialog::Accepted || add.result() == QDialog::Accepted ? 1 : 0;
     });
-    w.BitBtn2Click();
+    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
     QCOMPARE(f->Texts(), QStringList({"密匙错误，密匙码长度不正确！返回码：-10009",
                                       "密匙错误，密匙码必需为十六进制字符串！返回码：-10010",
                                       "请输入密匙的名称！"}));
-    QVERIFY(!f->data->ADOTCurrentKey.Find("alpha").has_value());
+    QVERIFY(!f->data->custom_keys.Find("alpha").has_value());
   }
 
   void aNameOfBlanksIsNoNameAndEnterOnAddAdds() {
     auto& w = f->Create();
     f->dialogs.push_back([](QDialog& dialog) {
-      auto& add = dynamic_cast<TFormAddCusKey&>(dialog);
+      auto& add = dynamic_cast<AddCustomKeyDialog&>(dialog);
       add.show();
       if (!QTest::qWaitForWindowActive(&add)) return -1;
-      add.Edit1->setText("   ");
-      add.Edit2->setText("11223344");
-      add.Edit3->setText("55667788");
-      add.BitBtn1->setFocus();
-      QTest::keyClick(add.BitBtn1, Qt::Key_Return);
-      add.Edit1->setText("beta");
-      QTest::keyClick(add.BitBtn1, Qt::Key_Return);
+      add.nameEdit->setText("   ");
+      add.code1Edit->setText("11223344");
+      add.code2Edit->setText("55667788");
+      add.addButton->setFocus();
+      QTest::keyClick(add.addButton, Qt::Key_Return);
+      add.nameEdit->setText("beta");
+      QTest::keyClick(add.addButton, Qt::Key_Return);
       return add.result();
     });
-    w.BitBtn2Click();
+    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
     QCOMPARE(f->Texts().first(), QString("请输入密匙的名称！"));
-    QVERIFY(!f->data->ADOTCurrentKey.Find("").has_value());
-    QVERIFY(f->data->ADOTCurrentKey.Find("beta").has_value());
+    QVERIFY(!f->data->custom_keys.Find("").has_value());
+    QVERIFY(f->data->custom_keys.Find("beta").has_value());
   }
 
   void replacingAsksTwiceAndIsOneChange() {
@@ -144,8 +149,8 @@ class CustomKeysTest : public QObject {
     auto& w = f->Create();
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
     f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
-    w.BitBtn2Click();
-    QCOMPARE(f->data->ADOTCurrentKey.Find("alpha")->code1, std::string("0123ABCD"));
+    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    QCOMPARE(f->data->custom_keys.Find("alpha")->code1, std::string("0123ABCD"));
     QCOMPARE(f->prompt.shown.size(), std::size_t{2});
     QCOMPARE(f->prompt.shown[0].text, std::string("此密匙名称已存在，要替代它吗？"));
     QCOMPARE(f->prompt.shown[0].default_answer, PromptAnswer::No);
@@ -155,48 +160,49 @@ class CustomKeysTest : public QObject {
 
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
     f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
-    w.BitBtn2Click();
-    QCOMPARE(f->data->ADOTCurrentKey.Find("alpha")->code1, std::string("AAAAAAAA"));
-    QCOMPARE(Items(w.TabSheet1->ComboBox1), QStringList({"<未选择密匙名称>", "beta", "alpha"}));
+    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    QCOMPARE(f->data->custom_keys.Find("alpha")->code1, std::string("AAAAAAAA"));
+    QCOMPARE(Items(Find<QComboBox>(Page<CodeGeneratorPage>(w), "keyList")),
+             QStringList({"<未选择密匙名称>", "beta", "alpha"}));
   }
 
   void choosingAKeyShowsItsCodesAndEnablesCompile() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    w.TabSheet4->ComboBox3->setCurrentIndex(1);
-    QCOMPARE(w.TabSheet4->Edit11->text(), QString("0123ABCD"));
-    QCOMPARE(w.TabSheet4->Edit12->text(), QString("89ABCDEF"));
-    QVERIFY(w.TabSheet4->BitBtn7->isEnabled());
-    QVERIFY(w.TabSheet4->BitBtn22->isEnabled());
-    w.TabSheet4->ComboBox3->setEditText("alp");  // not a stored name: back to the placeholder
-    QCOMPARE(w.TabSheet4->ComboBox3->currentText(), QString("<未选择密匙名称>"));
-    QVERIFY(w.TabSheet4->Edit11->text().isEmpty());
-    QVERIFY(!w.TabSheet4->BitBtn22->isEnabled());
+    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
+    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode1Edit")->text(), QString("0123ABCD"));
+    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode2Edit")->text(), QString("89ABCDEF"));
+    QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->isEnabled());
+    QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "compileButton")->isEnabled());
+    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setEditText("alp");  // not a stored name: back to the placeholder
+    QCOMPARE(Find<QComboBox>(Page<ProjectPage>(w), "keyList")->currentText(), QString("<未选择密匙名称>"));
+    QVERIFY(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode1Edit")->text().isEmpty());
+    QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "compileButton")->isEnabled());
   }
 
   void deletingAsksTwice() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    w.TabSheet4->ComboBox3->setCurrentIndex(1);
+    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
-    w.BitBtn7Click();
-    QVERIFY(f->data->ADOTCurrentKey.Find("alpha").has_value());
+    Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->click();
+    QVERIFY(f->data->custom_keys.Find("alpha").has_value());
     QCOMPARE(f->prompt.shown[0].text, std::string("确实要删除这密匙吗？"));
     QVERIFY(QString::fromStdString(f->prompt.shown[1].text).endsWith("真的要删除此密匙吗？"));
 
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
-    w.BitBtn7Click();
-    QVERIFY(!f->data->ADOTCurrentKey.Find("alpha").has_value());
-    QCOMPARE(Items(w.TabSheet4->ComboBox3), QStringList({"<未选择密匙名称>"}));
-    QVERIFY(!w.TabSheet4->BitBtn7->isEnabled());
-    QVERIFY(!w.TabSheet4->BitBtn22->isEnabled());
+    Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->click();
+    QVERIFY(!f->data->custom_keys.Find("alpha").has_value());
+    QCOMPARE(Items(Find<QComboBox>(Page<ProjectPage>(w), "keyList")), QStringList({"<未选择密匙名称>"}));
+    QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->isEnabled());
+    QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "compileButton")->isEnabled());
   }
 
   void backupIsAnOwnerOnlyCopy() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("copy"));
-    w.BitBtn8Click();
+    Find<QPushButton>(Page<ProjectPage>(w), "backupKeysButton")->click();
     const std::string copy = f->File("copy.mdb");
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("已成功将密匙文件“Key_DB2.mdb”备份到“" + copy + "”文件中！"));
@@ -208,10 +214,10 @@ class CustomKeysTest : public QObject {
     QVERIFY(store.Find("alpha").has_value());
 
     f->save_names << QString::fromStdString(f->File("other.MDB"));
-    w.BitBtn8Click();
+    Find<QPushButton>(Page<ProjectPage>(w), "backupKeysButton")->click();
     QVERIFY(QFile::exists(QString::fromStdString(f->File("other.MDB"))));
     f->save_names << QString::fromStdString(f->File("missing/x"));
-    w.BitBtn8Click();
+    Find<QPushButton>(Page<ProjectPage>(w), "backupKeysButton")->click();
     QCOMPARE(f->prompt.shown.back().caption, std::string("警告"));
   }
 

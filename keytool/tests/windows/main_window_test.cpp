@@ -13,30 +13,38 @@
 #include <filesystem>
 
 #include "device_watcher.h"
-#include "form_add_exp.h"
 #include "keytool/gbk.h"
 #include "keytool/key_database.h"
 #include "keytool/qorv_key_access.h"
+#include "set_editor_dialog.h"
 #include "testsupport/sim_keys.h"
 #include "window_fixture.h"
+
+using keytool::CodeGeneratorPage;
+using keytool::ProjectPage;
+using keytool::TestRunPage;
+using keytool::UsagePage;
+using keytool::testing::Find;
+using keytool::testing::Page;
+using keytool::testing::Tabs;
 
 using keytool::PromptAnswer;
 
 namespace {
 
 // Marks the project modified: a new project with one set.
-void ModifiedProject(keytool::testing::WindowFixture& f, keytool::TFormMain& w) {
+void ModifiedProject(keytool::testing::WindowFixture& f, keytool::MainWindow& w) {
   f.save_names << QString::fromStdString(f.File("demo"));
-  w.BitBtn17Click();
+  Page<ProjectPage>(w)->NewProject();
   f.dialogs.push_back([](QDialog& dialog) {
-    auto& editor = dynamic_cast<keytool::TFormAddExp&>(dialog);
+    auto& editor = dynamic_cast<keytool::SetEditorDialog&>(dialog);
     editor.show();
-    editor.LabeledEdit1->setText("one");
-    editor.ValueListEditor1->item(0, 1)->setText("a=b");
-    editor.BitBtn3Click();
+    editor.nameEdit->setText("one");
+    editor.statementGrid->item(0, 1)->setText("a=b");
+    editor.Confirm();
     return editor.result();
   });
-  w.BitBtn21Click();
+  Page<ProjectPage>(w)->AddSet();
 }
 
 }  // namespace
@@ -51,11 +59,12 @@ class MainWindowTest : public QObject {
     auto& w = f->Create();
     const QStringList captions = {"加密代码生成器", "自定义加密表达式", "写入加密锁",
                                   "设置时钟锁",     "测试运行",         "使用说明"};
-    QCOMPARE(w.PageControl1->count(), 6);
-    for (int i = 0; i < 6; ++i) QCOMPARE(w.PageControl1->tabText(i), captions[i]);
+    QCOMPARE(Tabs(w)->count(), 6);
+    for (int i = 0; i < 6; ++i) QCOMPARE(Tabs(w)->tabText(i), captions[i]);
     QCOMPARE(w.windowTitle(), QString("加密锁应用工具"));
-    QCOMPARE(w.TabSheet1->Memo4->toPlainText().split('\n').size(), 4);
-    QCOMPARE(w.TabSheet4->Edit14->text(), QString("请新建或打开一工程文件，再进行操作!"));
+    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane")->toPlainText().split('\n').size(), 4);
+    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(),
+             QString("请新建或打开一工程文件，再进行操作!"));
   }
 
   void configurationTextsAndLanguageList() {
@@ -66,10 +75,11 @@ class MainWindowTest : public QObject {
     auto& w = f->Create();
     QCOMPARE(w.windowTitle(), QString("我的加密工具"));
     QCOMPARE(QCoreApplication::applicationName(), QString("加密锁工具"));
-    QCOMPARE(w.TabSheet1->Memo4->toPlainText(), QString("\n") + QString(28, ' ') + "欢迎\n\n" + QString(21, ' ') + "按F1");
-    QCOMPARE(w.TabSheet1->ComboBox5->count(), 3);
-    QCOMPARE(w.TabSheet1->ComboBox5->currentIndex(), 0);
-    QCOMPARE(w.TabSheet1->ComboBox5->itemText(1), QString("Delphi"));
+    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane")->toPlainText(),
+             QString("\n") + QString(28, ' ') + "欢迎\n\n" + QString(21, ' ') + "按F1");
+    QCOMPARE(Find<QComboBox>(Page<CodeGeneratorPage>(w), "languageList")->count(), 3);
+    QCOMPARE(Find<QComboBox>(Page<CodeGeneratorPage>(w), "languageList")->currentIndex(), 0);
+    QCOMPARE(Find<QComboBox>(Page<CodeGeneratorPage>(w), "languageList")->itemText(1), QString("Delphi"));
   }
 
   void controlsThatCannotBeCreatedEndTheProgram() {
@@ -82,30 +92,30 @@ class MainWindowTest : public QObject {
 
   void startUpEndsWithoutADatabase() {
     std::filesystem::remove(f->File(keytool::kKeyTimerDbName));
-    keytool::TDataModule1 data(f->prompt);
-    data.DataModuleCreate([](const std::string&) { return false; });
-    QCOMPARE(data.StartupError, -203);
-    QVERIFY(!data.ADOTCurrentKey.IsOpen());
+    keytool::KeytoolData data(f->prompt);
+    data.Open([](const std::string&) { return false; });
+    QCOMPARE(data.startup_error, -203);
+    QVERIFY(!data.custom_keys.IsOpen());
     QCOMPARE(f->prompt.shown.back().caption, std::string("错误"));
   }
 
   void helpOpensTheFocusedControlsTopic() {
     auto& w = f->Create();
-    w.PageControl1->setCurrentWidget(w.TabSheet4);
+    Tabs(w)->setCurrentWidget(Page<ProjectPage>(w));
     w.activateWindow();
-    w.TabSheet4->ComboBox3->setFocus();
+    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setFocus();
     QCoreApplication::processEvents();
-    w.N6Click();
+    Find<QAction>(w, "helpAction")->trigger();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/密匙管理.htm"));
-    w.TabSheet4->ListView1->setFocus();
+    Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->setFocus();
     QCoreApplication::processEvents();
-    w.WMHelpRequest();
+    w.ShowFocusedHelp();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/自定义运算表达式.htm"));
-    w.PageControl1->setCurrentWidget(w.TabSheet5);
-    w.TabSheet5->Memo2->setFocus();
+    Tabs(w)->setCurrentWidget(Page<UsagePage>(w));
+    Find<QPlainTextEdit>(Page<UsagePage>(w), "usageText")->setFocus();
     QCoreApplication::processEvents();
     f->help_opens = false;
-    w.WMHelpRequest();
+    w.ShowFocusedHelp();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/index.htm"));
     QCOMPARE(f->Texts().last(), QString::fromStdString("无法显示帮助文件“" + f->dir.path() + "/VandHelp/index.htm”！"));
     QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Error);
@@ -114,7 +124,7 @@ class MainWindowTest : public QObject {
   void theHelpOfEveryPageNamesItsFieldsAndButtons() {
     auto& w = f->Create();
     QStringList missing;
-    for (QWidget* widget : w.PageControl1->findChildren<QWidget*>()) {
+    for (QWidget* widget : Tabs(w)->findChildren<QWidget*>()) {
       const QString topic = widget->property("helpKeyword").toString();
       QString caption;
       if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -132,25 +142,25 @@ class MainWindowTest : public QObject {
 
   void droppedCompiledFilesGoToTheTestPage() {
     auto& w = f->Create();
-    w.TabSheet3->LabeledEdit1->setText("kept");
-    w.AppMessageDropFiles({"/x/a.txt", "/x/b.zpr"});
-    QCOMPARE(w.TabSheet3->LabeledEdit1->text(), QString("kept"));
-    QCOMPARE(w.TabSheet3->LabeledEdit1->selectedText(), QString("kept"));
-    w.AppMessageDropFiles({"/x/b.EXP", "/x/readme.txt", "/x/c.exp"});
-    QCOMPARE(w.TabSheet3->LabeledEdit1->text(), QString("/x/c.exp"));
+    Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->setText("kept");
+    Page<TestRunPage>(w)->TakeDroppedFiles({"/x/a.txt", "/x/b.zpr"});
+    QCOMPARE(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->text(), QString("kept"));
+    QCOMPARE(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->selectedText(), QString("kept"));
+    Page<TestRunPage>(w)->TakeDroppedFiles({"/x/b.EXP", "/x/readme.txt", "/x/c.exp"});
+    QCOMPARE(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->text(), QString("/x/c.exp"));
   }
 
   void deviceChangesAreQueuedAndCoalesced() {
     auto& w = f->Create(false);
-    w.WMDeviceChange();  // before the window was shown: nothing
+    w.DeviceChanged();  // before the window was shown: nothing
     QCoreApplication::processEvents();
     QCOMPARE(w.DeviceRefreshCount(), 0);
     w.show();
     QVERIFY(w.DeviceNotifyEnabled());
     f->keys.calls = 0;
-    w.WMDeviceChange();
-    w.WMDeviceChange();
-    w.WMDeviceChange();
+    w.DeviceChanged();
+    w.DeviceChanged();
+    w.DeviceChanged();
     QCOMPARE(w.DeviceRefreshCount(), 0);  // queued, not run inside the event
     QCoreApplication::processEvents();
     QCOMPARE(w.DeviceRefreshCount(), 1);
@@ -167,13 +177,13 @@ class MainWindowTest : public QObject {
     f->prompt.on_show = [&](const keytool::Prompt&) {
       if (inside_refresh) return;
       inside_refresh = w.InDeviceRefresh();
-      w.WMDeviceChange();
-      w.WMDeviceChange();
+      w.DeviceChanged();
+      w.DeviceChanged();
       QCoreApplication::processEvents();
     };
     f->prompt.shown.clear();
     f->keys.calls = 0;
-    w.WMDeviceChange();
+    w.DeviceChanged();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(inside_refresh);
@@ -206,14 +216,18 @@ class MainWindowTest : public QObject {
 
   void splitterDragLimits() {
     auto& w = f->Create();
-    QVERIFY(!w.TabSheet1->Memo3DragOver(w.TabSheet1->Panel2, 30));
-    QVERIFY(w.TabSheet1->Memo3DragOver(w.TabSheet1->Panel2, 31));
-    QCOMPARE(w.TabSheet1->Memo3->height(), 31);
-    QVERIFY(!w.TabSheet1->Memo3DragOver(w.TabSheet1->Memo4, 100));
-    QVERIFY(w.TabSheet1->Memo4DragOver(w.TabSheet1->Panel2, 20));
-    QCOMPARE(w.TabSheet1->Memo3->height(), 51);
-    QVERIFY(w.TabSheet1->Panel2DragOver(w.TabSheet1->Panel2));
-    QVERIFY(!w.TabSheet1->Panel2DragOver(w.TabSheet1->Memo3));
+    QVERIFY(
+        !Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 30));
+    QVERIFY(Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 31));
+    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")->height(), 31);
+    QVERIFY(!Page<CodeGeneratorPage>(w)->CodePaneDragOver(
+        Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane"), 100));
+    QVERIFY(
+        Page<CodeGeneratorPage>(w)->SamplePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 20));
+    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")->height(), 51);
+    QVERIFY(Page<CodeGeneratorPage>(w)->SplitterDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter")));
+    QVERIFY(
+        !Page<CodeGeneratorPage>(w)->SplitterDragOver(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")));
   }
 
   void closeQueryCancelKeepsTheWindowOpen() {
@@ -244,7 +258,7 @@ class MainWindowTest : public QObject {
   void closingUnchangedAsksNothing() {
     auto& w = f->Create();
     const auto shown = f->prompt.shown.size();
-    w.N7Click();
+    Find<QAction>(w, "quitAction")->trigger();
     QVERIFY(!w.isVisible());
     QCOMPARE(f->prompt.shown.size(), shown);
   }

@@ -22,6 +22,10 @@
 #include "testsupport/sim_keys.h"
 #include "window_fixture.h"
 
+using keytool::ProjectPage;
+using keytool::testing::Find;
+using keytool::testing::Page;
+
 using keytool::InstructionSetRecord;
 using keytool::PromptAnswer;
 
@@ -99,13 +103,13 @@ class MasterKeyCompileTest : public QObject {
 
     auto& w = f.Create();
     QVERIFY(w.CompilerControlObject());
-    w.TabSheet4->ComboBox3->setCurrentText("publisher");
-    QCOMPARE(w.TabSheet4->Edit11->text(), QString(kCode1Text));
+    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentText("publisher");
+    QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode1Edit")->text(), QString(kCode1Text));
     f.open_names << QString::fromStdString(f.File("demo.zpr"));
-    w.BitBtn14Click();
-    QCOMPARE(w.TabSheet4->ListView1->topLevelItemCount(), static_cast<int>(kSets.size()));
+    Page<ProjectPage>(w)->OpenProject();
+    QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItemCount(), static_cast<int>(kSets.size()));
     f.prompt.answers = {PromptAnswer::Ok};
-    w.BitBtn22Click();
+    Page<ProjectPage>(w)->CompileProject();
     QCOMPARE(f.Texts().last(), QString("已完成编译操作！"));
 
     const std::string file = f.dir.read_file("demo.Exp");

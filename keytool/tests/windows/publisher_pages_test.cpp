@@ -16,6 +16,15 @@
 #include "spin_edit.h"
 #include "window_fixture.h"
 
+using keytool::ClockKeyPage;
+using keytool::DropDownList;
+using keytool::ProjectPage;
+using keytool::SpinEdit;
+using keytool::TestRunPage;
+using keytool::testing::Find;
+using keytool::testing::Page;
+using keytool::testing::Tabs;
+
 using keytool::PromptAnswer;
 
 namespace {
@@ -45,28 +54,32 @@ class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
     f->AddKey("publisher", "A1B2C3D4", "0F1E2D3C");
     auto& w = f->Create();
 
-    keytool::ProjectPage& project = *w.TabSheet4;
-    project.ComboBox3->setCurrentText("publisher");
+    keytool::ProjectPage& project = *Page<ProjectPage>(w);
+    Find<QComboBox>(project, "keyList")->setCurrentText("publisher");
     f->save_names << QString::fromStdString(f->File("demo"));
-    w.BitBtn17Click();
+    Page<ProjectPage>(w)->NewProject();
     for (const QString& set : kSets) {
       f->dialogs.push_back(keytool::testing::EditorWithLines("set", set.split(',')));
-      w.BitBtn21Click();
+      Page<ProjectPage>(w)->AddSet();
     }
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, the right key
-    w.BitBtn22Click();
+    Page<ProjectPage>(w)->CompileProject();
     QCOMPARE(f->Texts().last(), QString("已完成编译操作！"));
 
-    keytool::TestRunPage& test = *w.TabSheet3;
-    w.AppMessageDropFiles({QString::fromStdString(f->File("demo.Exp"))});
-    w.ComboBox7DropDown();
-    QCOMPARE(test.ComboBox7->count(), static_cast<int>(kSets.size()));
-    for (int i = 0; i < test.ComboBox7->count(); ++i) {
-      test.ComboBox7->setCurrentIndex(i);
-      w.BitBtn11Click();
-      w.BitBtn16Click();
-      const QStringList key = {test.Edit21->text(), test.Edit24->text(), test.Edit25->text(), test.Edit26->text()};
-      const QStringList software = {test.Edit2->text(), test.Edit3->text(), test.Edit4->text(), test.Edit10->text()};
+    keytool::TestRunPage& test = *Page<TestRunPage>(w);
+    Page<TestRunPage>(w)->TakeDroppedFiles({QString::fromStdString(f->File("demo.Exp"))});
+    Page<TestRunPage>(w)->ListSets();
+    QCOMPARE(Find<DropDownList>(test, "setList")->count(), static_cast<int>(kSets.size()));
+    for (int i = 0; i < Find<DropDownList>(test, "setList")->count(); ++i) {
+      Find<DropDownList>(test, "setList")->setCurrentIndex(i);
+      Page<TestRunPage>(w)->RandomInputs();
+      Page<TestRunPage>(w)->Run();
+      const QStringList key = {
+          Find<QLineEdit>(test, "keyResultAEdit")->text(), Find<QLineEdit>(test, "keyResultBEdit")->text(),
+          Find<QLineEdit>(test, "keyResultCEdit")->text(), Find<QLineEdit>(test, "keyResultDEdit")->text()};
+      const QStringList software = {
+          Find<QLineEdit>(test, "expectedAEdit")->text(), Find<QLineEdit>(test, "expectedBEdit")->text(),
+          Find<QLineEdit>(test, "expectedCEdit")->text(), Find<QLineEdit>(test, "expectedDEdit")->text()};
       QVERIFY2(!key.contains(QString()), qPrintable(f->Texts().join('\n')));
       QCOMPARE(key, software);
     }
@@ -75,37 +88,37 @@ class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
   void aChangedReadPasswordOutlivesARestart() {
     keytool::testing::AddClockKey(*sim, "clock", 0xC10C);
     auto& w = f->Create();
-    keytool::ClockKeyPage& page = *w.TabSheet6;
-    page.BitBtn35->click();  // no row yet: the factory passwords
-    page.SpinEdit9->setValue(8);
-    page.Edit41->setText("secret");
+    keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
+    Find<QPushButton>(page, "loadReadPasswordButton")->click();  // no row yet: the factory passwords
+    Find<SpinEdit>(page, "writeAddressSpin")->setValue(8);
+    Find<QLineEdit>(page, "writeDataEdit")->setText("secret");
     f->prompt.answers = {PromptAnswer::Yes};
-    w.BitBtn40Click();
-    page.Edit30->setText("01234567");
-    page.Edit31->setText("89ABCDEF");
+    Page<ClockKeyPage>(w)->WriteProtected();
+    Find<QLineEdit>(page, "newReadPasswordFirst")->setText("01234567");
+    Find<QLineEdit>(page, "newReadPasswordSecond")->setText("89ABCDEF");
     f->prompt.answers = {PromptAnswer::Ok};
-    w.BitBtn28Click();
+    Page<ClockKeyPage>(w)->SetReadPassword();
     QCOMPARE(f->Texts().last(), QString("已成功修改存储器的读密码，并保存到数据库中！"));
 
     f->main.reset();
     f->data.reset();
     auto& again = f->Create();
-    again.PageControl1->setCurrentWidget(again.TabSheet6);
-    keytool::ClockKeyPage& restarted = *again.TabSheet6;
-    QCOMPARE(restarted.Edit28->text(), QString("01234567"));
-    QCOMPARE(restarted.Edit29->text(), QString("89ABCDEF"));
-    restarted.SpinEdit7->setValue(8);
-    restarted.SpinEdit8->setValue(6);
-    again.BitBtn39Click();
+    Tabs(again)->setCurrentWidget(Page<ClockKeyPage>(again));
+    keytool::ClockKeyPage& restarted = *Page<ClockKeyPage>(again);
+    QCOMPARE(Find<QLineEdit>(restarted, "oldReadPasswordFirst")->text(), QString("01234567"));
+    QCOMPARE(Find<QLineEdit>(restarted, "oldReadPasswordSecond")->text(), QString("89ABCDEF"));
+    Find<SpinEdit>(restarted, "readAddressSpin")->setValue(8);
+    Find<SpinEdit>(restarted, "readCountSpin")->setValue(6);
+    Page<ClockKeyPage>(again)->ReadProtected();
     QCOMPARE(f->Texts().last(), QString("读数据成功！"));
-    QCOMPARE(restarted.Edit40->text(), QString("secret"));
+    QCOMPARE(Find<QLineEdit>(restarted, "readDataEdit")->text(), QString("secret"));
 
-    restarted.Edit28->setText("5A3C9E17");
-    restarted.Edit29->setText("5A3C9E17");
-    restarted.Edit40->clear();
-    again.BitBtn39Click();
+    Find<QLineEdit>(restarted, "oldReadPasswordFirst")->setText("5A3C9E17");
+    Find<QLineEdit>(restarted, "oldReadPasswordSecond")->setText("5A3C9E17");
+    Find<QLineEdit>(restarted, "readDataEdit")->clear();
+    Page<ClockKeyPage>(again)->ReadProtected();
     QVERIFY(f->Texts().last().endsWith("返回码：-32"));
-    QVERIFY(restarted.Edit40->text().isEmpty());
+    QVERIFY(Find<QLineEdit>(restarted, "readDataEdit")->text().isEmpty());
   }
 };
 

@@ -11,6 +11,12 @@
 #include "spin_edit.h"
 #include "window_fixture.h"
 
+using keytool::DropDownList;
+using keytool::SpinEdit;
+using keytool::TestRunPage;
+using keytool::testing::Find;
+using keytool::testing::Page;
+
 namespace {
 
 constexpr std::uint32_t kCode1 = 0x11223344;
@@ -45,108 +51,117 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
 
   void choosingASetShowsWhereItLies() {
     auto& w = f->Create();
-    keytool::TestRunPage& page = *w.TabSheet3;
+    keytool::TestRunPage& page = *Page<TestRunPage>(w);
     f->open_names << QString::fromStdString(f->File("demo.Exp"));
-    w.BitBtn15Click();
-    QCOMPARE(page.LabeledEdit1->text(), QString::fromStdString(f->File("demo.Exp")));
-    w.ComboBox7DropDown();
-    QCOMPARE(page.ComboBox7->count(), 2);
-    QCOMPARE(page.ComboBox7->itemText(1), QString("second"));
-    QCOMPARE(w.FTestSets, QStringList({"first", "0", "16", "second", "16", "16"}));
-    QVERIFY(!page.BitBtn16->isEnabled());
-    page.ComboBox7->setCurrentIndex(1);
-    QCOMPARE(page.Edit22->text(), QString("16"));
-    QCOMPARE(page.SpinEdit4->Value(), 16);
-    QVERIFY(page.BitBtn16->isEnabled());
-    page.LabeledEdit1->setText(page.LabeledEdit1->text() + " ");
-    QCOMPARE(page.ComboBox7->count(), 0);
-    QVERIFY(page.Edit22->text().isEmpty());
+    Page<TestRunPage>(w)->ChooseCompiledFile();
+    QCOMPARE(Find<QLineEdit>(page, "compiledFileEdit")->text(), QString::fromStdString(f->File("demo.Exp")));
+    Page<TestRunPage>(w)->ListSets();
+    QCOMPARE(Find<DropDownList>(page, "setList")->count(), 2);
+    QCOMPARE(Find<DropDownList>(page, "setList")->itemText(1), QString("second"));
+    QCOMPARE(Page<TestRunPage>(w)->ListedSets(), QStringList({"first", "0", "16", "second", "16", "16"}));
+    QVERIFY(!Find<QPushButton>(page, "runSetButton")->isEnabled());
+    Find<DropDownList>(page, "setList")->setCurrentIndex(1);
+    QCOMPARE(Find<QLineEdit>(page, "setPositionEdit")->text(), QString("16"));
+    QCOMPARE(Find<SpinEdit>(page, "setLengthSpin")->Value(), 16);
+    QVERIFY(Find<QPushButton>(page, "runSetButton")->isEnabled());
+    Find<QLineEdit>(page, "compiledFileEdit")->setText(Find<QLineEdit>(page, "compiledFileEdit")->text() + " ");
+    QCOMPARE(Find<DropDownList>(page, "setList")->count(), 0);
+    QVERIFY(Find<QLineEdit>(page, "setPositionEdit")->text().isEmpty());
   }
 
   void aFailedListingLeavesNoNameBehind() {
     auto& w = f->Create();
-    keytool::TestRunPage& page = *w.TabSheet3;
-    page.LabeledEdit1->setText(QString::fromStdString(f->File("demo.Exp")));
-    w.ComboBox7DropDown();
-    QCOMPARE(page.ComboBox7->count(), 2);
+    keytool::TestRunPage& page = *Page<TestRunPage>(w);
+    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
+    Page<TestRunPage>(w)->ListSets();
+    QCOMPARE(Find<DropDownList>(page, "setList")->count(), 2);
     std::filesystem::remove(f->File("demo.zpr"));
-    w.ComboBox7DropDown();
+    Page<TestRunPage>(w)->ListSets();
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("对应的工程文件：" + f->File("demo.Zpr") + " 不存在，不能进行测试！"));
-    QCOMPARE(page.ComboBox7->count(), 0);
-    QVERIFY(w.FTestSets.isEmpty());
+    QCOMPARE(Find<DropDownList>(page, "setList")->count(), 0);
+    QVERIFY(Page<TestRunPage>(w)->ListedSets().isEmpty());
   }
 
   void everySetRunsInTheKeyToTheEvaluatorsRegisters() {
     sim->add_user_key("user", 1);
     sim->provision("user", kCode1, kCode2);
     auto& w = f->Create();
-    keytool::TestRunPage& page = *w.TabSheet3;
+    keytool::TestRunPage& page = *Page<TestRunPage>(w);
     // A name relative to the current folder is the file there, for the run too.
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(f->dir.path());
-    page.LabeledEdit1->setText("demo.Exp");
-    w.ComboBox7DropDown();
-    page.Edit6->setText("300");  // 44
-    page.Edit9->setText("-1");   // 255
-    page.Edit13->setText("3");
-    page.Edit18->setText("0x10");
-    page.ComboBox7->setCurrentIndex(0);
-    w.BitBtn16Click();
+    Find<QLineEdit>(page, "compiledFileEdit")->setText("demo.Exp");
+    Page<TestRunPage>(w)->ListSets();
+    Find<QLineEdit>(page, "inputAEdit")->setText("300");  // 44
+    Find<QLineEdit>(page, "inputBEdit")->setText("-1");   // 255
+    Find<QLineEdit>(page, "inputCEdit")->setText("3");
+    Find<QLineEdit>(page, "inputDEdit")->setText("0x10");
+    Find<DropDownList>(page, "setList")->setCurrentIndex(0);
+    Page<TestRunPage>(w)->Run();
     std::filesystem::current_path(before);
-    QCOMPARE(Texts({page.Edit21, page.Edit24, page.Edit25, page.Edit26}), QStringList({"43", "252", "7", "47"}));
-    QCOMPARE(Texts({page.Edit2, page.Edit3, page.Edit4, page.Edit10}), QStringList({"43", "252", "7", "47"}));
+    QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"),
+                    Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}),
+             QStringList({"43", "252", "7", "47"}));
+    QCOMPARE(Texts({Find<QLineEdit>(page, "expectedAEdit"), Find<QLineEdit>(page, "expectedBEdit"),
+                    Find<QLineEdit>(page, "expectedCEdit"), Find<QLineEdit>(page, "expectedDEdit")}),
+             QStringList({"43", "252", "7", "47"}));
 
-    page.LabeledEdit1->setText(QString::fromStdString(f->File("demo.Exp")));
-    w.ComboBox7DropDown();
-    page.ComboBox7->setCurrentIndex(1);
-    w.BitBtn16Click();
-    QCOMPARE(Texts({page.Edit21, page.Edit24, page.Edit25, page.Edit26}), QStringList({"44", "255", "3", "200"}));
-    QCOMPARE(Texts({page.Edit2, page.Edit3, page.Edit4, page.Edit10}), QStringList({"44", "255", "3", "200"}));
+    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
+    Page<TestRunPage>(w)->ListSets();
+    Find<DropDownList>(page, "setList")->setCurrentIndex(1);
+    Page<TestRunPage>(w)->Run();
+    QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"),
+                    Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}),
+             QStringList({"44", "255", "3", "200"}));
+    QCOMPARE(Texts({Find<QLineEdit>(page, "expectedAEdit"), Find<QLineEdit>(page, "expectedBEdit"),
+                    Find<QLineEdit>(page, "expectedCEdit"), Find<QLineEdit>(page, "expectedDEdit")}),
+             QStringList({"44", "255", "3", "200"}));
   }
 
   void theKeysResultsStayWhenTheProjectIsGone() {
     sim->add_user_key("user", 1);
     sim->provision("user", kCode1, kCode2);
     auto& w = f->Create();
-    keytool::TestRunPage& page = *w.TabSheet3;
-    page.LabeledEdit1->setText(QString::fromStdString(f->File("demo.Exp")));
-    w.ComboBox7DropDown();
-    page.ComboBox7->setCurrentIndex(1);
+    keytool::TestRunPage& page = *Page<TestRunPage>(w);
+    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
+    Page<TestRunPage>(w)->ListSets();
+    Find<DropDownList>(page, "setList")->setCurrentIndex(1);
     std::filesystem::remove(f->File("demo.zpr"));
-    w.BitBtn16Click();
+    Page<TestRunPage>(w)->Run();
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("对应的工程文件：" + f->File("demo.Zpr") + " 不存在，不能进行测试！"));
-    QCOMPARE(page.Edit26->text(), QString("200"));
-    QVERIFY(page.Edit10->text().isEmpty());
+    QCOMPARE(Find<QLineEdit>(page, "keyResultDEdit")->text(), QString("200"));
+    QVERIFY(Find<QLineEdit>(page, "expectedDEdit")->text().isEmpty());
   }
 
   void inputsAreCheckedBeforeTheKeyRuns() {
     sim->add_user_key("user", 1);
     auto& w = f->Create();
-    keytool::TestRunPage& page = *w.TabSheet3;
-    page.LabeledEdit1->setText(QString::fromStdString(f->File("demo.Exp")));
-    w.ComboBox7DropDown();
-    page.ComboBox7->setCurrentIndex(0);
+    keytool::TestRunPage& page = *Page<TestRunPage>(w);
+    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
+    Page<TestRunPage>(w)->ListSets();
+    Find<DropDownList>(page, "setList")->setCurrentIndex(0);
     sim->set_logging("user", true);
-    page.Edit9->clear();
-    w.BitBtn16Click();
+    Find<QLineEdit>(page, "inputBEdit")->clear();
+    Page<TestRunPage>(w)->Run();
     QCOMPARE(f->prompt.shown.back().caption, std::string("提示"));
     QCOMPARE(f->Texts().last(), QString("请给B赋初值！"));
-    page.Edit9->setText("12a");
-    w.BitBtn16Click();
+    Find<QLineEdit>(page, "inputBEdit")->setText("12a");
+    Page<TestRunPage>(w)->Run();
     QCOMPARE(f->prompt.shown.back().caption, std::string("输入值错误"));
     QCOMPARE(f->Texts().last(), QString("你给B输入的数值中，第3位不是有效的数值，请修正！"));
     // The memory test of the key and nothing more: no decode key loaded, no block run.
     QCOMPARE(sim->sent_requests("user").size(), std::size_t{2 * (1 + 5)});
 
-    w.BitBtn11Click();
-    for (QLineEdit* edit : {page.Edit6, page.Edit9, page.Edit13, page.Edit18}) {
+    Page<TestRunPage>(w)->RandomInputs();
+    for (QLineEdit* edit : {Find<QLineEdit>(page, "inputAEdit"), Find<QLineEdit>(page, "inputBEdit"),
+                            Find<QLineEdit>(page, "inputCEdit"), Find<QLineEdit>(page, "inputDEdit")}) {
       const int value = edit->text().toInt();
       QVERIFY(value >= 0 && value <= 127);
     }
     sim->remove("user");
-    w.BitBtn16Click();
+    Page<TestRunPage>(w)->Run();
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"));
   }
 };

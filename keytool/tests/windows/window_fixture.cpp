@@ -4,11 +4,11 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "form_add_exp.h"
 #include "keytool/app_dir.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/hint_flag.h"
 #include "keytool/key_database.h"
+#include "set_editor_dialog.h"
 
 namespace keytool::testing {
 
@@ -26,9 +26,9 @@ WindowFixture::~WindowFixture() {
   ClearProgramFolders();
 }
 
-TFormMain& WindowFixture::Create(bool show) {
-  data = std::make_unique<TDataModule1>(prompt);
-  data->DataModuleCreate([](const std::string&) { return false; });
+MainWindow& WindowFixture::Create(bool show) {
+  data = std::make_unique<KeytoolData>(prompt);
+  data->Open([](const std::string&) { return false; });
   KeytoolServices services;
   services.prompt = &prompt;
   services.controls = control_factory;
@@ -57,8 +57,8 @@ TFormMain& WindowFixture::Create(bool show) {
     if (!notes_open) not_shown();
     return true;
   };
-  main = std::make_unique<TFormMain>(*data, services);
-  if (main->FormCreate() && show) main->show();
+  main = std::make_unique<MainWindow>(*data, services);
+  if (main->Create() && show) main->show();
   return *main;
 }
 
@@ -76,15 +76,17 @@ QStringList WindowFixture::Texts() const {
 
 std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringList& lines) {
   return [=](QDialog& dialog) {
-    auto& editor = dynamic_cast<TFormAddExp&>(dialog);
+    auto& editor = dynamic_cast<SetEditorDialog&>(dialog);
     editor.show();
-    editor.LabeledEdit1->setText(name);
+    editor.nameEdit->setText(name);
     editor.SetLines(lines);
-    editor.ValueListEditor1StringsChange();
-    editor.BitBtn3Click();
+    editor.StatementsChanged();
+    editor.Confirm();
     return editor.result();
   };
 }
+
+QTabWidget* Tabs(const QWidget& window) { return Find<QTabWidget>(window, "pages"); }
 
 void SimKeyWindowTest::init() {
   k = std::make_unique<SimKeyWindow>();
@@ -94,8 +96,8 @@ void SimKeyWindowTest::init() {
 
 void SimKeyWindowTest::cleanup() { k.reset(); }
 
-bool ShowPageActive(TFormMain& window, QWidget* page) {
-  window.PageControl1->setCurrentWidget(page);
+bool ShowPageActive(MainWindow& window, QWidget* page) {
+  Tabs(window)->setCurrentWidget(page);
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
 }

@@ -4,15 +4,17 @@
 #include <QDialog>
 #include <QObject>
 #include <QStringList>
+#include <QTabWidget>
+#include <QtGlobal>
 #include <deque>
 #include <functional>
 #include <memory>
 
-#include "data_module.h"
 #include "fake_controls.h"
-#include "form_main.h"
 #include "keytool/dll_list.h"
 #include "keytool/qorv_key_access.h"
+#include "keytool_data.h"
+#include "main_window.h"
 #include "pages/clock_key_page.h"
 #include "pages/code_generator_page.h"
 #include "pages/key_info_page.h"
@@ -20,6 +22,7 @@
 #include "pages/test_run_page.h"
 #include "pages/usage_page.h"
 #include "services.h"
+#include "spin_edit.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
@@ -30,8 +33,8 @@ class WindowFixture {
   WindowFixture();
   ~WindowFixture();
 
-  // Creates the data module and the main window (FormCreate); shows it when asked.
-  TFormMain& Create(bool show = true);
+  // Creates the databases and the main window (Create); shows it when asked.
+  MainWindow& Create(bool show = true);
   // Stores a custom key directly.
   void AddKey(const std::string& name, const std::string& code1, const std::string& code2);
   // The texts of the message boxes shown so far.
@@ -58,16 +61,39 @@ class WindowFixture {
   QStringList opened_notes;
   bool help_opens = true;  // false: no browser can show the help
   bool notes_open = true;  // false: no viewer can show usage notes
-  std::unique_ptr<TDataModule1> data;
-  std::unique_ptr<TFormMain> main;
+  std::unique_ptr<KeytoolData> data;
+  std::unique_ptr<MainWindow> main;
 };
+
+// The descendant of root with the object name; the test program stops when there is none.
+template <class T>
+T* Find(const QObject* root, const char* name) {
+  T* found = root->findChild<T*>(QString::fromLatin1(name));
+  if (!found) qFatal("no %s named %s", T::staticMetaObject.className(), name);
+  return found;
+}
+template <class T>
+T* Find(const QObject& root, const char* name) {
+  return Find<T>(&root, name);
+}
+
+// The window's page of that class.
+template <class P>
+P* Page(const QWidget& window) {
+  P* page = window.findChild<P*>();
+  if (!page) qFatal("no page %s", P::staticMetaObject.className());
+  return page;
+}
+
+// The window's tabs, one for each page.
+QTabWidget* Tabs(const QWidget& window);
 
 // An editor script: the name and the lines given as if typed, then OK.
 std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringList& lines);
 
 // Shows the page of the main window and makes the window active, so that typed keys and
 // focus changes reach it as they reach a user's window. False when it never becomes active.
-[[nodiscard]] bool ShowPageActive(TFormMain& window, QWidget* page);
+[[nodiscard]] bool ShowPageActive(MainWindow& window, QWidget* page);
 
 // A main window over simulated keys that it reaches through the key-access library, with
 // a private runtime folder for the key locks.

@@ -9,18 +9,18 @@ class QPushButton;
 
 namespace keytool {
 
-class TFormWarningHint : public QDialog {
+class ProjectFileWarningDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFormWarningHint(QWidget* parent = nullptr);
+  explicit ProjectFileWarningDialog(QWidget* parent = nullptr);
 
-  QString FHintKind;
-  QPlainTextEdit* Memo1;
-  QCheckBox* CheckBox1;
-  QPushButton* BitBtn1;
+  QString hintKind;
+  QPlainTextEdit* warningText;
+  QCheckBox* hideNextTimeCheck;
+  QPushButton* okButton;
 
  public slots:
-  void BitBtn1Click();
+  void Confirm();
 };
 
 // Shows the project-file warning modally (kind "F").

@@ -1,14 +1,14 @@
-#include "form_start_face.h"
+#include "splash_window.h"
+
+#include <platform/paths.h>
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
-
-#include <platform/paths.h>
+#include <QScreen>
 
 #include "keytool/app_dir.h"
 #include "keytool/tool_config.h"
@@ -33,33 +33,32 @@ QPixmap BuiltInPicture() {
 
 }  // namespace
 
-TFormStartFace::TFormStartFace(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("FormStartFace"));
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setScaledContents(true);
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QFont font = Label1->font();
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("splashWindow"));
+  pictureLabel = new QLabel(this);
+  pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+  pictureLabel->setScaledContents(true);
+  splashText = new QLabel(this);
+  splashText->setObjectName(QStringLiteral("splashText"));
+  splashText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont font = splashText->font();
   font.setBold(true);
   font.setPixelSize(32);
-  Label1->setFont(font);
-  Label1->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
+  splashText->setFont(font);
+  splashText->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
 }
 
-void TFormStartFace::FormCreate() {
+void SplashWindow::Prepare() {
   SetAppDir(platform::program_folder());
   if (QFile::exists(QString::fromStdString(AppDir() + kToolConfigName)))
-    Label1->setText(QString::fromStdString(ReadSplashText(AppDir() + kToolConfigName)));
+    splashText->setText(QString::fromStdString(ReadSplashText(AppDir() + kToolConfigName)));
   QPixmap picture;
   const QString file = QString::fromStdString(AppDir() + "StartFace.bmp");
   if (!QFile::exists(file) || !picture.load(file)) picture = BuiltInPicture();
-  Image1->setPixmap(picture);
+  pictureLabel->setPixmap(picture);
   resize(picture.size());
-  Image1->setGeometry(rect());
-  Label1->setGeometry(0, height() - 60, width() - 16, 48);
+  pictureLabel->setGeometry(rect());
+  splashText->setGeometry(0, height() - 60, width() - 16, 48);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 }

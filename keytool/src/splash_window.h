@@ -6,15 +6,15 @@ class QLabel;
 
 namespace keytool {
 
-class TFormStartFace : public QWidget {
+class SplashWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TFormStartFace(QWidget* parent = nullptr);
+  explicit SplashWindow(QWidget* parent = nullptr);
   // Sets AppDir, the label's text and the picture.
-  void FormCreate();
+  void Prepare();
 
-  QLabel* Image1;
-  QLabel* Label1;
+  QLabel* pictureLabel;
+  QLabel* splashText;
 };
 
 }  // namespace keytool

@@ -1,0 +1,243 @@
+// The frame of the main window: pages, menu, configuration texts, help, the device-change
+// refresh, closing, and the routes between the pages.
+#include "main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include "device_watcher.h"
+#include "error_box.h"
+#include "help_topic.h"
+#include "keytool/app_dir.h"
+#include "keytool/compiler_control.h"
+#include "keytool/dll_list.h"
+#include "keytool/error_texts.h"
+#include "keytool/key_access.h"
+#include "keytool/key_database.h"
+#include "keytool/prompt.h"
+#include "keytool/tool_config.h"
+#include "keytool_data.h"
+#include "pages/clock_key_page.h"
+#include "pages/code_generator_page.h"
+#include "pages/key_info_page.h"
+#include "pages/project_choice.h"
+#include "pages/project_page.h"
+#include "pages/test_run_page.h"
+#include "pages/usage_page.h"
+#include "window_dragger.h"
+
+namespace keytool {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainWindow::MainWindow(KeytoolData& data, const KeytoolServices& services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      context_{services, data, {}, {}, nullptr, nullptr} {
+  setObjectName(QStringLiteral("mainWindow"));
+  setWindowTitle(QStringLiteral("加密锁应用工具"));
+  BuildMenu();
+  BuildPages();
+  RoutePageSignals();
+  generator_page_->ShowWelcome(DefaultWelcomeMemoLines());
+  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help_key, &QShortcut::activated, this, &MainWindow::ShowFocusedHelp);
+  setFixedSize(760, 620);  // a fixed border: moved, never resized
+}
+
+MainWindow::~MainWindow() {
+  context_.compiler = nullptr;
+  context_.master_key = nullptr;
+  compiler_.reset();
+  master_key_.reset();
+}
+
+void MainWindow::BuildMenu() {
+  QAction* help = menuBar()->addAction(QStringLiteral("帮助"));
+  help->setObjectName(QStringLiteral("helpAction"));
+  connect(help, &QAction::triggered, this, &MainWindow::ShowFocusedHelp);
+  QAction* quit = menuBar()->addAction(QStringLiteral("退出"));
+  quit->setObjectName(QStringLiteral("quitAction"));
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::BuildPages() {
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("pages"));
+  generator_page_ = new CodeGeneratorPage(context_, pages_);
+  project_page_ = new ProjectPage(context_, pages_);
+  key_info_page_ = new KeyInfoPage(context_, pages_);
+  clock_key_page_ = new ClockKeyPage(context_, pages_);
+  // Compiled files lie beside their projects: the instruction-set page's, else the generator's.
+  test_run_page_ = new TestRunPage(
+      context_,
+      [this] {
+        const QString folder = ProjectFolder(project_page_->Project());
+        return folder.isEmpty() ? ProjectFolder(generator_page_->Project()) : folder;
+      },
+      pages_);
+  const std::pair<QWidget*, const char*> pages[] = {
+      {generator_page_, "加密代码生成器"}, {project_page_, "自定义加密表达式"}, {key_info_page_, "写入加密锁"},
+      {clock_key_page_, "设置时钟锁"},     {test_run_page_, "测试运行"},        {new UsagePage(pages_), "使用说明"}};
+  auto* dragger = new WindowDragger(*this);
+  for (const auto& [page, caption] : pages) {
+    dragger->Watch(page);  // moving the window by a free spot
+    pages_->addTab(page, QString::fromUtf8(caption));
+  }
+  // Enter on a focused button presses it, as Space does.
+  for (QPushButton* button : pages_->findChildren<QPushButton*>()) button->setAutoDefault(true);
+  setCentralWidget(pages_);
+}
+
+void MainWindow::RoutePageSignals() {
+  connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::PageShown);
+  connect(generator_page_, &CodeGeneratorPage::keysChanged, this, &MainWindow::LoadCustomKeys);
+  connect(project_page_, &ProjectPage::keysChanged, this, &MainWindow::LoadCustomKeys);
+  // The generator's project may be the one open on the instruction-set page, whose list then
+  // shows what the generator did to it, and which asks before a new project replaces it.
+  generator_page_->SetReplaceQuestion([this](const std::string& path) { return project_page_->MayReplace(path); });
+  connect(generator_page_, &CodeGeneratorPage::projectChanged, project_page_, &ProjectPage::ShowProject);
+  connect(generator_page_, &CodeGeneratorPage::projectViewRequested, this,
+          [this](const QString& path, const QString& key_name, int key_index) {
+            if (!project_page_->ShowProjectOf(path)) return;
+            pages_->setCurrentWidget(project_page_);
+            project_page_->ChooseKey(key_name, key_index);
+          });
+}
+
+bool MainWindow::Create() {
+  KeytoolServices& services = context_.services;
+  InstallRegisterDllList(AppDir(), *services.installer);
+  const auto controls_missing = [&services] {
+    services.prompt->Ask({"警告",
+                          "主锁控件Belmar_2.dll未注册，请安装主锁驱动程序！\r\r"
+                          "提示：加密锁为免驱动型，无需安装驱动程序，该操作实际上是注册操作加密锁的控件！",
+                          PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok});
+    return false;
+  };
+  master_key_ = services.controls->CreateMasterKeyControl();
+  if (!master_key_) return controls_missing();
+  compiler_ = services.controls->CreateCompilerControl();
+  if (!compiler_) return controls_missing();
+  context_.master_key = master_key_.get();
+  context_.compiler = compiler_.get();
+  LoadCustomKeys();
+  created_ = true;
+  return true;
+}
+
+void MainWindow::LoadCustomKeys() {
+  std::vector<std::string> names;
+  if (auto stored = context_.data.custom_keys.Names())
+    names = std::move(*stored);
+  else if (context_.data.custom_keys.IsOpen())
+    ShowIoError(*context_.services.prompt, DatabaseFailureText(kCustomKeyDbName));
+  generator_page_->ShowKeys(names);
+  project_page_->ShowKeys(names);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_ && created_) {
+    shown_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+    ShowFirstTime();
+  }
+}
+
+void MainWindow::ShowFirstTime() {
+  const std::string config = AppDir() + kToolConfigName;
+  if (const auto texts = LoadToolConfig(config)) {
+    QCoreApplication::setApplicationName(Q(texts->application_title));
+    setWindowTitle(Q(texts->main_form_caption));
+    generator_page_->ShowWelcome(WelcomeMemoLines(*texts));
+  }
+  if (const auto languages = ReadLanguageList(AppDir() + kLanguageListName)) generator_page_->ShowLanguages(*languages);
+  RefreshKeys();
+  watcher_ = new DeviceWatcher(this);
+  connect(watcher_, &DeviceWatcher::deviceChanged, this, &MainWindow::DeviceChanged);
+  watcher_->Start();
+  device_notify_enabled_ = true;
+}
+
+void MainWindow::RefreshKeys() {
+  const int n = CountKeys(*context_.services.keys, context_.key_path);
+  if (n > 1) ShowWarning(*context_.services.prompt, SeveralKeysText(n));
+  PageShown(pages_->currentIndex());  // the page that shows a key shows the new one
+  update();
+}
+
+void MainWindow::PageShown(int index) {
+  QWidget* page = pages_->widget(index);
+  if (page == key_info_page_) {
+    clock_key_page_->ForgetShortId();
+    key_info_page_->ShowKeyInfo();
+  }
+  if (page == clock_key_page_) clock_key_page_->LoadStoredPasswords(false);
+}
+
+void MainWindow::DeviceChanged() {
+  if (!device_notify_enabled_) return;
+  if (in_device_refresh_) {
+    device_refresh_pending_ = true;  // one more refresh when this one has finished
+    return;
+  }
+  if (device_refresh_pending_) return;
+  device_refresh_pending_ = true;
+  QMetaObject::invokeMethod(this, &MainWindow::RunDeviceRefresh, Qt::QueuedConnection);
+}
+
+void MainWindow::RunDeviceRefresh() {
+  device_refresh_pending_ = false;
+  in_device_refresh_ = true;
+  RefreshKeys();
+  ++device_refresh_count_;
+  in_device_refresh_ = false;
+  if (device_refresh_pending_) {
+    device_refresh_pending_ = false;
+    DeviceChanged();
+  }
+}
+
+void MainWindow::ShowFocusedHelp() {
+  QWidget* focused = QApplication::focusWidget();
+  ShowHtmlHelp(focused && isAncestorOf(focused) ? HelpTopicOf(focused) : QString());
+}
+
+void MainWindow::ShowHtmlHelp(const QString& topic) {
+  // The help is a folder of HTML pages, one a topic; no topic opens its first page.
+  const QString page =
+      Q(AppDir()) + QStringLiteral("VandHelp/") + (topic.isEmpty() ? QStringLiteral("index.htm") : topic);
+  // The browser may give up after this returns, when the window may be gone.
+  const QPointer<MainWindow> window(this);
+  UserPrompt* prompt = context_.services.prompt;
+  context_.services.open_help(page, [window, prompt, page] {
+    if (window) ShowIoError(*prompt, HelpFailureText(page.toStdString()));
+  });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!project_page_->AskToSave()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // Devices that come or go from now on refresh nothing: the program is ending.
+  device_notify_enabled_ = false;
+  delete watcher_;
+  watcher_ = nullptr;
+}
+
+}  // namespace keytool

@@ -1,0 +1,83 @@
+// The main window: it assembles the pages, keeps the menu, help, the device-change refresh
+// of the key pages and closing, and routes what one page tells the others. Each page wires
+// its own controls.
+#pragma once
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "page_context.h"
+#include "services.h"
+
+class QTabWidget;
+
+namespace keytool {
+
+class ClockKeyPage;
+class CodeGeneratorPage;
+class CompilerControl;
+class DeviceWatcher;
+class KeyInfoPage;
+class KeytoolData;
+class MasterKeyControl;
+class ProjectPage;
+class TestRunPage;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  MainWindow(KeytoolData& data, const KeytoolServices& services, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Library list, the two controls, the key lists. False when the program is to end.
+  bool Create();
+
+  MasterKeyControl* MasterKeyControlObject() const { return master_key_.get(); }
+  CompilerControl* CompilerControlObject() const { return compiler_.get(); }
+  bool DeviceNotifyEnabled() const { return device_notify_enabled_; }
+  bool InDeviceRefresh() const { return in_device_refresh_; }
+  int DeviceRefreshCount() const { return device_refresh_count_; }
+  const std::string& KeyPath() const { return context_.key_path; }
+
+ public slots:
+  // A device arrived or left: the refresh is queued, and events that come while one is
+  // pending or running give one more refresh afterwards.
+  void DeviceChanged();
+  // Counts the user keys and shows the key page that is shown again.
+  void RefreshKeys();
+  // F1: the help topic of the focused control.
+  void ShowFocusedHelp();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildPages();
+  void RoutePageSignals();
+  void ShowFirstTime();
+  void LoadCustomKeys();
+  void PageShown(int index);
+  void RunDeviceRefresh();
+  void ShowHtmlHelp(const QString& topic);
+
+  PageContext context_;
+  std::unique_ptr<MasterKeyControl> master_key_;
+  std::unique_ptr<CompilerControl> compiler_;
+  QTabWidget* pages_ = nullptr;
+  CodeGeneratorPage* generator_page_ = nullptr;
+  ProjectPage* project_page_ = nullptr;
+  KeyInfoPage* key_info_page_ = nullptr;
+  ClockKeyPage* clock_key_page_ = nullptr;
+  TestRunPage* test_run_page_ = nullptr;
+  DeviceWatcher* watcher_ = nullptr;
+  bool created_ = false;
+  bool shown_ = false;
+  bool device_notify_enabled_ = false;
+  bool in_device_refresh_ = false;
+  bool device_refresh_pending_ = false;
+  int device_refresh_count_ = 0;
+};
+
+}  // namespace keytool
