@@ -1,12 +1,14 @@
-// The HID framing of one exchange, and the tries rule of the exports.
+// The HID framing of one exchange, and the tries of a held key command over it.
 #include "keyaccess/hid_key_transport.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "keyaccess/runs/key_holds.h"
+#include "keyaccess/runs/user_key_block_key.h"
 #include "keysim/key_store.h"
-#include "library/library_state.h"
+#include "platform/named_lock.h"
 #include "testsupport/scratch_dir.h"
 
 namespace keyaccess {
@@ -68,23 +70,26 @@ TEST(HidKeyTransport, RefusesReportsLongerThanItsBufferOrUnknown) {
 TEST(Tries, AFailingCommandIsIssuedThreeTimesAtMost) {
   testsupport::ScratchDir dir;
   testsupport::ScopedEnv env("KEYSIM_DIR", dir.path());
+  testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
   const std::string file = keysim::state_file(dir.path(), "sim:k");
   ASSERT_TRUE(keysim::write_key(file, keysim::make_user_key(9)));
   HidKeyTransport transport(user_key_identifiers());
-  UserKeyCommands key(transport);
+  UserKeyCommands commands(transport);
+  platform::NamedLock lock("tries_test_lock");
+  runs::UserKeyBlockKey key(commands, lock, "sim:k");
   auto fail_next = [&](std::uint32_t n) {
     keysim::update_key(file, [&](keysim::KeyState& k) {
       k.faults.fail_next = n;
       return true;
     });
   };
-  std::int32_t id = 0, version = 0;
+  const std::uint8_t piece[runs::kPieceBytes] = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::uint8_t out[runs::kPieceBytes];
   fail_next(2);
-  EXPECT_EQ(qorv_ex::with_tries([&] { return key.get_id_version(id, version, "sim:k"); }), 0);
-  EXPECT_EQ(id, 9);
+  EXPECT_EQ(runs::decipher_piece(key, runs::DecodeKey{}, piece, out), 0);
   fail_next(3);
-  EXPECT_EQ(qorv_ex::with_tries([&] { return key.get_id_version(id, version, "sim:k"); }), kSendFailed);
-  EXPECT_EQ(key.get_id_version(id, version, "sim:k"), 0);  // the fault is used up
+  EXPECT_EQ(runs::decipher_piece(key, runs::DecodeKey{}, piece, out), kSendFailed);
+  EXPECT_EQ(runs::decipher_piece(key, runs::DecodeKey{}, piece, out), 0);  // the fault is used up
 }
 
 }  // namespace
