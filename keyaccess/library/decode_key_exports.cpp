@@ -15,7 +15,7 @@ QORV_EXPORT int e_Ini(const char* KeyPath) {
   keyaccess::runs::DecodeKey key{};
   const int rc = keyaccess::runs::load_decode_key(
       [&](std::int16_t address, std::uint8_t& value) {
-        return hold_key([&] { return user_key().read_byte(value, address, KeyPath); });
+        return KeyHold::hold([&] { return KeyHold::commands().read_byte(value, address, KeyPath); });
       },
       key);
   if (rc == 0) keyaccess::runs::set_stored_decode_key(key);

@@ -1,19 +1,15 @@
-// The key-access library's process-wide state: the user-key lock and the user key's
-// commands over HID that the exports share, and the hold of that lock around them.
+// The key-access library's process-wide state: the user-key hold that its exports share
+// (the user-key lock, and the user key's commands over HID).
 #pragma once
-#include "keyaccess/user_key_commands.h"
-#include "platform/named_lock.h"
+#include "keyaccess/key_transport.h"
+#include "keyaccess/user_key_hold.h"
 
 namespace qorv_ex {
 
-platform::NamedLock& key_lock();
-keyaccess::UserKeyCommands& user_key();
-
-// Runs f with the key lock held and returns its code; nothing runs, and the code says so,
-// when the lock cannot be taken.
-template <class F>
-int hold_key(F&& f) {
-  return platform::with_named_lock(key_lock(), std::forward<F>(f));
-}
+// The library as owner of its user-key hold: keys are reached through hidapi.
+struct LibraryKeyOwner {
+  static keyaccess::KeyTransport& transport();
+};
+using KeyHold = keyaccess::UserKeyHold<LibraryKeyOwner>;
 
 }  // namespace qorv_ex

@@ -27,7 +27,7 @@ namespace {
 constexpr int kBadPointer = keyaccess::kNoKey;
 
 runs::UserKeyBlockKey block_key(const char* key_path) {
-  return runs::UserKeyBlockKey(user_key(), key_lock(), key_path);
+  return runs::UserKeyBlockKey(KeyHold::commands(), KeyHold::lock(), key_path);
 }
 
 runs::InputFile program_file(const char* name) { return runs::InputFile::open_in_program_folder(name); }

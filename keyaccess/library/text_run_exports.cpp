@@ -23,7 +23,7 @@ constexpr std::size_t caller_text_buffer = keyaccess::kCallerTextResultLimit + 1
 
 // Each character's run in its own hold, issued once, on the first key found.
 int run_on_first_key(const std::uint8_t* block, keyaccess::KeyRegisters& registers) {
-  keyaccess::runs::UserKeyBlockKey key(user_key(), key_lock(), "");
+  keyaccess::runs::UserKeyBlockKey key(KeyHold::commands(), KeyHold::lock(), "");
   return keyaccess::runs::run_block_held(key, block, registers, keyaccess::runs::Tries::Once);
 }
 

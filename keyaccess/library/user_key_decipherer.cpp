@@ -8,7 +8,7 @@ namespace qorv_ex {
 
 int UserKeyDecipherer::decipher_piece(const keyaccess::CipherKey& key, const std::uint8_t* in,
                                       std::uint8_t* out) {
-  keyaccess::runs::UserKeyBlockKey block_key(user_key(), key_lock(), key_path_);
+  keyaccess::runs::UserKeyBlockKey block_key(KeyHold::commands(), KeyHold::lock(), key_path_);
   return keyaccess::runs::decipher_piece(block_key, key, in, out);
 }
 

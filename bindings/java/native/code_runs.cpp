@@ -13,7 +13,7 @@ namespace jbelmarex {
 namespace runs = keyaccess::runs;
 
 runs::UserKeyBlockKey block_key(const std::string& key_path) {
-  return runs::UserKeyBlockKey(user_key(), key_lock(), key_path.c_str());
+  return runs::UserKeyBlockKey(KeyHold::commands(), KeyHold::lock(), key_path.c_str());
 }
 
 int run_compiled_file(const std::string& code_file, std::uint16_t offset, std::uint16_t length,

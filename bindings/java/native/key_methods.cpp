@@ -14,18 +14,18 @@ namespace {
 std::int16_t address16(std::int64_t address) { return std::int16_t(address); }
 
 int read_one(std::uint8_t& value, std::int64_t address, const std::string& key_path) {
-  return hold_key([&] { return user_key().read_byte(value, address16(address), key_path.c_str()); });
+  return KeyHold::hold([&] { return KeyHold::commands().read_byte(value, address16(address), key_path.c_str()); });
 }
 
 int write_one(std::uint8_t value, std::int64_t address, const std::string& key_path) {
-  return hold_key([&] { return user_key().write_byte(value, address16(address), key_path.c_str()); });
+  return KeyHold::hold([&] { return KeyHold::commands().write_byte(value, address16(address), key_path.c_str()); });
 }
 
 }  // namespace
 
 std::string find_port(int index) {
   std::string path;
-  set_last_error(hold_key([&] {
+  set_last_error(KeyHold::hold([&] {
     return find_port_by_index(keyaccess::user_key_identifiers(), index, path);
   }));
   return path;
@@ -35,7 +35,7 @@ namespace {
 
 int identity(const std::string& key_path, bool want_id) {
   std::int32_t id = 0, version = 0;
-  const int rc = hold_key([&] { return user_key().get_id_version(id, version, key_path.c_str()); });
+  const int rc = KeyHold::hold([&] { return KeyHold::commands().get_id_version(id, version, key_path.c_str()); });
   set_last_error(rc);
   if (rc != 0) return rc;
   return want_id ? id : version;
