@@ -40,7 +40,7 @@ TFormAddCusKey::TFormAddCusKey(CustomKeyStore& keys, UserPrompt& prompt, std::fu
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit3 = new QLineEdit(this);
   Edit3->setObjectName(QStringLiteral("Edit3"));
-  for (QLineEdit* code : {Edit2, Edit3}) MakeHexField(code);  // Edit2KeyPress
+  for (QLineEdit* code : {Edit2, Edit3}) MakeHexField(code);  // hexadecimal digits only
   layout->addWidget(Edit2, 1, 1);
   layout->addWidget(new QLabel(QStringLiteral("－"), this), 1, 2);
   layout->addWidget(Edit3, 1, 3);

@@ -58,7 +58,7 @@ void TFormAddExpSet::LabeledEdit1Change() {
 }
 
 bool TFormAddExpSet::eventFilter(QObject* watched, QEvent* event) {
-  // LabeledEdit1KeyPress: Enter moves on to the remark.
+  // Enter in the name moves on to the remark.
   if (watched == LabeledEdit1 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -73,7 +73,6 @@ TFormMain::TFormMain(TDataModule1& data, const KeytoolServices& services, QWidge
 }
 
 TFormMain::~TFormMain() {
-  // FormDestroy
   FTestSets.clear();
   compiler_.reset();
   master_key_.reset();
@@ -230,7 +229,7 @@ void TFormMain::ShowHtmlHelp(const QString& keyword) {
 void TFormMain::AppMessageDropFiles(const QStringList& files) { TabSheet3->TakeDroppedFiles(files); }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-  // FormCloseQuery
+  // An unsaved project may keep the window open.
   if (!TabSheet4->AskToSave()) {
     event->ignore();
     return;

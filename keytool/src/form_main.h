@@ -30,7 +30,7 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
   Q_OBJECT
  public:
   TFormMain(TDataModule1& data, const KeytoolServices& services, QWidget* parent = nullptr);
-  ~TFormMain() override;  // FormDestroy
+  ~TFormMain() override;  // drops the test sets, then the compiler and master-key controls
 
   // Library list, the two controls, the key lists. False when the program is to end.
   bool FormCreate();
@@ -121,7 +121,7 @@ class TFormMain : public QMainWindow, public EditSetResults, public AddSetResult
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+  void closeEvent(QCloseEvent* event) override;  // asks to save the project first
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

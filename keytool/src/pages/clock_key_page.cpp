@@ -36,7 +36,7 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 QLineEdit* PasswordHalf(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
-  MakeHexField(edit);  // ProcEditKeyPress
+  MakeHexField(edit);  // hexadecimal digits only
   return edit;
 }
 
@@ -130,7 +130,7 @@ ClockKeyPage::ClockKeyPage(ClockKeyStore& store, const KeytoolServices& services
   layout->addWidget(outer);
   layout->addStretch();
 
-  // Edit28Change to Edit35Change.
+  // A full field hands the focus on to the next one.
   AdvanceWhenFull(Edit28, Edit29);
   AdvanceWhenFull(Edit29, Edit30);
   AdvanceWhenFull(Edit30, Edit31);

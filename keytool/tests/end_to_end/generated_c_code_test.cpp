@@ -89,7 +89,7 @@ class GeneratedCForAChineseProject : public GeneratedC {
 
 TEST_F(GeneratedCForAChineseProject, ProgramsFindTheirCompiledFile) {
   // The compiled file's name reaches the code as keytool writes the source, in GBK, as a
-  // program written for the original platform passes it.
+  // program written for Windows passes it.
   std::vector<std::string> generated;
   for (const std::string& function : kFunctions) {
     Generate(function);
