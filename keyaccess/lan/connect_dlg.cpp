@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "keyaccess/key_files_io.h"
+#include "keycore/key_files_io.h"
 #include "lan/client_connection.h"
 #include "lan/connect_dialog.h"
 #include "lan/lan_messages.h"

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "keyaccess/key_transport.h"
+#include "keycore/key_transport.h"
 #include "lan/client_branch.h"
 #include "lan/client_list.h"
 #include "lan/lan_state.h"

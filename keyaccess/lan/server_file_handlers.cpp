@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "keyaccess/decipher_codes.h"
-#include "keyaccess/key_files.h"
+#include "keycore/decipher_codes.h"
+#include "keycore/key_files.h"
 #include "lan/server_handler_support.h"
 #include "library/key_file_walks.h"
 #include "platform/paths.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keyaccess/user_key_commands.h"
+#include "keycore/user_key_commands.h"
 #include "lan/lan_codes.h"
 #include "lan/peer_paths.h"
 #include "lan/server_handlers.h"

@@ -2,8 +2,8 @@
 // on the served key (or, for exports without a key path, on the first key found).
 #include <vector>
 
-#include "keyaccess/key_transport.h"
-#include "keyaccess/protected_area.h"
+#include "keycore/key_transport.h"
+#include "keycore/protected_area.h"
 #include "lan/server_handler_support.h"
 #include "lan/server_settings.h"
 #include "qorv_ex.h"

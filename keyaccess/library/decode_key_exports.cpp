@@ -1,6 +1,6 @@
 // e_Ini and SetAuth: loading and setting the StoredDecodeKey.
-#include "keyaccess/runs/decode_key.h"
-#include "keyaccess/runs/stored_decode_key.h"
+#include "keycore/runs/decode_key.h"
+#include "keycore/runs/stored_decode_key.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"

@@ -1,7 +1,7 @@
 // FindPort and the identity exports.
 #include <cstring>
 
-#include "keyaccess/key_discovery.h"
+#include "keycore/key_discovery.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"

@@ -1,6 +1,6 @@
 #include "library_state.h"
 
-#include "keyaccess/hid_key_transport.h"
+#include "keycore/hid_key_transport.h"
 
 namespace qorv_ex {
 

@@ -1,8 +1,8 @@
 // The key-access library's process-wide state: the user-key hold that its exports share
 // (the user-key lock, and the user key's commands over HID).
 #pragma once
-#include "keyaccess/key_transport.h"
-#include "keyaccess/user_key_hold.h"
+#include "keycore/key_transport.h"
+#include "keycore/user_key_hold.h"
 
 namespace qorv_ex {
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "export_arguments.h"
-#include "keyaccess/memory_strings.h"
-#include "keyaccess/protected_area.h"
+#include "keycore/memory_strings.h"
+#include "keycore/protected_area.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "export_arguments.h"
-#include "keyaccess/runs/key_holds.h"
-#include "keyaccess/runs/user_key_block_key.h"
-#include "keyaccess/text_runs.h"
+#include "keycore/runs/key_holds.h"
+#include "keycore/runs/user_key_block_key.h"
+#include "keycore/text_runs.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"

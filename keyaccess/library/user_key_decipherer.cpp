@@ -1,7 +1,7 @@
 #include "user_key_decipherer.h"
 
-#include "keyaccess/runs/key_holds.h"
-#include "keyaccess/runs/user_key_block_key.h"
+#include "keycore/runs/key_holds.h"
+#include "keycore/runs/user_key_block_key.h"
 #include "library_state.h"
 
 namespace qorv_ex {

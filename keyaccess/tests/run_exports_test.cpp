@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "keyaccess/hex_forms.h"
+#include "keycore/hex_forms.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "qorv_ex.h"

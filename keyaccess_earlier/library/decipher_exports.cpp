@@ -5,9 +5,9 @@
 
 #include "device_decipherer.h"
 #include "device_frame.h"
-#include "keyaccess/data_decipher.h"
-#include "keyaccess/file_decipher.h"
-#include "keyaccess/module_path.h"
+#include "keycore/data_decipher.h"
+#include "keycore/file_decipher.h"
+#include "keycore/module_path.h"
 #include "qorv_ex3.h"
 #include "result_codes.h"
 #include "slot_key.h"

@@ -1,7 +1,7 @@
 // e_Ini and SetAuth: the decode key from the data area or from two hexadecimal texts.
 #include "data_area.h"
-#include "keyaccess/runs/decode_key.h"
-#include "keyaccess/runs/stored_decode_key.h"
+#include "keycore/runs/decode_key.h"
+#include "keycore/runs/stored_decode_key.h"
 #include "qorv_ex3.h"
 
 using namespace qorv_ex3;

@@ -2,7 +2,7 @@
 // the lock osmer_qorv_ex.
 #pragma once
 #include "device_library.h"
-#include "keyaccess/runs/block_key.h"
+#include "keycore/runs/block_key.h"
 
 namespace qorv_ex3 {
 

@@ -2,8 +2,8 @@
 // tries: the piece decipherer of the shared deciphering and key-file routines.
 #pragma once
 #include "device_block_key.h"
-#include "keyaccess/piece_decipherer.h"
-#include "keyaccess/runs/key_holds.h"
+#include "keycore/piece_decipherer.h"
+#include "keycore/runs/key_holds.h"
 
 namespace qorv_ex3 {
 

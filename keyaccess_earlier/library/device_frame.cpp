@@ -1,6 +1,6 @@
 #include "device_frame.h"
 
-#include "keyaccess/hex_forms.h"
+#include "keycore/hex_forms.h"
 
 namespace qorv_ex3 {
 

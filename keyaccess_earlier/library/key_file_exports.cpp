@@ -5,8 +5,8 @@
 
 #include "device_decipherer.h"
 #include "device_frame.h"
-#include "keyaccess/decipher_codes.h"
-#include "keyaccess/key_files.h"
+#include "keycore/decipher_codes.h"
+#include "keycore/key_files.h"
 #include "qorv_ex3.h"
 #include "result_codes.h"
 #include "slot_key.h"

@@ -1,7 +1,7 @@
 #include "slot_key.h"
 
 #include "data_area.h"
-#include "keyaccess/hex_forms.h"
+#include "keycore/hex_forms.h"
 #include "result_codes.h"
 
 namespace qorv_ex3 {

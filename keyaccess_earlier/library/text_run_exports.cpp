@@ -6,8 +6,8 @@
 
 #include "device_block_key.h"
 #include "device_library.h"
-#include "keyaccess/runs/key_holds.h"
-#include "keyaccess/text_runs.h"
+#include "keycore/runs/key_holds.h"
+#include "keycore/text_runs.h"
 #include "platform/paths.h"
 #include "qorv_ex3.h"
 #include "result_codes.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "drv3_keys.h"
-#include "keyaccess/hex_forms.h"
+#include "keycore/hex_forms.h"
 #include "keysim/des_block.h"
 #include "nt_keydrv3/sim_device.h"
 #include "qorv_ex3.h"

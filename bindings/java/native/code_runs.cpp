@@ -1,10 +1,10 @@
 #include "code_runs.h"
 
 #include "code_buffer.h"
-#include "keyaccess/runs/block_runner.h"
-#include "keyaccess/runs/compiled_file_runs.h"
-#include "keyaccess/runs/run_codes.h"
-#include "keyaccess/runs/stored_decode_key.h"
+#include "keycore/runs/block_runner.h"
+#include "keycore/runs/compiled_file_runs.h"
+#include "keycore/runs/run_codes.h"
+#include "keycore/runs/stored_decode_key.h"
 #include "module_state.h"
 #include "watched_block_key.h"
 

@@ -1,7 +1,7 @@
 #include "decode_key_methods.h"
 
-#include "keyaccess/runs/decode_key.h"
-#include "keyaccess/runs/stored_decode_key.h"
+#include "keycore/runs/decode_key.h"
+#include "keycore/runs/stored_decode_key.h"
 #include "module_state.h"
 
 namespace jbelmarex {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "jbelmarex/key_finder.h"
-#include "keyaccess/memory_strings.h"
+#include "keycore/memory_strings.h"
 #include "module_state.h"
 
 namespace jbelmarex {

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "jbelmarex/java_key_access.h"
-#include "keyaccess/hid_key_transport.h"
+#include "keycore/hid_key_transport.h"
 
 namespace jbelmarex {
 

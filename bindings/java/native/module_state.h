@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <mutex>
 
-#include "keyaccess/runs/block_key.h"
-#include "keyaccess/key_transport.h"
-#include "keyaccess/user_key_hold.h"
+#include "keycore/runs/block_key.h"
+#include "keycore/key_transport.h"
+#include "keycore/user_key_hold.h"
 
 namespace jbelmarex {
 
@@ -24,7 +24,7 @@ void set_last_error(int code);
 using DecodeKey = keyaccess::runs::DecodeKey;
 
 // The registers after the last run. (The decode key under which compiled sets are
-// deciphered is the library's StoredDecodeKey, keyaccess/runs/stored_decode_key.h.)
+// deciphered is the library's StoredDecodeKey, keycore/runs/stored_decode_key.h.)
 class KeyRegisterBlock {
  public:
   keyaccess::KeyRegisters registers() const;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "keyaccess/hid_key_transport.h"
+#include "keycore/hid_key_transport.h"
 #include "masterkey/master_key_commands.h"
 #include "nt_keylink.h"
 #include "platform/export.h"
