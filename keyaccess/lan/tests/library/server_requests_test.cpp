@@ -1,4 +1,5 @@
-// The server's answers to requests as they arrive from peers, without a network.
+// The server's answers to requests as they arrive from peers, without a network, running
+// the library's own exports on simulated keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include "lan/client_list.h"
 #include "lan/lan_codes.h"
 #include "lan/server_handlers.h"
+#include "library/served_library_exports.h"
 #include "qorv_ex.h"
 #include "testsupport/block_builder.h"
 #include "testsupport/scratch_dir.h"
@@ -33,6 +35,7 @@ class ServerRequests : public ::testing::Test {
     context_.served_key_path = "sim:k";
     context_.max_blocks = 2;
     context_.root = std::filesystem::canonical(folder_.path()).string();
+    context_.exports = &qorv_ex::served_library_exports();
   }
   std::optional<Bytes> serve(Code code, const std::vector<In>& in) {
     const auto request = encode_request(code, in);

@@ -16,11 +16,10 @@
 #include "lan/peer_paths.h"
 #include "lan/port_override.h"
 #include "lan/server_loop.h"
+#include "lan/server_control.h"
 #include "lan/server_settings.h"
 #include "lan/settings_file.h"
 #include "lan/socket_io.h"
-#include "platform/export.h"
-#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 
@@ -33,6 +32,7 @@ struct Server {
   std::mutex mutex;  // guards what follows
   std::string served_key_path;
   int max_blocks = 0;
+  ServedExports* exports = nullptr;
 };
 
 Server& server() {
@@ -48,13 +48,14 @@ ServeContext serve_context() {
   context.max_blocks = s.max_blocks;
   context.root = server_root();
   context.settings_file = setting_path();
+  context.exports = s.exports;
   return context;
 }
 
 // The served key: the a3-th user key, counted from 0 as FindPort counts.
-int select_served_key(int index, std::string& path) {
+int select_served_key(ServedExports& exports, int index, std::string& path) {
   char found[keyaccess::kKeyPathSize] = {};
-  const int rc = FindPort(index, found);
+  const int rc = exports.FindPort(index, found);
   if (rc != 0) return rc;
   found[sizeof found - 1] = 0;
   path = found;
@@ -93,21 +94,22 @@ int open_listening_socket(int port, const ServerSettings& settings, int& out) {
 
 }  // namespace
 
-int start_server(int port, int key_index) {
+int start_server(int port, int key_index, ServedExports& exports) {
   std::lock_guard role(role_lock());
   // One socket: a connected client cannot serve.
   if (client_active() || (!serving() && socket_slot() != kNoSocket)) return kListenSocketFailed;
 
   std::string path;
-  if (const int rc = select_served_key(key_index, path); rc != 0) return rc;
+  if (const int rc = select_served_key(exports, key_index, path); rc != 0) return rc;
   std::int32_t id = 0, version = 0;
-  if (GetIDVersionEx(&id, &version, path.c_str()) != 0 || version != kServedVersion) return kServedKeyUnfit;
+  if (exports.GetIDVersionEx(&id, &version, path.c_str()) != 0 || version != kServedVersion) return kServedKeyUnfit;
 
   const ServerSettings settings = read_server_settings(setting_path());
   {
     Server& s = server();
     std::lock_guard lock(s.mutex);
     s.served_key_path = path;
+    s.exports = &exports;
     if (!serving()) s.max_blocks = settings.max_blocks;
   }
   if (!serving()) {
@@ -139,23 +141,14 @@ int stop_server() {
   return 0;
 }
 
-}  // namespace qorv_ex::lan
-
-using namespace qorv_ex::lan;
-
-// a1 and a5 are not used; a3 chooses the served key (FindPort's index), a4 is not used.
-QORV_EXPORT int StartServer(int, int port, int a3, int, int) { return start_server(port, a3); }
-
-QORV_EXPORT int StopServer() { return stop_server(); }
-
-QORV_EXPORT int GetClientCount() {
+int client_count() {
   if (server_flag()) return client_list().count();
   std::int32_t count = 0;
   const Outcome outcome = exchange(Code::ClientCount, {}, {Out::number(&count)});
   return outcome.exchange != 0 ? outcome.exchange : count;
 }
 
-QORV_EXPORT int GetMachineCount() {
+int machine_count() {
   if (server_flag()) return client_list().machines();
   std::int32_t count = 0;
   const Outcome outcome = exchange(Code::MachineCount, {}, {Out::number(&count)});
@@ -171,44 +164,32 @@ void copy_text(char* out, const std::string& text, std::size_t size) {
 }
 }  // namespace
 
-// ipOut holds at least 20 bytes.
-QORV_EXPORT int GetIP(int n, char* ipOut) {
+int client_ip(int n, char* ip_out) {
   ClientRecord record;
   const int rc = client_list().find(n, false, record);
-  if (rc == 0) copy_text(ipOut, record.ip, 20);
+  if (rc == 0) copy_text(ip_out, record.ip, 20);
   return rc;
 }
 
-// adapterOut holds at least 20 bytes. Every record counts.
-QORV_EXPORT int GetNetBoisID(int n, char* adapterOut, int* socketOut) {
+int client_adapter(int n, char* adapter_out, int* socket_out) {
   ClientRecord record;
   const int rc = client_list().find(n, true, record);
   if (rc == 0) {
-    copy_text(adapterOut, record.adapter, 20);
-    if (socketOut) *socketOut = record.socket;
+    copy_text(adapter_out, record.adapter, 20);
+    if (socket_out) *socket_out = record.socket;
   }
   return rc;
 }
 
-// ipOut and adapterOut hold at least 20 bytes, nameOut at least 16.
-QORV_EXPORT int GetConnectComputerInfo(int n, char* ipOut, char* nameOut, char* adapterOut, int all) {
+int client_computer_info(int n, char* ip_out, char* name_out, char* adapter_out, bool all) {
   ClientRecord record;
-  const int rc = client_list().find(n, all != 0, record);
+  const int rc = client_list().find(n, all, record);
   if (rc == 0) {
-    copy_text(ipOut, record.ip, 20);
-    copy_text(nameOut, record.computer_name, 16);
-    copy_text(adapterOut, record.adapter, 20);
+    copy_text(ip_out, record.ip, 20);
+    copy_text(name_out, record.computer_name, 16);
+    copy_text(adapter_out, record.adapter, 20);
   }
   return rc;
 }
 
-QORV_EXPORT void* SetInfoHwnd(void* window) {
-  set_info_window(window);
-  return window;
-}
-
-QORV_EXPORT void* GetInfoHwnd() { return info_window(); }
-
-// The function that puts a client's text (request 41) into the info window; it runs on
-// the server thread and returns non-zero when the window took the text.
-QORV_EXPORT void SetInfoTextCallback(InfoTextCallback callback) { set_info_text_callback(callback); }
+}  // namespace qorv_ex::lan
