@@ -14,7 +14,7 @@
 #include <optional>
 #include <span>
 
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 #include "lan/lan_state.h"
 #include "keycore/user_key_commands.h"
 #include "lan/protocol.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/key_files.h"
 #include "lan/server_handler_support.h"
 #include "platform/paths.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "keycore/user_key_commands.h"
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 #include "lan/peer_paths.h"
 #include "lan/server_handlers.h"
 #include "lan/server_own_files.h"

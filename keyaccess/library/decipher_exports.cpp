@@ -5,7 +5,7 @@
 #include "export_arguments.h"
 #include "key_memory.h"
 #include "keycore/data_decipher.h"
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/file_decipher.h"
 #include "keycore/memory_strings.h"
 #include "keycore/module_path.h"

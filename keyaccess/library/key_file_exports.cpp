@@ -7,7 +7,7 @@
 #include "export_arguments.h"
 #include "key_file_walks.h"
 #include "key_memory.h"
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/key_files.h"
 #include "keycore/memory_strings.h"
 #include "lan/client_branch.h"

@@ -7,7 +7,7 @@
 #include "keycore/runs/key_holds.h"
 #include "keycore/runs/plain_file_runs.h"
 #include "keycore/runs/register_args.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/runs/stored_decode_key.h"
 #include "keycore/runs/user_key_block_key.h"
 #include "lan/client_branch.h"

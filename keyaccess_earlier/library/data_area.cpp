@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "nt_keydrv3/memory_map.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 
 namespace qorv_ex3 {
 namespace {

@@ -7,7 +7,7 @@
 #include "data_area.h"
 #include "nt_keydrv3/memory_map.h"
 #include "qorv_ex3.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 
 using namespace qorv_ex3;
 

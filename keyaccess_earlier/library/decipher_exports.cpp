@@ -9,7 +9,7 @@
 #include "keycore/file_decipher.h"
 #include "keycore/module_path.h"
 #include "qorv_ex3.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 #include "slot_key.h"
 
 using namespace qorv_ex3;

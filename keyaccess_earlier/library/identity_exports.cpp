@@ -4,7 +4,7 @@
 
 #include "device_frame.h"
 #include "qorv_ex3.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 
 using namespace qorv_ex3;
 

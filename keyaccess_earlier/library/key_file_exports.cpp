@@ -5,10 +5,10 @@
 
 #include "device_decipherer.h"
 #include "device_frame.h"
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/key_files.h"
 #include "qorv_ex3.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 #include "slot_key.h"
 
 using namespace qorv_ex3;

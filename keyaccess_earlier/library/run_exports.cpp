@@ -9,10 +9,10 @@
 #include "keycore/runs/key_holds.h"
 #include "keycore/runs/plain_file_runs.h"
 #include "keycore/runs/register_args.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/runs/stored_decode_key.h"
 #include "qorv_ex3.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 
 using namespace qorv_ex3;
 using keyaccess::KeyRegisters;

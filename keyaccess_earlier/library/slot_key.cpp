@@ -2,7 +2,7 @@
 
 #include "data_area.h"
 #include "keycore/hex_forms.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 
 namespace qorv_ex3 {
 

@@ -10,7 +10,7 @@
 #include "keycore/text_runs.h"
 #include "platform/paths.h"
 #include "qorv_ex3.h"
-#include "result_codes.h"
+#include "keyaccess_earlier/result_codes.h"
 
 using namespace qorv_ex3;
 

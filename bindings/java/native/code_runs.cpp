@@ -3,7 +3,7 @@
 #include "code_buffer.h"
 #include "keycore/runs/block_runner.h"
 #include "keycore/runs/compiled_file_runs.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/runs/stored_decode_key.h"
 #include "module_state.h"
 #include "watched_block_key.h"

@@ -4,6 +4,7 @@
 
 #include "jbelmarex/key_finder.h"
 #include "keycore/memory_strings.h"
+#include "keycore/result_codes.h"
 #include "module_state.h"
 
 namespace jbelmarex {
@@ -62,7 +63,7 @@ int write_byte(int value, int address, const std::string& key_path) {
 std::string read_string(int start, int length, const std::string& key_path) {
   const std::int64_t end = std::int64_t(start) + length;
   if (end > kStringMemoryEnd) {
-    set_last_error(kStringRangeTooLong);
+    set_last_error(keyaccess::kStringOutOfRange);
     return {};
   }
   // LastError changes with each byte read; a range of no bytes leaves it as it was.
@@ -80,7 +81,7 @@ std::string read_string(int start, int length, const std::string& key_path) {
 int write_string(const std::string& text, int start, const std::string& key_path) {
   const int length = int(std::strlen(text.c_str()));
   if (std::int64_t(start) + length > kStringMemoryEnd) {
-    set_last_error(kStringRangeTooLong);
+    set_last_error(keyaccess::kStringOutOfRange);
     return length;
   }
   const int rc = keyaccess::write_memory_string(

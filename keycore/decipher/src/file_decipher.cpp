@@ -1,6 +1,6 @@
 #include "keycore/file_decipher.h"
 
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/key_files_io.h"
 
 namespace keyaccess {

@@ -1,6 +1,6 @@
 #include <cctype>
 
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/key_files.h"
 #include "keycore/key_files_io.h"
 #include "key_file_output.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "keycore/key_files.h"
 #include "platform/paths.h"
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "keycore/decipher_codes.h"
+#include "keycore/result_codes.h"
 #include "fake_decipherer.h"
 #include "testsupport/scratch_dir.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "keycore/runs/key_holds.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 
 namespace keyaccess::runs {
 

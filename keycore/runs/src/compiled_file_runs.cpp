@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "keycore/runs/key_holds.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 
 namespace keyaccess::runs {
 

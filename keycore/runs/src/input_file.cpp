@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "keycore/module_path.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 
 namespace keyaccess::runs {
 

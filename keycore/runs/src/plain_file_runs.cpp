@@ -1,7 +1,7 @@
 #include "keycore/runs/plain_file_runs.h"
 
 #include "keycore/runs/key_holds.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 
 namespace keyaccess::runs {
 

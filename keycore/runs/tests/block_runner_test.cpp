@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_block_key.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 #include "testsupport/param_name.h"
 
 namespace keyaccess::runs {

@@ -7,7 +7,7 @@
 #include "fake_block_key.h"
 #include "keycore/runs/compiled_file_runs.h"
 #include "keycore/runs/plain_file_runs.h"
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 #include "open_files.h"
 #include "testsupport/param_name.h"
 #include "testsupport/scratch_dir.h"

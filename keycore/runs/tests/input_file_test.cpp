@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "keycore/runs/run_codes.h"
+#include "keycore/result_codes.h"
 #include "open_files.h"
 #include "platform/paths.h"
 #include "testsupport/scratch_dir.h"

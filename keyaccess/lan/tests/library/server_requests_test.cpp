@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "lan/client_list.h"
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 #include "lan/server_handlers.h"
 #include "library/served_library_exports.h"
 #include "qorv_ex.h"

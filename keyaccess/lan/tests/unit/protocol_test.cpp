@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 
 namespace {
 

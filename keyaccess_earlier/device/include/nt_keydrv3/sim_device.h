@@ -10,21 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "keyaccess_earlier/result_codes.h"
 #include "keysim/key_state.h"
 #include "keysim/key_store.h"
 
 namespace nt_keydrv3::sim {
 
 inline constexpr keysim::DeviceFamily kFamily{"drv3:", ".drv3"};
-
-// Codes of the stand-in device library.
-inline constexpr int kNoKey = -1;          // no key, unknown key path, or it cannot be opened
-inline constexpr int kSendFailed = -2;
-inline constexpr int kReceiveFailed = -3;  // the command was carried out, its answer lost
-inline constexpr int kRefused = -4;        // not for this key (a forced status, blocks with jumps
-                                           // on a key whose type is not 3, reading a password)
-inline constexpr int kWrongPassword = -5;
-inline constexpr int kBadArgument = -6;    // a missing buffer, or a range outside the memory map
 
 // A key as it leaves the factory: all three passwords at keysim::kFactoryPassword, status
 // and data area zero.

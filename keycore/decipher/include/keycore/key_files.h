@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "keycore/file_decipher.h"
+#include "keycore/result_codes.h"
 #include "keycore/piece_decipherer.h"
 
 namespace keyaccess {
 
+// Folder decoding needs a key of this version.
+inline constexpr int kFolderKeyVersion = 16;
 inline constexpr std::size_t kKeyFileHeadSize = 16;
 inline constexpr std::size_t kKeyFileTailLimit = 256;
 

@@ -4,12 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "keycore/result_codes.h"
+
 namespace keyaccess {
 
-inline constexpr int kNoKey = -92;          // no key found, or its path cannot be opened
-inline constexpr int kSendFailed = -93;
-inline constexpr int kReceiveFailed = -94;
-inline constexpr int kKeyRefused = -95;     // the key's status byte refuses the command
 
 inline constexpr std::size_t kKeyPathSize = 260;       // with the terminating zero
 inline constexpr std::size_t kReportBufferSize = 512;  // longest feature report handled

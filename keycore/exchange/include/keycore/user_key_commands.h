@@ -7,15 +7,6 @@
 
 namespace keyaccess {
 
-inline constexpr int kAddressOutOfRange = -81;
-inline constexpr int kWriteNotAcknowledged = -82;
-inline constexpr int kReadRefused = -83;
-inline constexpr int kProtectedCountTooLarge = -87;
-inline constexpr int kProtectedReadRefused = -32;
-// The key refused a protected write (status 0xFF): wrong password, or a piece outside the
-// region that password covers.
-inline constexpr int kProtectedWriteRefused = -32;
-
 inline constexpr int kMemorySize = 512;
 inline constexpr int kProtectedDataSize = 28;
 inline constexpr int kProtectedReadPiece = 16;

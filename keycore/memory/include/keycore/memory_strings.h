@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "keycore/result_codes.h"
 #include "keycore/runs/decode_key.h"
 
 namespace keyaccess {
 
-inline constexpr int kStringOutOfRange = -47;
-inline constexpr int kSlotOutOfRange = -77;
 // The string functions reach addresses up to 510; the last byte is for byte access only.
 inline constexpr int kStringEnd = 511;
 inline constexpr int kSlotCount = 64;

@@ -8,9 +8,6 @@
 
 namespace keyaccess {
 
-// A password change whose second half could not be confirmed: the key may hold the new
-// first half with the old second half (or the whole new password).
-inline constexpr int kPasswordMayBeHalfChanged = -34;
 // Tries of the second half of a password change before the change is reported half done.
 inline constexpr int kSecondHalfTries = 3;
 

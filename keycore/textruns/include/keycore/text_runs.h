@@ -12,11 +12,6 @@
 
 namespace keyaccess {
 
-inline constexpr int kTextFileNotOpened = -201;
-inline constexpr int kTextHeadUnread = -203;      // the head of the caller's text run
-inline constexpr int kFileTextHeadUnread = -204;  // the head of a file's own text run
-inline constexpr int kTextTooLong = -213;
-
 inline constexpr std::size_t kTextHeadSize = 16;
 inline constexpr std::size_t kLongestCallerText = 256;
 // Longest results: each run stops adding characters once its result is this long.

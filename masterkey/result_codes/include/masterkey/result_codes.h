@@ -1,6 +1,17 @@
-// Result codes of the instruction-set compiler and of the operations built on it.
+// The result codes of the master key and the compiler: every code that NT_KEYLINK, the
+// master-key session, the instruction-set compiler and the compiler library return, in one
+// list.
 #pragma once
 
+namespace masterkey {
+
+inline constexpr int kEmptyArgument = -46;              // a missing text, output or data pointer
+inline constexpr int kMasterKeyLibraryMissing = -160;   // NT_KEYLINK cannot be loaded, or lacks an entry
+inline constexpr int kMasterKeyLockUnavailable = -161;  // the master-key lock cannot be taken
+
+}  // namespace masterkey
+
+// The instruction-set compiler and the operations built on it.
 namespace masterkey::compiler {
 
 inline constexpr int kOk = 0;
