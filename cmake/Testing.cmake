@@ -91,3 +91,12 @@ endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# add_component_tests(<target> <libraries>...): every *_test.cpp of the current folder in one
+# test program that links the component's libraries and the tests' support.
+function(add_component_tests target)
+  file(GLOB tests CONFIGURE_DEPENDS *_test.cpp)
+  add_executable(${target} ${tests})
+  target_link_libraries(${target} PRIVATE ${ARGN} testsupport GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+endfunction()

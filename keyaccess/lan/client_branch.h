@@ -14,9 +14,9 @@
 #include <optional>
 #include <span>
 
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 #include "lan/lan_state.h"
-#include "keyaccess/user_key_commands.h"
+#include "keycore/user_key_commands.h"
 #include "lan/protocol.h"
 
 namespace qorv_ex::lan {

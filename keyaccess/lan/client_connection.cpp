@@ -19,8 +19,6 @@
 #include "lan/net_log.h"
 #include "lan/port_override.h"
 #include "lan/socket_io.h"
-#include "platform/export.h"
-#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 
@@ -144,20 +142,9 @@ int disconnect_server() {
   return close_client_socket() ? 0 : kCloseFailed;
 }
 
-}  // namespace qorv_ex::lan
-
-using namespace qorv_ex::lan;
-
-QORV_EXPORT int ConnectServer(const char* host, int port) { return connect_server(host, port); }
-
-QORV_EXPORT int DisconnectServer() { return disconnect_server(); }
-
 // A text longer than a request holds is not taken, as the info window refuses a text.
-QORV_EXPORT int SendString(const char* text) {
-  return forward(Code::SendString, {In(text, IfTooLong{kServerRefused})});
-}
+int send_string(const char* text) { return forward(Code::SendString, {In(text, IfTooLong{kServerRefused})}); }
 
-// out holds at least 48 bytes.
-QORV_EXPORT int GetSystemDateTime(char* out) {
-  return forward(Code::DateTime, {}, {Out::text(out, kTimeTextSize)});
-}
+int server_date_time(char* out) { return forward(Code::DateTime, {}, {Out::text(out, kTimeTextSize)}); }
+
+}  // namespace qorv_ex::lan

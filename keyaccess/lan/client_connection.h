@@ -9,6 +9,10 @@ namespace qorv_ex::lan {
 int connect_server(const char* host, int port);
 // DisconnectServer: 0, or kCloseFailed when closing the connection reported an error.
 int disconnect_server();
+// SendString: a text for the server's info window.
+int send_string(const char* text);
+// GetSystemDateTime: the server's local time as text; out holds at least 48 bytes.
+int server_date_time(char* out);
 
 // A child forked from a client does not use its parent's connection: on its first request
 // it connects to the parent's server (address and port as the parent used them) with a

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "lan/client_connection.h"
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 #include "lan/lan_state.h"
 #include "lan/net_log.h"
 #include "lan/socket_io.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 
 namespace qorv_ex::lan {
 

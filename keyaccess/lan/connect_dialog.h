@@ -13,6 +13,10 @@ struct ConnectFields {
 
 enum class DialogEnd { Ok, Exit };
 
+// ConnectDlg: the server and port of Setting.ini, shown in the dialog first when its
+// IsShow is 1, then connected to; leaving the dialog other than by OK ends the process.
+int connect_with_dialog();
+
 // Shows the dialog with the fields filled in; OK leaves the edited fields.
 DialogEnd run_connect_dialog(ConnectFields& fields);
 

@@ -7,15 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "keyaccess/key_files_io.h"
+#include "keycore/key_files_io.h"
 #include "lan/client_connection.h"
 #include "lan/connect_dialog.h"
 #include "lan/lan_messages.h"
 #include "lan/settings_file.h"
 #include "platform/codepage.h"
-#include "platform/export.h"
 #include "platform/profile.h"
-#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 
@@ -70,11 +68,7 @@ int confirm_dialog(const ConnectFields& fields) {
 
 }  // namespace
 
-}  // namespace qorv_ex::lan
-
-using namespace qorv_ex::lan;
-
-QORV_EXPORT int ConnectDlg() {
+int connect_with_dialog() {
   connect_result.store(0);
   ConnectFields fields;
   fields.server = read_setting("ConnectServer", "ServerName", "127.0.0.1", kServerNameSize);
@@ -87,3 +81,5 @@ QORV_EXPORT int ConnectDlg() {
   connect_result.store(connect_and_report(fields.server, fields.port));
   return connect_result.load();
 }
+
+}  // namespace qorv_ex::lan

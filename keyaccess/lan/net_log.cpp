@@ -14,8 +14,6 @@
 #include "lan/lan_messages.h"
 #include "lan/lan_texts.h"
 #include "platform/codepage.h"
-#include "platform/export.h"
-#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 
@@ -90,19 +88,14 @@ void report_failed_call(const char* text) {
   errno = error;
 }
 
-}  // namespace qorv_ex::lan
-
-using namespace qorv_ex::lan;
-
-QORV_EXPORT int SetInfoMode(int mode) {
+int set_info_mode(int mode) {
   info_mode.store(mode);
   return mode;
 }
 
-QORV_EXPORT int GetInfoMode() { return info_mode.load(); }
+int get_info_mode() { return info_mode.load(); }
 
-// out holds at least 250 bytes; the text is cut to fit.
-QORV_EXPORT int GetConnectLastError(char* out) {
+int connect_last_error(char* out) {
   const int error = last_socket_error();
   if (out) {
     const std::string text(platform::cut_gbk(system_error_text(error), kLastErrorText - 1));
@@ -110,3 +103,5 @@ QORV_EXPORT int GetConnectLastError(char* out) {
   }
   return error;
 }
+
+}  // namespace qorv_ex::lan

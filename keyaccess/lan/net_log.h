@@ -27,4 +27,11 @@ void report_socket_error(const char* text);
 // Stores errno as LastSocketError and reports it; errno is kept.
 void report_failed_call(const char* text);
 
+// SetInfoMode and GetInfoMode: whether reports are also shown (kShowMessages).
+int set_info_mode(int mode);
+int get_info_mode();
+// GetConnectLastError: LastSocketError, and its text into out (at least 250 bytes; the
+// text is cut to fit).
+int connect_last_error(char* out);
+
 }  // namespace qorv_ex::lan

@@ -6,9 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/export.h"
 #include "platform/registry.h"
-#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 
@@ -46,11 +44,9 @@ int ReadPortOverride(int port) {
                       std::uint32_t(buffer[3]) << 24);
 }
 
-}  // namespace qorv_ex::lan
-
-// The decorated name of this export contains '@', which ELF linkers take for a symbol
-// version; it is exported under its plain name.
-QORV_EXPORT int SetPortByReg(int enable) {
-  qorv_ex::lan::override_enabled.store(enable);
+int set_port_override(int enable) {
+  override_enabled.store(enable);
   return enable;
 }
+
+}  // namespace qorv_ex::lan

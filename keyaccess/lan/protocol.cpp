@@ -10,25 +10,25 @@ namespace {
 constexpr std::uint16_t kHexWidth = 20;
 constexpr std::uint16_t kNameWidth = kNameFieldWidth;
 
-constexpr FieldSpec i16{FieldKind::Int16, 2};
-constexpr FieldSpec i32{FieldKind::Int32, 4};
-constexpr FieldSpec u8{FieldKind::Byte, 1};
-constexpr FieldSpec hex{FieldKind::Hex, kHexWidth};
-constexpr FieldSpec name{FieldKind::Text, kNameWidth};
-constexpr FieldSpec len{FieldKind::Length, 2};
-constexpr FieldSpec len_bytes{FieldKind::LengthBytes, 0};
-constexpr FieldSpec tail_text{FieldKind::TailText, 0};
-constexpr FieldSpec text(std::uint16_t width) { return {FieldKind::Text, width}; }
-constexpr FieldSpec bytes(std::uint16_t width) { return {FieldKind::Bytes, width}; }
+constexpr FieldLayout i16{FieldKind::Int16, 2};
+constexpr FieldLayout i32{FieldKind::Int32, 4};
+constexpr FieldLayout u8{FieldKind::Byte, 1};
+constexpr FieldLayout hex{FieldKind::Hex, kHexWidth};
+constexpr FieldLayout name{FieldKind::Text, kNameWidth};
+constexpr FieldLayout len{FieldKind::Length, 2};
+constexpr FieldLayout len_bytes{FieldKind::LengthBytes, 0};
+constexpr FieldLayout tail_text{FieldKind::TailText, 0};
+constexpr FieldLayout text(std::uint16_t width) { return {FieldKind::Text, width}; }
+constexpr FieldLayout bytes(std::uint16_t width) { return {FieldKind::Bytes, width}; }
 
 std::vector<CodeLayout> build_table() {
-  const std::vector<FieldSpec> regs{u8, u8, u8, u8};
-  auto with_regs = [&](std::vector<FieldSpec> fields, std::vector<FieldSpec> after = {}) {
+  const std::vector<FieldLayout> regs{u8, u8, u8, u8};
+  auto with_regs = [&](std::vector<FieldLayout> fields, std::vector<FieldLayout> after = {}) {
     fields.insert(fields.end(), regs.begin(), regs.end());
     fields.insert(fields.end(), after.begin(), after.end());
     return fields;
   };
-  const std::vector<FieldSpec> read_with_password{i16, len, hex, hex};
+  const std::vector<FieldLayout> read_with_password{i16, len, hex, hex};
   return {
       {Code::Hello, {text(16), text(20)}, {i16}},
       {Code::ClientCount, {}, {i16}},
@@ -88,25 +88,25 @@ std::int32_t get32(const std::uint8_t* p) {
 }
 
 // Width of a field once the length L is known (TailText: unknown, 0).
-std::size_t width_of(const FieldSpec& f, std::int32_t length) {
+std::size_t width_of(const FieldLayout& f, std::int32_t length) {
   return f.kind == FieldKind::LengthBytes ? std::size_t(length) : f.width;
 }
 
 // Width of the fixed fields after field i (a run of bytes is followed only by fixed ones).
-std::size_t fixed_width_after(const std::vector<FieldSpec>& fields, std::size_t i) {
+std::size_t fixed_width_after(const std::vector<FieldLayout>& fields, std::size_t i) {
   std::size_t width = 0;
   for (std::size_t k = i + 1; k < fields.size(); ++k) width += fields[k].width;
   return width;
 }
 
-bool has_length_bytes(const std::vector<FieldSpec>& fields) {
-  return std::any_of(fields.begin(), fields.end(), [](const FieldSpec& f) { return f.kind == FieldKind::LengthBytes; });
+bool has_length_bytes(const std::vector<FieldLayout>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const FieldLayout& f) { return f.kind == FieldKind::LengthBytes; });
 }
 
 // Offset of the request's Length field (after the code byte), if it has one.
 std::optional<std::size_t> length_offset(const CodeLayout& layout) {
   std::size_t offset = 1;
-  for (const FieldSpec& f : layout.request) {
+  for (const FieldLayout& f : layout.request) {
     if (f.kind == FieldKind::Length) return offset;
     if (f.kind == FieldKind::LengthBytes || f.kind == FieldKind::TailText) return std::nullopt;
     offset += f.width;
@@ -122,7 +122,7 @@ std::optional<std::int32_t> request_length_field(const CodeLayout& layout, std::
 
 std::size_t reply_size_for(const CodeLayout& layout, std::int32_t length) {
   std::size_t size = kResultSize;
-  for (const FieldSpec& f : layout.reply) size += width_of(f, length);
+  for (const FieldLayout& f : layout.reply) size += width_of(f, length);
   return size;
 }
 
@@ -144,7 +144,7 @@ std::vector<Code> all_codes() {
 
 std::size_t most_request_bytes(Code code) {
   std::size_t fixed = 1;  // the code
-  for (const FieldSpec& f : layout_of(code).request) fixed += f.width;
+  for (const FieldLayout& f : layout_of(code).request) fixed += f.width;
   return kMaxRequestLength - fixed;
 }
 
@@ -160,7 +160,7 @@ std::optional<std::vector<std::uint8_t>> encode_request(Code code, std::span<con
   std::vector<std::uint8_t> out{std::uint8_t(code)};
   std::int32_t length = 0;
   for (std::size_t i = 0; i < in.size(); ++i) {
-    const FieldSpec& f = layout.request[i];
+    const FieldLayout& f = layout.request[i];
     const In& v = in[i];
     const std::size_t at = out.size();
     switch (f.kind) {
@@ -232,7 +232,7 @@ int decode_reply(const CodeLayout& layout, std::span<const std::uint8_t> request
   if (reply.size() < kResultSize || reply.size() != reply_size_for(layout, length)) return 0;
   std::size_t at = kResultSize;
   for (std::size_t i = 0; i < layout.reply.size(); ++i) {
-    const FieldSpec& f = layout.reply[i];
+    const FieldLayout& f = layout.reply[i];
     const std::size_t width = width_of(f, length);
     const std::uint8_t* p = reply.data() + at;
     at += width;
@@ -283,7 +283,7 @@ Verdict decode_request(std::span<const std::uint8_t> request, DecodedRequest& de
   decoded.reply_size = reply_size_for(*layout, length);
 
   std::size_t at = 1;
-  for (const FieldSpec& f : layout->request) {
+  for (const FieldLayout& f : layout->request) {
     FieldValue v;
     const std::size_t left = request.size() - at;
     const std::uint8_t* p = request.data() + at;
@@ -351,7 +351,7 @@ std::size_t reply_offset(const CodeLayout& layout, std::size_t field, std::int32
 
 void ReplyBuilder::set_number(std::size_t field, std::int32_t value) {
   if (!layout_ || field >= layout_->reply.size()) return;
-  const FieldSpec& f = layout_->reply[field];
+  const FieldLayout& f = layout_->reply[field];
   std::uint8_t* p = bytes_.data() + reply_offset(*layout_, field, length_);
   if (f.kind == FieldKind::Int32) put32(p, value);
   else if (f.kind == FieldKind::Byte) p[0] = std::uint8_t(value);

@@ -71,15 +71,16 @@ enum class FieldKind : std::uint8_t {
   TailText,     // zero-terminated text that ends the request; its zero is the last byte
 };
 
-struct FieldSpec {
+// The layout of one field of a request or reply: what it holds and how wide it is.
+struct FieldLayout {
   FieldKind kind;
   std::uint16_t width = 0;  // fixed width; 0 for LengthBytes and TailText
 };
 
 struct CodeLayout {
   Code code;
-  std::vector<FieldSpec> request;  // after the code byte
-  std::vector<FieldSpec> reply;    // after the result
+  std::vector<FieldLayout> request;  // after the code byte
+  std::vector<FieldLayout> reply;    // after the result
 };
 
 // The layout of a request code; nullptr for a code the protocol does not have.

@@ -5,12 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "keyaccess/decipher_codes.h"
-#include "keyaccess/key_files.h"
+#include "keycore/result_codes.h"
+#include "keycore/key_files.h"
 #include "lan/server_handler_support.h"
-#include "library/key_file_walks.h"
 #include "platform/paths.h"
-#include "qorv_ex.h"
 
 namespace qorv_ex::lan {
 
@@ -24,8 +22,8 @@ constexpr std::size_t kTextResultSize = 260;
 
 // E_Ex_3 and E_Ex_4: the key fields, then the input and output at in_field and in_field+1.
 template <class Call>
-void file_to_file(const DecodedRequest& request, std::size_t in_field, ReplyBuilder& reply,
-                  const ServeContext& context, Call call) {
+void file_to_file(const DecodedRequest& request, std::size_t in_field, ReplyBuilder& reply, const ServeContext& context,
+                  Call call) {
   const auto in = peer_name(request, in_field, context);
   const auto out = peer_name(request, in_field + 1, context);
   if (!in || !out) return refuse(reply);
@@ -35,13 +33,14 @@ void file_to_file(const DecodedRequest& request, std::size_t in_field, ReplyBuil
 
 void e_ex_3(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   file_to_file(request, 2, reply, context, [&](const char* in, const char* out) {
-    return E_Ex_3(text_of(request, 0).c_str(), text_of(request, 1).c_str(), in, out, key_path(context));
+    return context.exports->E_Ex_3(text_of(request, 0).c_str(), text_of(request, 1).c_str(), in, out,
+                                   key_path(context));
   });
 }
 
 void e_ex_4(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   file_to_file(request, 1, reply, context, [&](const char* in, const char* out) {
-    return E_Ex_4(number_of(request, 0), in, out, key_path(context));
+    return context.exports->E_Ex_4(number_of(request, 0), in, out, key_path(context));
   });
 }
 
@@ -83,21 +82,22 @@ keyaccess::KeyFileFilter inside_root(const ServeContext& context) {
 void e_dec_3(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const auto names = confined_names(request.fields[2].text, context);
   if (!names) return refuse(reply);
-  reply.set_result(decipher_key_file_names(text_of(request, 0).c_str(), text_of(request, 1).c_str(), *names));
+  reply.set_result(
+      context.exports->decipher_key_file_names(text_of(request, 0).c_str(), text_of(request, 1).c_str(), *names));
 }
 
 void e_ex_1(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const auto folder = peer_name(request, 2, context);
   if (!folder) return refuse(reply);
-  reply.set_result(decipher_key_folder_by_codes(text_of(request, 0).c_str(), text_of(request, 1).c_str(), *folder,
-                                                key_path(context), inside_root(context)));
+  reply.set_result(context.exports->decipher_key_folder_by_codes(
+      text_of(request, 0).c_str(), text_of(request, 1).c_str(), *folder, key_path(context), inside_root(context)));
 }
 
 void e_ex_2(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context) {
   const auto folder = peer_name(request, 1, context);
   if (!folder) return refuse(reply);
-  reply.set_result(
-      decipher_key_folder_by_slot(number_of(request, 0), *folder, key_path(context), inside_root(context)));
+  reply.set_result(context.exports->decipher_key_folder_by_slot(number_of(request, 0), *folder, key_path(context),
+                                                                inside_root(context)));
 }
 
 // ---- Text runs ---------------------------------------------------------------------
@@ -106,7 +106,7 @@ void cal_text(const DecodedRequest& request, ReplyBuilder& reply, const ServeCon
   const auto file = peer_name(request, 0, context);
   if (!file) return refuse(reply);
   char text[kTextResultSize] = {};
-  reply.set_result(CalText(file->c_str(), text));
+  reply.set_result(context.exports->CalText(file->c_str(), text));
   text[sizeof text - 1] = 0;
   reply.set_bytes(0, text, sizeof text);
 }
@@ -115,7 +115,7 @@ void cal_text_2(const DecodedRequest& request, ReplyBuilder& reply, const ServeC
   const auto file = peer_name(request, 1, context);
   if (!file) return refuse(reply);
   char text[kTextResultSize] = {};
-  reply.set_result(CalText_2(text_of(request, 0).c_str(), file->c_str(), text));
+  reply.set_result(context.exports->CalText_2(text_of(request, 0).c_str(), file->c_str(), text));
   text[sizeof text - 1] = 0;
   reply.set_bytes(0, text, sizeof text);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "keyaccess/user_key_commands.h"
-#include "lan/lan_codes.h"
+#include "keycore/user_key_commands.h"
+#include "keycore/result_codes.h"
 #include "lan/peer_paths.h"
 #include "lan/server_handlers.h"
 #include "lan/server_own_files.h"

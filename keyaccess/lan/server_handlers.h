@@ -1,5 +1,6 @@
 // The server's answer to each request: the checks of the request as it came from a peer,
-// then the export of the library that the code names, run in this process.
+// then the export of the library that the code names, run in this process through the
+// ServedExports that the server was started with.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -9,16 +10,18 @@
 #include <vector>
 
 #include "lan/protocol.h"
+#include "lan/served_exports.h"
 
 namespace qorv_ex::lan {
 
 // What a request is served with.
 struct ServeContext {
   int client_socket = -1;
-  std::string served_key_path;  // the KeyPath of the served key
-  int max_blocks = 2000;        // cap of run requests' block limits
-  std::string root;             // the folder that peers' file names are confined to
-  std::string settings_file;    // the server's Setting.ini, which no peer reaches
+  std::string served_key_path;       // the KeyPath of the served key
+  int max_blocks = 2000;             // cap of run requests' block limits
+  std::string root;                  // the folder that peers' file names are confined to
+  std::string settings_file;         // the server's Setting.ini, which no peer reaches
+  ServedExports* exports = nullptr;  // what the requests run
 };
 
 using RequestHandler = void (*)(const DecodedRequest& request, ReplyBuilder& reply, const ServeContext& context);

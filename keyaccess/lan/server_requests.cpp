@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "lan/client_list.h"
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 #include "lan/server_handlers.h"
 
 namespace qorv_ex::lan {

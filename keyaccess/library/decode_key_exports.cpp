@@ -1,6 +1,6 @@
 // e_Ini and SetAuth: loading and setting the StoredDecodeKey.
-#include "keyaccess/runs/decode_key.h"
-#include "keyaccess/runs/stored_decode_key.h"
+#include "keycore/runs/decode_key.h"
+#include "keycore/runs/stored_decode_key.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
@@ -15,7 +15,7 @@ QORV_EXPORT int e_Ini(const char* KeyPath) {
   keyaccess::runs::DecodeKey key{};
   const int rc = keyaccess::runs::load_decode_key(
       [&](std::int16_t address, std::uint8_t& value) {
-        return hold_key([&] { return user_key().read_byte(value, address, KeyPath); });
+        return KeyHold::hold([&] { return KeyHold::commands().read_byte(value, address, KeyPath); });
       },
       key);
   if (rc == 0) keyaccess::runs::set_stored_decode_key(key);

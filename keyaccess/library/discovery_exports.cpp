@@ -1,7 +1,7 @@
 // FindPort and the identity exports.
 #include <cstring>
 
-#include "keyaccess/key_discovery.h"
+#include "keycore/key_discovery.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
@@ -13,7 +13,7 @@ QORV_EXPORT int FindPort(int index, char* path) {
   if (!path) return keyaccess::kNoKey;
   if (lan::client_active())
     return lan::forward(lan::Code::FindPort, {index}, {lan::Out::text(path, keyaccess::kKeyPathSize)});
-  return hold_key([&] { return keyaccess::find_key_by_index(keyaccess::user_key_identifiers(), index, path); });
+  return KeyHold::hold([&] { return keyaccess::find_key_by_index(keyaccess::user_key_identifiers(), index, path); });
 }
 
 QORV_EXPORT int GetIDVersionEx(std::int32_t* id, std::int32_t* version, const char* KeyPath) {
@@ -23,9 +23,9 @@ QORV_EXPORT int GetIDVersionEx(std::int32_t* id, std::int32_t* version, const ch
     *version = 0;
     return lan::forward(lan::Code::IdVersion, {}, {lan::Out::number(id), lan::Out::number(version)});
   }
-  return hold_key([&] {
+  return KeyHold::hold([&] {
     std::int32_t new_id = 0, new_version = 0;
-    int rc = user_key().get_id_version(new_id, new_version, KeyPath);
+    int rc = KeyHold::commands().get_id_version(new_id, new_version, KeyPath);
     if (rc == 0) {
       *id = new_id;
       *version = new_version;
@@ -41,9 +41,9 @@ QORV_EXPORT int GetIDVersion(std::int32_t* id, std::int32_t* version) {
 QORV_EXPORT int GetVersion_2(std::int32_t* type, const char* KeyPath) {
   if (!type) return keyaccess::kNoKey;
   if (lan::client_active()) return lan::forward(lan::Code::Version2, {}, {lan::Out::number(type)});
-  return hold_key([&] {
+  return KeyHold::hold([&] {
     std::int32_t id1 = 0, id2 = 0, new_type = 0;
-    int rc = user_key().get_type_ids(id1, id2, new_type, KeyPath);
+    int rc = KeyHold::commands().get_type_ids(id1, id2, new_type, KeyPath);
     if (rc == 0) *type = new_type;
     return rc;
   });

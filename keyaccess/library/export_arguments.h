@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "keyaccess/hex_forms.h"
-#include "keyaccess/key_transport.h"
-#include "keyaccess/piece_decipherer.h"
+#include "keycore/hex_forms.h"
+#include "keycore/key_transport.h"
+#include "keycore/piece_decipherer.h"
 
 namespace qorv_ex {
 

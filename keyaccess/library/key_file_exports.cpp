@@ -7,9 +7,9 @@
 #include "export_arguments.h"
 #include "key_file_walks.h"
 #include "key_memory.h"
-#include "keyaccess/decipher_codes.h"
-#include "keyaccess/key_files.h"
-#include "keyaccess/memory_strings.h"
+#include "keycore/result_codes.h"
+#include "keycore/key_files.h"
+#include "keycore/memory_strings.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
@@ -25,7 +25,7 @@ int decipher_folder(const keyaccess::CipherKey& key, const std::string& folder, 
   UserKeyDecipherer decipherer(key_path);
   const keyaccess::KeyVersionQuery query_version = [key_path](std::int32_t& version) {
     std::int32_t id = 0;
-    return hold_key([&] { return user_key().get_id_version(id, version, key_path); });
+    return KeyHold::hold([&] { return KeyHold::commands().get_id_version(id, version, key_path); });
   };
   return keyaccess::decipher_key_folder_tree(decipherer, key, folder, query_version,
                                              keyaccess::OutputPolicy{}, admit);

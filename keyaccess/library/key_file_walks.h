@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "keyaccess/key_files.h"
+#include "keycore/key_files.h"
 
 namespace qorv_ex {
 

@@ -6,11 +6,11 @@
 namespace qorv_ex {
 
 int read_memory_byte(std::uint8_t& value, std::int16_t address, const char* key_path) {
-  return hold_key([&] { return user_key().read_byte(value, address, key_path); });
+  return KeyHold::hold([&] { return KeyHold::commands().read_byte(value, address, key_path); });
 }
 
 int write_memory_byte(std::uint8_t value, std::int16_t address, const char* key_path) {
-  return hold_key([&] { return user_key().write_byte(value, address, key_path); });
+  return KeyHold::hold([&] { return KeyHold::commands().write_byte(value, address, key_path); });
 }
 
 keyaccess::ReadKeyByte memory_byte_reader(const char* key_path) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "keyaccess/memory_strings.h"
+#include "keycore/memory_strings.h"
 
 namespace qorv_ex {
 

@@ -1,29 +1,15 @@
-// Module-wide state of the key-access library and the frame every key export follows:
-// forward to the LAN server when the process is its client, otherwise hold the key lock
-// around the export's device commands.
+// The key-access library's process-wide state: the user-key hold that its exports share
+// (the user-key lock, and the user key's commands over HID).
 #pragma once
-#include "keyaccess/user_key_commands.h"
-#include "platform/named_lock.h"
+#include "keycore/key_transport.h"
+#include "keycore/user_key_hold.h"
 
 namespace qorv_ex {
 
-platform::NamedLock& key_lock();
-keyaccess::UserKeyCommands& user_key();
-
-// Runs f with the key lock held and returns its code; nothing runs, and the code says so,
-// when the lock cannot be taken.
-template <class F>
-int hold_key(F&& f) {
-  return platform::with_named_lock(key_lock(), std::forward<F>(f));
-}
-
-// Issues a device command up to three times while it fails; the last code stands.
-template <class F>
-int with_tries(F&& f) {
-  int rc = 0;
-  for (int attempt = 0; attempt < 3; ++attempt)
-    if ((rc = f()) == 0) break;
-  return rc;
-}
+// The library as owner of its user-key hold: keys are reached through hidapi.
+struct LibraryKeyOwner {
+  static keyaccess::KeyTransport& transport();
+};
+using KeyHold = keyaccess::UserKeyHold<LibraryKeyOwner>;
 
 }  // namespace qorv_ex

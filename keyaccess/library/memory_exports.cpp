@@ -52,7 +52,7 @@ QORV_EXPORT int IsShare(std::uint8_t* A, std::uint8_t* B, std::uint8_t* C, std::
     return lan::forward(lan::Code::IsShare, {*A, *B, *C, *D},
                         {lan::Out::byte(A), lan::Out::byte(B), lan::Out::byte(C), lan::Out::byte(D)});
   keyaccess::KeyRegisters registers;
-  const int rc = hold_key([&] { return user_key().read_last_result(registers, KeyPath); });
+  const int rc = KeyHold::hold([&] { return KeyHold::commands().read_last_result(registers, KeyPath); });
   if (rc == 0) {
     *A = registers.a;
     *B = registers.b;

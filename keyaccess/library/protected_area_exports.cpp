@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "export_arguments.h"
-#include "keyaccess/memory_strings.h"
-#include "keyaccess/protected_area.h"
+#include "keycore/memory_strings.h"
+#include "keycore/protected_area.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
@@ -18,8 +18,8 @@ int set_key_password(const char* old1, const char* old2, const char* new1, const
                      const char* key_path, int password_address) {
   const keyaccess::CipherKey old_password = key_of(old1, old2);
   const keyaccess::CipherKey new_password = key_of(new1, new2);
-  return hold_key([&] {
-    return keyaccess::change_protected_password(user_key(), old_password.data(), new_password.data(),
+  return KeyHold::hold([&] {
+    return keyaccess::change_protected_password(KeyHold::commands(), old_password.data(), new_password.data(),
                                                 low16(password_address), key_path);
   });
 }
@@ -33,8 +33,8 @@ int read_area(std::uint8_t* out, std::int16_t addr, std::int16_t len, const char
   if (int rc = keyaccess::check_protected_range(addr, len)) return rc;
   const keyaccess::CipherKey password = key_of(h1, h2);
   if (len <= 0) return 0;
-  return hold_key([&] {
-    return keyaccess::read_protected_area(user_key(), out, addr, len, password.data(), key_path);
+  return KeyHold::hold([&] {
+    return keyaccess::read_protected_area(KeyHold::commands(), out, addr, len, password.data(), key_path);
   });
 }
 
@@ -43,8 +43,8 @@ int write_area(const std::uint8_t* data, std::int16_t addr, std::int16_t len, co
   if (int rc = keyaccess::check_protected_range(addr, len)) return rc;
   const keyaccess::CipherKey password = key_of(h1, h2);
   if (len <= 0) return 0;
-  return hold_key([&] {
-    return keyaccess::write_protected_area(user_key(), data, addr, len, password.data(), key_path);
+  return KeyHold::hold([&] {
+    return keyaccess::write_protected_area(KeyHold::commands(), data, addr, len, password.data(), key_path);
   });
 }
 

@@ -2,14 +2,14 @@
 // CalculateEx, CalculateEx_2, CalculateEx_3.
 #include <span>
 
-#include "keyaccess/runs/block_runner.h"
-#include "keyaccess/runs/compiled_file_runs.h"
-#include "keyaccess/runs/key_holds.h"
-#include "keyaccess/runs/plain_file_runs.h"
-#include "keyaccess/runs/register_args.h"
-#include "keyaccess/runs/run_codes.h"
-#include "keyaccess/runs/stored_decode_key.h"
-#include "keyaccess/runs/user_key_block_key.h"
+#include "keycore/runs/block_runner.h"
+#include "keycore/runs/compiled_file_runs.h"
+#include "keycore/runs/key_holds.h"
+#include "keycore/runs/plain_file_runs.h"
+#include "keycore/runs/register_args.h"
+#include "keycore/result_codes.h"
+#include "keycore/runs/stored_decode_key.h"
+#include "keycore/runs/user_key_block_key.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kBadPointer = keyaccess::kNoKey;
 
 runs::UserKeyBlockKey block_key(const char* key_path) {
-  return runs::UserKeyBlockKey(user_key(), key_lock(), key_path);
+  return runs::UserKeyBlockKey(KeyHold::commands(), KeyHold::lock(), key_path);
 }
 
 runs::InputFile program_file(const char* name) { return runs::InputFile::open_in_program_folder(name); }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "export_arguments.h"
-#include "keyaccess/runs/key_holds.h"
-#include "keyaccess/runs/user_key_block_key.h"
-#include "keyaccess/text_runs.h"
+#include "keycore/runs/key_holds.h"
+#include "keycore/runs/user_key_block_key.h"
+#include "keycore/text_runs.h"
 #include "lan/client_branch.h"
 #include "library_state.h"
 #include "platform/export.h"
@@ -23,7 +23,7 @@ constexpr std::size_t caller_text_buffer = keyaccess::kCallerTextResultLimit + 1
 
 // Each character's run in its own hold, issued once, on the first key found.
 int run_on_first_key(const std::uint8_t* block, keyaccess::KeyRegisters& registers) {
-  keyaccess::runs::UserKeyBlockKey key(user_key(), key_lock(), "");
+  keyaccess::runs::UserKeyBlockKey key(KeyHold::commands(), KeyHold::lock(), "");
   return keyaccess::runs::run_block_held(key, block, registers, keyaccess::runs::Tries::Once);
 }
 

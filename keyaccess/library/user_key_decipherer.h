@@ -1,7 +1,7 @@
 // DecipherPiece: one 8-byte piece through the user key's decipher command, under its own
 // hold of the key lock, tried up to three times.
 #pragma once
-#include "keyaccess/piece_decipherer.h"
+#include "keycore/piece_decipherer.h"
 
 namespace qorv_ex {
 

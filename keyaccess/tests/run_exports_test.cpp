@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "keyaccess/hex_forms.h"
+#include "keycore/hex_forms.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "qorv_ex.h"
@@ -120,7 +120,7 @@ TEST_F(RunExports, CompiledSetsRunAsInSoftware) {
 }
 
 TEST_F(RunExports, NamesInGbkFindTheirFiles) {
-  // A program written for the original platform passes its names in GBK; the files are
+  // A program written for Windows passes its names in GBK; the files are
   // named in UTF-8 here.
   std::filesystem::create_directory(file("加密工程"));
   const auto placed = write_sets("加密工程/工程.Exp", {kStraight}, true);

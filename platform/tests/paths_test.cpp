@@ -19,7 +19,7 @@ TEST(Paths, AbsoluteNamesAndResolution) {
       {"/var/set.Exp", true, "/var/set.Exp"},
       {"C:\\data\\set.Exp", true, "C:/data/set.Exp"},
       {"", false, "/prog/"},
-      // Names that are not UTF-8 are GBK, as programs written for the original platform
+      // Names that are not UTF-8 are GBK, as programs written for Windows
       // pass them; the second byte of a GBK character may be that of a backslash.
       {"\xB9\xA4\xB3\xCC\\set.Exp", false, "/prog/工程/set.Exp"},
       {"\x95\x5C.Exp", false, "/prog/昞.Exp"},

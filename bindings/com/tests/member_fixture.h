@@ -6,7 +6,7 @@
 
 #include "fake_compiler.h"
 #include "fake_master_key.h"
-#include "keyaccess/hex/hex_text.h"
+#include "keycore/hex/hex_text.h"
 #include "module_state.h"
 #include "services.h"
 

@@ -2,10 +2,10 @@
 
 #include "code_buffer.h"
 #include "code_runs.h"
-#include "keyaccess/data_decipher.h"
-#include "keyaccess/hex_forms.h"
-#include "keyaccess/runs/key_holds.h"
-#include "keyaccess/user_key_commands.h"
+#include "keycore/data_decipher.h"
+#include "keycore/hex_forms.h"
+#include "keycore/runs/key_holds.h"
+#include "keycore/user_key_commands.h"
 
 namespace jbelmarex {
 

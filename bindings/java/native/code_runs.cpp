@@ -1,10 +1,10 @@
 #include "code_runs.h"
 
 #include "code_buffer.h"
-#include "keyaccess/runs/block_runner.h"
-#include "keyaccess/runs/compiled_file_runs.h"
-#include "keyaccess/runs/run_codes.h"
-#include "keyaccess/runs/stored_decode_key.h"
+#include "keycore/runs/block_runner.h"
+#include "keycore/runs/compiled_file_runs.h"
+#include "keycore/result_codes.h"
+#include "keycore/runs/stored_decode_key.h"
 #include "module_state.h"
 #include "watched_block_key.h"
 
@@ -13,7 +13,7 @@ namespace jbelmarex {
 namespace runs = keyaccess::runs;
 
 runs::UserKeyBlockKey block_key(const std::string& key_path) {
-  return runs::UserKeyBlockKey(user_key(), key_lock(), key_path.c_str());
+  return runs::UserKeyBlockKey(KeyHold::commands(), KeyHold::lock(), key_path.c_str());
 }
 
 int run_compiled_file(const std::string& code_file, std::uint16_t offset, std::uint16_t length,

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "keyaccess/runs/user_key_block_key.h"
-#include "keyaccess/user_key_commands.h"
+#include "keycore/runs/user_key_block_key.h"
+#include "keycore/user_key_commands.h"
 
 namespace jbelmarex {
 

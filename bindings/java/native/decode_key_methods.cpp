@@ -1,17 +1,17 @@
 #include "decode_key_methods.h"
 
-#include "keyaccess/runs/decode_key.h"
-#include "keyaccess/runs/stored_decode_key.h"
+#include "keycore/runs/decode_key.h"
+#include "keycore/runs/stored_decode_key.h"
 #include "module_state.h"
 
 namespace jbelmarex {
 
 int read_stored_decode_key(const std::string& key_path) {
   DecodeKey key = keyaccess::runs::stored_decode_key();
-  const int rc = hold_key([&] {
+  const int rc = KeyHold::hold([&] {
     return keyaccess::runs::load_decode_key(
         [&](std::int16_t address, std::uint8_t& value) {
-          return user_key().read_byte(value, address, key_path.c_str());
+          return KeyHold::commands().read_byte(value, address, key_path.c_str());
         },
         key);
   });

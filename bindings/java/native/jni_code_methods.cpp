@@ -1,7 +1,7 @@
 // Native methods of com.tarnwick.jbelmarex: the code buffer and the registers of the last run.
 #include "code_buffer.h"
 #include "com_tarnwick_jbelmarex.h"
-#include "keyaccess/user_key_commands.h"
+#include "keycore/user_key_commands.h"
 #include "module_state.h"
 
 using namespace jbelmarex;

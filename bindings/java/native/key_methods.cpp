@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "jbelmarex/key_finder.h"
-#include "keyaccess/memory_strings.h"
+#include "keycore/memory_strings.h"
+#include "keycore/result_codes.h"
 #include "module_state.h"
 
 namespace jbelmarex {
@@ -14,18 +15,18 @@ namespace {
 std::int16_t address16(std::int64_t address) { return std::int16_t(address); }
 
 int read_one(std::uint8_t& value, std::int64_t address, const std::string& key_path) {
-  return hold_key([&] { return user_key().read_byte(value, address16(address), key_path.c_str()); });
+  return KeyHold::hold([&] { return KeyHold::commands().read_byte(value, address16(address), key_path.c_str()); });
 }
 
 int write_one(std::uint8_t value, std::int64_t address, const std::string& key_path) {
-  return hold_key([&] { return user_key().write_byte(value, address16(address), key_path.c_str()); });
+  return KeyHold::hold([&] { return KeyHold::commands().write_byte(value, address16(address), key_path.c_str()); });
 }
 
 }  // namespace
 
 std::string find_port(int index) {
   std::string path;
-  set_last_error(hold_key([&] {
+  set_last_error(KeyHold::hold([&] {
     return find_port_by_index(keyaccess::user_key_identifiers(), index, path);
   }));
   return path;
@@ -35,7 +36,7 @@ namespace {
 
 int identity(const std::string& key_path, bool want_id) {
   std::int32_t id = 0, version = 0;
-  const int rc = hold_key([&] { return user_key().get_id_version(id, version, key_path.c_str()); });
+  const int rc = KeyHold::hold([&] { return KeyHold::commands().get_id_version(id, version, key_path.c_str()); });
   set_last_error(rc);
   if (rc != 0) return rc;
   return want_id ? id : version;
@@ -62,7 +63,7 @@ int write_byte(int value, int address, const std::string& key_path) {
 std::string read_string(int start, int length, const std::string& key_path) {
   const std::int64_t end = std::int64_t(start) + length;
   if (end > kStringMemoryEnd) {
-    set_last_error(kStringRangeTooLong);
+    set_last_error(keyaccess::kStringOutOfRange);
     return {};
   }
   // LastError changes with each byte read; a range of no bytes leaves it as it was.
@@ -80,7 +81,7 @@ std::string read_string(int start, int length, const std::string& key_path) {
 int write_string(const std::string& text, int start, const std::string& key_path) {
   const int length = int(std::strlen(text.c_str()));
   if (std::int64_t(start) + length > kStringMemoryEnd) {
-    set_last_error(kStringRangeTooLong);
+    set_last_error(keyaccess::kStringOutOfRange);
     return length;
   }
   const int rc = keyaccess::write_memory_string(

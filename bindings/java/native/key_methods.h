@@ -8,7 +8,6 @@ namespace jbelmarex {
 
 // The string methods reach memory bytes up to 494: their range ends before this address.
 inline constexpr int kStringMemoryEnd = 495;
-inline constexpr int kStringRangeTooLong = -47;
 
 // The path of the index-th user key, or the empty text.
 std::string find_port(int index);

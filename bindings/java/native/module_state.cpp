@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "jbelmarex/java_key_access.h"
-#include "keyaccess/hid_key_transport.h"
+#include "keycore/hid_key_transport.h"
 
 namespace jbelmarex {
 
@@ -12,20 +12,14 @@ namespace {
 std::atomic<int> g_last_error{0};
 
 // The key lock exists from load to unload.
-__attribute__((constructor)) void on_load() { key_lock(); }
+__attribute__((constructor)) void on_load() { KeyHold::lock(); }
 
 }  // namespace
 
-platform::NamedLock& key_lock() {
-  static platform::NamedLock lock(platform::kUserKeyLockName);
-  return lock;
-}
-
-keyaccess::UserKeyCommands& user_key() {
+keyaccess::KeyTransport& BindingKeyOwner::transport() {
   static keyaccess::HidKeyTransport transport(
       std::make_unique<JavaKeyAccess>(keyaccess::user_key_identifiers()));
-  static keyaccess::UserKeyCommands commands(transport);
-  return commands;
+  return transport;
 }
 
 int last_error() { return g_last_error.load(); }

@@ -1,7 +1,7 @@
 // A BlockKey that passes everything on and remembers whether a block was sent to run, so a
 // caller can tell a set that failed before its run from one that failed while running.
 #pragma once
-#include "keyaccess/runs/block_key.h"
+#include "keycore/runs/block_key.h"
 
 namespace jbelmarex {
 

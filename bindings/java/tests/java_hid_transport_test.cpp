@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "jbelmarex/key_finder.h"
-#include "keyaccess/key_discovery.h"
-#include "keyaccess/user_key_commands.h"
+#include "keycore/key_discovery.h"
+#include "keycore/user_key_commands.h"
 #include "platform/registry.h"
 #include "qorv/key_ids.h"
 #include "testsupport/sim_keys.h"

@@ -25,6 +25,7 @@
 #include "lan/protocol.h"
 #include "lan/server_handlers.h"
 #include "lan/server_session.h"
+#include "library/served_library_exports.h"
 #include "qorv_ex.h"
 
 using namespace qorv_ex::lan;
@@ -149,6 +150,7 @@ void set_up() {
   ::setenv("KEYSIM_DIR", w.keys.c_str(), 1);
   w.context.served_key_path = keysim::kPathPrefix + std::string(kServedKey);
   w.context.max_blocks = 16;
+  w.context.exports = &qorv_ex::served_library_exports();
   w.first = keysim::make_user_key(0x0F1257, keysim::kUserKeyVersion, keysim::kJumpKeyType);
   keysim::provision_custom_key(w.first, 0x11223344, 0x55667788);
   w.served = keysim::make_user_key(0x5E4E5, keysim::kUserKeyVersion, keysim::kClockKeyType);

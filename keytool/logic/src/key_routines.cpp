@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "keycore/result_codes.h"
 #include "keytool/compiler_control.h"
 #include "keytool/key_access.h"
 #include "keytool/prompt.h"
@@ -10,7 +11,6 @@
 namespace keytool {
 namespace {
 
-constexpr std::int32_t kNoKey = -92;
 constexpr std::int32_t kEmptyText = -46;
 constexpr std::int32_t kProbeNotRead = -10001;
 constexpr std::int32_t kOldValueNotRead = -10002;
@@ -35,7 +35,7 @@ bool RequireUserKey(KeyAccess& keys, UserPrompt& prompt, const std::string& key_
   std::int32_t id = 0;
   std::int32_t found = 0;
   if (keys.GetIDVersion(id, found) != 0 || found != version) {
-    ShowError(prompt, kNoKey);
+    ShowError(prompt, keyaccess::kNoKey);
     return false;
   }
   if (id_out) *id_out = id;

@@ -26,7 +26,8 @@ class GeneratedC : public testing::GeneratedCode {
     const std::string log = project.file(program + ".log");
     std::vector<std::string> command = {C_COMPILER, "-std=c11", "-Wall", "-Wextra", "-Werror"};
     for (const std::string& flag : Words(SANITIZE_FLAGS)) command.push_back(flag);
-    command.insert(command.end(), {"-I" QORV_EX_INCLUDE_DIR, "-I" CHECK_PROGRAMS_DIR, "-I" + project.path()});
+    command.insert(command.end(), {"-I" QORV_EX_INCLUDE_DIR, "-I" QORV_EX_COMMON_INCLUDE_DIR,
+                                   "-I" CHECK_PROGRAMS_DIR, "-I" + project.path()});
     command.insert(command.end(), sources.begin(), sources.end());
     command.insert(command.end(), {"-L" QORV_EX_LIBRARY_DIR, "-lqorv_ex", "-Wl,-rpath," QORV_EX_LIBRARY_DIR, "-o",
                                    project.file(program)});
@@ -89,7 +90,7 @@ class GeneratedCForAChineseProject : public GeneratedC {
 
 TEST_F(GeneratedCForAChineseProject, ProgramsFindTheirCompiledFile) {
   // The compiled file's name reaches the code as keytool writes the source, in GBK, as a
-  // program written for the original platform passes it.
+  // program written for Windows passes it.
   std::vector<std::string> generated;
   for (const std::string& function : kFunctions) {
     Generate(function);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <regex>
+#include <set>
+#include <string>
 
 #include "fake_controls.h"
 #include "keytool/prompt.h"
@@ -46,24 +51,53 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{-1092, kDefault + "-1092"},
         TextCase{-2147483647 - 1, kDefault + "-2147483648"}));
 
-TEST(ErrorTexts, EveryTableCodeHasItsOwnTextEndingInItsCode) {
-  const std::int32_t codes[] = {
-      -1, -2, -11, -20, -32, -46, -47, -55, -77, -81, -82, -83, -87, -88, -89, -92, -93,
-      -94, -95, -101, -102, -103, -104, -128, -160, -174, -175, -192, -193, -196, -197, -198,
-      -199, -201, -203, -204, -205, -206, -213, -257, -555, -557, -1001, -1046, -1102, -1103,
-      -1104, -1105, -1161, -10001, -10002, -10004, -10005, -10006, -10009, -10010, -10012,
-      -10013, -10014, -10018, -10022, -10023, -10025, -10026, -10027, -10092, -10192, -10292,
-      // the half-changed password, the compiler's refusals of oversized input, the master-key
-      // lock that cannot be opened
-      -34, -976, -977, -978, -979, -161};
-  EXPECT_EQ(std::size(codes) + 1, 75u);  // with -10007
-  for (std::int32_t code : codes) {
-    const std::string text = ErrorText(code);
-    const std::string ending = "返回码：" + std::to_string(code);
-    EXPECT_EQ(text.rfind(kDefault, 0), std::string::npos) << code;
-    ASSERT_GE(text.size(), ending.size()) << code;
-    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << code;
+// Every code that the key-access library (with the Java binding and the shared core), the
+// master-key library, the compiler and the compiler library can hand to keytool, read from
+// their headers of result codes. LAN sharing's codes are left out, as keytool is neither a
+// LAN client nor a server, and so are the earlier library's and the COM server's own lists,
+// whose codes keytool never receives.
+std::set<std::int32_t> LibraryCodes() {
+  std::set<std::int32_t> codes;
+  const std::regex code(R"(constexpr int k\w+ = (-\d+);)");
+  for (const char* header : {KEY_ACCESS_RESULT_CODES, MASTER_KEY_RESULT_CODES}) {
+    std::ifstream in(header);
+    EXPECT_TRUE(in) << header;
+    std::string line;
+    while (std::getline(in, line) && line.find("namespace qorv_ex::lan") == std::string::npos) {
+      std::smatch match;
+      if (std::regex_search(line, match, code)) codes.insert(std::stoi(match[1]));
+    }
   }
+  return codes;
+}
+
+void ExpectOwnTextEndingInCode(std::int32_t code) {
+  const std::string text = ErrorText(code);
+  const std::string ending = "返回码：" + std::to_string(code);
+  EXPECT_EQ(text.rfind(kDefault, 0), std::string::npos) << code;
+  ASSERT_GE(text.size(), ending.size()) << code;
+  EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << code;
+}
+
+TEST(ErrorTexts, EveryLibraryCodeHasItsOwnTextEndingInItsCode) {
+  const std::set<std::int32_t> codes = LibraryCodes();
+  EXPECT_GE(codes.size(), 40u);  // both headers were read
+  for (std::int32_t code : codes) ExpectOwnTextEndingInCode(code);
+}
+
+TEST(ErrorTexts, EveryTableCodeHasItsOwnTextEndingInItsCode) {
+  // The table's codes that no library header lists: keytool's own, and those of the
+  // original keys' drivers and memory blocks.
+  const std::int32_t others[] = {-1,     -2,     -55,    -88,    -89,    -104,   -128,   -192,   -193,
+                                 -196,   -197,   -198,   -199,   -257,   -1046,  -1102,  -1103,  -1104,
+                                 -1105,  -10001, -10002, -10004, -10005, -10006, -10009, -10010, -10012,
+                                 -10013, -10014, -10018, -10022, -10023, -10025, -10026, -10027,
+                                 -10028, -10092, -10192, -10292};
+  std::set<std::int32_t> codes = LibraryCodes();
+  codes.insert(std::begin(others), std::end(others));
+  codes.erase(0);
+  EXPECT_EQ(codes.size() + 1, 84u);  // with -10007, the whole table
+  for (std::int32_t code : codes) ExpectOwnTextEndingInCode(code);
 }
 
 TEST(ErrorTexts, ShowErrorUsesAWarningBox) {

@@ -1,6 +1,6 @@
 #include "masterkey/compiler/compiler_message.h"
 
-#include "masterkey/compiler/result_codes.h"
+#include "masterkey/result_codes.h"
 #include "platform/gbk_text.h"
 
 namespace masterkey::compiler {

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "masterkey/compiler/instruction_code.h"
-#include "masterkey/compiler/result_codes.h"
+#include "masterkey/result_codes.h"
 
 namespace masterkey::compiler {
 namespace {

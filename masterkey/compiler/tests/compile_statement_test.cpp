@@ -1,4 +1,4 @@
-// One table of statements: the documented examples, then the dispatch order and the operand
+// One table of statements: one of each statement form, then the dispatch order and the operand
 // pieces at their edges. Random bits are masked out here; random_bytes_test fixes them.
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "masterkey/compiler/compiler_message.h"
-#include "masterkey/compiler/result_codes.h"
+#include "masterkey/result_codes.h"
 
 namespace masterkey::compiler {
 namespace {

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "masterkey/result_codes.h"
+
 namespace host_9q {
 
 // Returned for a missing text, output or code pointer.
-inline constexpr int kEmptyArgument = -46;
+using masterkey::kEmptyArgument;
 
 // Statement numbers and lengths are 64-bit inside; the exports hand out 32-bit values.
 inline std::int32_t to_int32(std::int64_t value) {

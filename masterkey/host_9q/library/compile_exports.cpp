@@ -10,7 +10,7 @@
 #include "host_9q.h"
 #include "masterkey/compiler/compiled_length.h"
 #include "masterkey/compiler/module_compiler.h"
-#include "masterkey/compiler/result_codes.h"
+#include "masterkey/result_codes.h"
 #include "masterkey/master_key_session.h"
 #include "platform/export.h"
 

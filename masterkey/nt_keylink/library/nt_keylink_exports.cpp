@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <span>
 
-#include "keyaccess/hid_key_transport.h"
+#include "keycore/hid_key_transport.h"
 #include "masterkey/master_key_commands.h"
+#include "masterkey/result_codes.h"
 #include "nt_keylink.h"
 #include "platform/export.h"
 
 namespace {
 
 // Returned for a missing output or data pointer.
-constexpr int kEmptyArgument = -46;
+using masterkey::kEmptyArgument;
 
 masterkey::MasterKeyCommands& master_key() {
   // The master key has no registry fallback: only the device list finds it.

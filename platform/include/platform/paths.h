@@ -24,7 +24,7 @@ bool is_absolute_name(std::string_view name);
 std::string to_native_separators(std::string_view name);
 // A file or folder name as a program hands it to the libraries, named as files are named
 // here (UTF-8): a name that is valid UTF-8 stays as it is; any other is GBK, the code page
-// in which programs written for the original platform pass their names. Then "\" becomes
+// in which programs written for Windows pass their names. Then "\" becomes
 // "/". Relative names stay relative.
 std::string native_file_name(std::string_view name);
 // Absolute names unchanged (separators converted when they hold ":\"); relative names

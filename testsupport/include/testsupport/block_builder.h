@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keyaccess/user_key_commands.h"
+#include "keycore/user_key_commands.h"
 #include "keysim/block_runner.h"
 #include "testsupport/master_key_cipher.h"
 

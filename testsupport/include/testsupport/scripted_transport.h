@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keyaccess/key_transport.h"
+#include "keycore/key_transport.h"
 
 namespace testsupport {
 

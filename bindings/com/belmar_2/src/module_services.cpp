@@ -1,7 +1,7 @@
 // The services of this library: the built-in compiler, the master key through NT_KEYLINK
 // and the shared hexadecimal reader.
 #include "builtin_compiler.h"
-#include "keyaccess/hex/hex_text.h"
+#include "keycore/hex/hex_text.h"
 #include "services.h"
 #include "session_master_key.h"
 

@@ -1,6 +1,6 @@
 // Results of the members (16-bit, carried in the [out, retval] value).
 #pragma once
-#include "masterkey/compiler/result_codes.h"
+#include "masterkey/result_codes.h"
 
 namespace belmar_2::result {
 

@@ -1,7 +1,7 @@
 // The fakes plugged into a server library for client tests.
 #include "fake_compiler.h"
 #include "fake_master_key.h"
-#include "keyaccess/hex/hex_text.h"
+#include "keycore/hex/hex_text.h"
 #include "services.h"
 
 namespace belmar_2 {

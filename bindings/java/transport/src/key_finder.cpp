@@ -1,7 +1,7 @@
 #include "jbelmarex/key_finder.h"
 
-#include "keyaccess/key_discovery.h"
-#include "keyaccess/key_transport.h"
+#include "keycore/key_discovery.h"
+#include "keycore/key_transport.h"
 #include "platform/registry.h"
 
 namespace jbelmarex {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "lan/lan_texts.h"
 #include "platform/codepage.h"
 #include "platform/message.h"
-#include "qorv_ex.h"
 #include "testsupport/poll.h"
 #include "testsupport/scratch_dir.h"
 
@@ -30,10 +29,10 @@ class NetLog : public ::testing::Test {
     ASSERT_TRUE(::getcwd(here, sizeof here));
     old_cwd_ = here;
     ASSERT_EQ(::chdir(folder_.path().c_str()), 0);
-    SetInfoMode(2);
+    set_info_mode(2);
   }
   void TearDown() override {
-    SetInfoMode(2);
+    set_info_mode(2);
     [[maybe_unused]] int rc = ::chdir(old_cwd_.c_str());
   }
   std::string log() const { return folder_.read_file(kLogFileName); }
@@ -89,10 +88,10 @@ TEST_F(NetLog, ReportsAreShownOnlyWhenMessageBoxesAreOn) {
   testsupport::ScopedEnv messages("QORV_MESSAGE_LOG", folder_.file("messages.txt"));
   store_socket_error(ECONNREFUSED);
   report_socket_error("connect");
-  EXPECT_EQ(SetInfoMode(0), 0);
+  EXPECT_EQ(set_info_mode(0), 0);
   report_socket_error("connect");
-  EXPECT_EQ(SetInfoMode(1), 1);
-  EXPECT_EQ(GetInfoMode(), 1);
+  EXPECT_EQ(set_info_mode(1), 1);
+  EXPECT_EQ(get_info_mode(), 1);
   report_socket_error("connect");
   // The box comes from a thread of its own; wait for it, within bounds.
   std::string shown;
@@ -112,7 +111,7 @@ TEST_F(NetLog, ReportsAreShownAsPlainBoxesUnderTheirShortText) {
     shown->messages.push_back(m);
     return platform::Answer::Cancel;
   });
-  SetInfoMode(1);
+  set_info_mode(1);
   store_socket_error(ECONNREFUSED);
   report_socket_error("connect");
   std::vector<platform::Message> seen;
@@ -131,12 +130,12 @@ TEST_F(NetLog, ReportsAreShownAsPlainBoxesUnderTheirShortText) {
 TEST_F(NetLog, TheLastErrorAndItsText) {
   store_socket_error(ETIMEDOUT);
   char text[250];
-  EXPECT_EQ(GetConnectLastError(text), ETIMEDOUT);
+  EXPECT_EQ(connect_last_error(text), ETIMEDOUT);
   EXPECT_STREQ(text, "Connection timed out");
   store_socket_error(99999);
-  EXPECT_EQ(GetConnectLastError(text), 99999);
+  EXPECT_EQ(connect_last_error(text), 99999);
   EXPECT_STREQ(text, "");
-  EXPECT_EQ(GetConnectLastError(nullptr), 99999);
+  EXPECT_EQ(connect_last_error(nullptr), 99999);
 }
 
 }  // namespace

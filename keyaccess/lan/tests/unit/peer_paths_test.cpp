@@ -42,7 +42,7 @@ TEST_F(PeerPaths, RelativeNamesStayInTheFolder) {
   EXPECT_EQ(confine(""), program());
   EXPECT_EQ(confine("to_sub\\b.9q"), program() + "/to_sub/b.9q");  // a link that stays inside
   EXPECT_EQ(confine("sub/up/a.Exp"), program() + "/sub/up/a.Exp");
-  // A peer's program written for the original platform names its files in GBK.
+  // A peer's program written for Windows names its files in GBK.
   EXPECT_EQ(confine("sub\\\xB9\xA4\xB3\xCC.Exp"), program() + "/sub/工程.Exp");
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
-#include "qorv_ex.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -14,7 +13,7 @@ namespace registry = platform::registry;
 
 class PortOverride : public ::testing::Test {
  protected:
-  void TearDown() override { SetPortByReg(0); }
+  void TearDown() override { set_port_override(0); }
   void set(const registry::Value& value) {
     ASSERT_TRUE(registry::set_value(registry::Hive::CurrentUser, kPortOverrideKey, kPortOverrideValue, value));
   }
@@ -25,7 +24,7 @@ class PortOverride : public ::testing::Test {
 TEST_F(PortOverride, OnlyWhenEnabledAndOnlyValuesOfFourBytesOrLess) {
   set(std::uint32_t(4000));
   EXPECT_EQ(ReadPortOverride(3001), 3001);  // not enabled
-  EXPECT_EQ(SetPortByReg(7), 7);
+  EXPECT_EQ(set_port_override(7), 7);
   EXPECT_EQ(ReadPortOverride(3001), 4000);
   set(registry::Binary{0xA1, 0x0F});
   EXPECT_EQ(ReadPortOverride(3001), 4001);
@@ -35,7 +34,7 @@ TEST_F(PortOverride, OnlyWhenEnabledAndOnlyValuesOfFourBytesOrLess) {
   EXPECT_EQ(ReadPortOverride(3001), 3001);
   ASSERT_TRUE(registry::delete_value(registry::Hive::CurrentUser, kPortOverrideKey, kPortOverrideValue));
   EXPECT_EQ(ReadPortOverride(3001), 3001);
-  EXPECT_EQ(SetPortByReg(0), 0);
+  EXPECT_EQ(set_port_override(0), 0);
   set(std::uint32_t(4000));
   EXPECT_EQ(ReadPortOverride(3001), 3001);
 }

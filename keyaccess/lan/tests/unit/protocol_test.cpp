@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lan/lan_codes.h"
+#include "keycore/result_codes.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const std::uint8_t kZeros[64] = {};
 // Arguments that fit every field: numbers 1, empty texts, zero bytes, lengths of L.
 std::vector<In> plain_args(Code code, std::int32_t length) {
   std::vector<In> in;
-  for (const FieldSpec& f : layout_of(code).request) {
+  for (const FieldLayout& f : layout_of(code).request) {
     switch (f.kind) {
       case FieldKind::Length: in.emplace_back(length); break;
       case FieldKind::Int16:

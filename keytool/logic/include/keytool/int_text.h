@@ -1,6 +1,6 @@
-// The standard string-to-integer conversion of the original tool chain: optional blanks and
-// sign, decimal digits, or hexadecimal digits after "0x"/"0X" (also "$"); 32-bit signed
-// range for decimals, hexadecimal values wrap into it.
+// The one string-to-integer conversion of every number keytool reads (fields, statements,
+// lists): optional blanks and sign, decimal digits, or hexadecimal digits after "0x"/"0X"
+// (also "$"); 32-bit signed range for decimals, hexadecimal values wrap into it.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -6,5 +6,5 @@
 #include "masterkey/compiler/instruction_compiler.h"
 #include "masterkey/compiler/module_compiler.h"
 #include "masterkey/compiler/random_source.h"
-#include "masterkey/compiler/result_codes.h"
+#include "masterkey/result_codes.h"
 #include "masterkey/compiler/simulated_registers.h"

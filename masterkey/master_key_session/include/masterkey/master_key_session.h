@@ -11,12 +11,11 @@
 #include <functional>
 #include <span>
 
+#include "masterkey/result_codes.h"
+
 namespace masterkey {
 
 inline constexpr const char* kMasterKeyLibraryName = "NT_keylink";
-
-inline constexpr int kMasterKeyLibraryMissing = -160;   // NT_KEYLINK cannot be loaded, or lacks an entry
-inline constexpr int kMasterKeyLockUnavailable = -161;  // the master-key lock cannot be taken
 
 // The entries of NT_KEYLINK, as bound by name.
 struct MasterKeyEntries {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "keyaccess/key_transport.h"
+#include "keycore/key_transport.h"
 
 namespace masterkey {
 

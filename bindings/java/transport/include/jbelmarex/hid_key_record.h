@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "keyaccess/hid_key_transport.h"
+#include "keycore/hid_key_transport.h"
 #include "platform/hid.h"
 
 namespace jbelmarex {

@@ -2,8 +2,8 @@
 // the first user key as find_key_device finds it, a path accepted only when it opens as a
 // user key, and the feature reports that the device itself declares.
 #pragma once
-#include "keyaccess/hid_key_transport.h"
-#include "keyaccess/key_identifiers.h"
+#include "keycore/hid_key_transport.h"
+#include "keycore/key_identifiers.h"
 
 namespace jbelmarex {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "jbelmarex/hid_key_record.h"
-#include "keyaccess/key_identifiers.h"
+#include "keycore/key_identifiers.h"
 
 namespace jbelmarex {
 

@@ -12,7 +12,7 @@
 
 #include "masterkey/compiler/instruction_code.h"
 #include "masterkey/compiler/random_source.h"
-#include "masterkey/compiler/result_codes.h"
+#include "masterkey/result_codes.h"
 #include "masterkey/compiler/simulated_registers.h"
 
 namespace masterkey::compiler {

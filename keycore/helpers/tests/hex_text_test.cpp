@@ -1,0 +1,57 @@
+#include "keycore/hex/hex_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "qorv_ex_common.h"
+
+namespace {
+
+TEST(HexToLongTest, ReadsEitherCaseAndCountsOtherCharactersAsZero) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"1a", 26},  {"1A", 26}, {"1G", 16}, {"", 0}, {"123456789", 0x23456789},
+      {"ffffffff", 0xFFFFFFFF}, {"-1", 1}, {"\xc1\xc2", 0}, {"`", 0},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(keyaccess::hex::hex_to_long(text), value) << text;
+}
+
+TEST(ByteArrayToStringTest, WritesTwoLowerCaseDigitsPerByte) {
+  const unsigned char bytes[] = {0x0A, 0xFF};
+  char out[8];
+  std::memset(out, 'x', sizeof out);
+  EXPECT_EQ(ByteArrayToString(bytes, out, 2), 0);
+  EXPECT_STREQ(out, "0aff");
+  EXPECT_EQ(out[5], 'x');
+}
+
+TEST(ByteArrayToStringTest, LengthBelowOneGivesEmptyTextAndTheLength) {
+  for (int len : {0, -3}) {
+    char out[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(ByteArrayToString(nullptr, out, len), len);
+    EXPECT_EQ(out[0], '\0');
+    EXPECT_EQ(out[1], 'x');  // a one-byte buffer suffices
+  }
+}
+
+TEST(StringToByteArrayTest, ReadsPairsAndAnOddEnd) {
+  unsigned char out[4] = {0, 0, 0, 0x55};
+  EXPECT_EQ(StringToByteArray("0AfF", out), 0xFF);
+  EXPECT_EQ(out[0], 0x0A);
+  EXPECT_EQ(out[1], 0xFF);
+  EXPECT_EQ(out[2], 0);
+
+  EXPECT_EQ(StringToByteArray("ABC", out), 0x0C);
+  EXPECT_EQ(out[0], 0xAB);
+  EXPECT_EQ(out[1], 0x0C);
+  EXPECT_EQ(out[3], 0x55);
+}
+
+TEST(StringToByteArrayTest, EmptyTextGivesZeroAndWritesNothing) {
+  unsigned char out[1] = {0x55};
+  EXPECT_EQ(StringToByteArray("", out), 0);
+  EXPECT_EQ(out[0], 0x55);
+  EXPECT_EQ(StringToByteArray(nullptr, out), 0);
+}
+
+}  // namespace
