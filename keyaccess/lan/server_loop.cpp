@@ -118,6 +118,7 @@ void ServerLoop::State::run() {
   std::vector<pollfd> fds;
   std::vector<std::list<Connection>::iterator> owners;
   bool poll_failing = false;
+  bool served = false;  // the last pass read from a client
   while (!stopping.load()) {
     fds.assign({{wake_fd, POLLIN, 0}, {listen_fd, POLLIN, 0}});
     owners.clear();
@@ -128,7 +129,10 @@ void ServerLoop::State::run() {
       fds.push_back({it->fd, events, 0});
       owners.push_back(it);
     }
-    const int ready = ::poll(fds.data(), fds.size(), poll_timeout());
+    // A client that has just been served often asks again at once.
+    const int ready = served ? poll_soon(fds.data(), fds.size(), poll_timeout())
+                             : ::poll(fds.data(), fds.size(), poll_timeout());
+    served = false;
     if (ready < 0 && errno != EINTR) {
       // Reported once in a row; the loop waits a little and tries again.
       if (!poll_failing) report_net_error(texts::kSelectFailed.c_str());
@@ -147,7 +151,10 @@ void ServerLoop::State::run() {
       const short revents = fds[i + 2].revents;
       bool keep = !(revents & POLLNVAL);
       if (keep && (revents & POLLERR)) keep = failed(c, pending_error(c.fd));  // reset by the peer
-      if (keep && (revents & (POLLIN | POLLHUP))) keep = read_from(c);
+      if (keep && (revents & (POLLIN | POLLHUP))) {
+        keep = read_from(c);
+        served = true;
+      }
       // What a read has just queued (an echo, a reply) goes out at once; the socket's
       // buffer nearly always takes it, and poll waits for the rest.
       if (keep && !c.session.output().empty()) keep = write_to(c);

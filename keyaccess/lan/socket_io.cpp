@@ -8,6 +8,14 @@
 
 namespace qorv_ex::lan {
 
+namespace {
+
+// Long enough for a peer on another core to answer a short message, short enough that
+// a peer that is busy costs little.
+constexpr auto kSpin = std::chrono::microseconds(40);
+
+}  // namespace
+
 bool send_all(int fd, const void* data, std::size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -34,9 +42,6 @@ bool receive_all(int fd, void* data, std::size_t size) {
 }
 
 long receive_soon(int fd, void* data, std::size_t size) {
-  // Long enough for a peer on another core to answer a short message, short enough that
-  // a peer that is busy costs little.
-  constexpr auto kSpin = std::chrono::microseconds(40);
   const auto until = std::chrono::steady_clock::now() + kSpin;
   for (;;) {
     const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
@@ -54,6 +59,15 @@ bool receive_all_soon(int fd, void* data, std::size_t size) {
   if (n == 0 || (n < 0 && errno != EAGAIN)) return false;
   const std::size_t taken = n > 0 ? std::size_t(n) : 0;
   return receive_all(fd, static_cast<char*>(data) + taken, size - taken);
+}
+
+int poll_soon(pollfd* fds, nfds_t count, int timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    const int ready = ::poll(fds, count, 0);
+    if (ready != 0) return ready;
+    if (std::chrono::steady_clock::now() >= until) return timeout_ms == 0 ? 0 : ::poll(fds, count, timeout_ms);
+  }
 }
 
 bool close_socket(int fd) { return ::close(fd) == 0; }

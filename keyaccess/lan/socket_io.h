@@ -1,6 +1,8 @@
 // Whole-message sends and receives on a blocking socket. Neither raises SIGPIPE; both
 // retry after signals. On failure errno holds the reason (ECONNRESET when the peer closed).
 #pragma once
+#include <poll.h>
+
 #include <cstddef>
 
 namespace qorv_ex::lan {
@@ -14,6 +16,10 @@ bool receive_all(int fd, void* data, std::size_t size);
 long receive_soon(int fd, void* data, std::size_t size);
 // receive_all, after first taking what comes soon.
 bool receive_all_soon(int fd, void* data, std::size_t size);
+// poll, asked without sleeping for a few microseconds before it waits up to timeout_ms
+// (-1: no limit). A server that has just answered a client often gets that client's next
+// request at once, and then takes it without going to sleep and being woken again.
+int poll_soon(pollfd* fds, nfds_t count, int timeout_ms);
 // Closes a descriptor, retrying nothing (a close that fails has still released it).
 bool close_socket(int fd);
 
