@@ -1,6 +1,7 @@
 #include "lan/client_exchange.h"
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,13 @@ void drop_connection(int fd) {
   set_socket_slot(kNoSocket);
   if (fd != kNoSocket) close_socket(fd);
 }
+
+// A server that has lately answered within this time is waited for without sleeping: for
+// a thread that is put to sleep, waking it costs more than such a wait. A slower server (a
+// real key's exchanges, a distant network) is waited for asleep.
+constexpr auto kReplySpin = std::chrono::microseconds(500);
+// How long the last reply took to come (guarded by exchange_lock).
+std::chrono::steady_clock::duration last_reply_wait{};
 
 int fail(int fd, const char* text) {
   report_failed_call(text);
@@ -48,7 +56,10 @@ int ClientRequest(const std::uint8_t* request, int n, std::uint8_t* reply, int s
   }
   if (!send_all(fd, request, std::size_t(n))) return fail(fd, "Common_send");
   std::vector<std::uint8_t> received(std::size_t(size), 0);
-  if (!receive_all(fd, received.data(), received.size())) return fail(fd, "Common_recv");
+  const auto sent = std::chrono::steady_clock::now();
+  const auto spin = last_reply_wait <= kReplySpin ? kReplySpin : std::chrono::microseconds(0);
+  if (!receive_all_within(fd, received.data(), received.size(), spin)) return fail(fd, "Common_recv");
+  last_reply_wait = std::chrono::steady_clock::now() - sent;
   std::copy(received.begin(), received.end(), reply);
   return 0;
 }

@@ -14,6 +14,18 @@ namespace {
 // a peer that is busy costs little.
 constexpr auto kSpin = std::chrono::microseconds(40);
 
+long receive_spinning(int fd, void* data, std::size_t size, std::chrono::microseconds spin) {
+  const auto until = std::chrono::steady_clock::now() + spin;
+  for (;;) {
+    const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
+    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return long(n);
+    if (std::chrono::steady_clock::now() >= until) {
+      errno = EAGAIN;
+      return -1;
+    }
+  }
+}
+
 }  // namespace
 
 bool send_all(int fd, const void* data, std::size_t size) {
@@ -41,25 +53,18 @@ bool receive_all(int fd, void* data, std::size_t size) {
   return true;
 }
 
-long receive_soon(int fd, void* data, std::size_t size) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
-  for (;;) {
-    const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
-    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return long(n);
-    if (std::chrono::steady_clock::now() >= until) {
-      errno = EAGAIN;
-      return -1;
-    }
-  }
-}
+long receive_soon(int fd, void* data, std::size_t size) { return receive_spinning(fd, data, size, kSpin); }
 
-bool receive_all_soon(int fd, void* data, std::size_t size) {
-  const long n = receive_soon(fd, data, size);
+bool receive_all_within(int fd, void* data, std::size_t size, std::chrono::microseconds spin) {
+  if (size == 0) return true;  // recv would answer 0, which reads as a closed peer
+  const long n = receive_spinning(fd, data, size, spin);
   if (n == 0) errno = ECONNRESET;
   if (n == 0 || (n < 0 && errno != EAGAIN)) return false;
   const std::size_t taken = n > 0 ? std::size_t(n) : 0;
   return receive_all(fd, static_cast<char*>(data) + taken, size - taken);
 }
+
+bool receive_all_soon(int fd, void* data, std::size_t size) { return receive_all_within(fd, data, size, kSpin); }
 
 int poll_soon(pollfd* fds, nfds_t count, int timeout_ms) {
   const auto until = std::chrono::steady_clock::now() + kSpin;

@@ -3,6 +3,7 @@
 #pragma once
 #include <poll.h>
 
+#include <chrono>
 #include <cstddef>
 
 namespace qorv_ex::lan {
@@ -16,6 +17,8 @@ bool receive_all(int fd, void* data, std::size_t size);
 long receive_soon(int fd, void* data, std::size_t size);
 // receive_all, after first taking what comes soon.
 bool receive_all_soon(int fd, void* data, std::size_t size);
+// receive_all, after first asking without sleeping for as long as spin.
+bool receive_all_within(int fd, void* data, std::size_t size, std::chrono::microseconds spin);
 // poll, asked without sleeping for a few microseconds before it waits up to timeout_ms
 // (-1: no limit). A server that has just answered a client often gets that client's next
 // request at once, and then takes it without going to sleep and being woken again.

@@ -51,6 +51,13 @@ TEST(SocketIo, TakesWhatComesAtOnceAndWhatComesLate) {
   EXPECT_TRUE(receive_all_soon(pair.ours, later, 4));
   late.join();
   EXPECT_EQ(std::string(later, 4), "wxyz");
+
+  late = write_later(pair.theirs, "long", 4);
+  EXPECT_TRUE(receive_all_within(pair.ours, later, 4, std::chrono::microseconds(500)));
+  late.join();
+  EXPECT_EQ(std::string(later, 4), "long");
+  // Nothing to take is taken at once, and does not read as a closed peer.
+  EXPECT_TRUE(receive_all_within(pair.ours, later, 0, std::chrono::microseconds(500)));
 }
 
 TEST(SocketIo, PollSoonAnswersAsPollDoes) {
