@@ -29,6 +29,10 @@ constexpr auto kReplySpin = std::chrono::microseconds(500);
 // How long the last reply took to come (guarded by exchange_lock).
 std::chrono::steady_clock::duration last_reply_wait{};
 
+std::chrono::microseconds reply_spin() {
+  return last_reply_wait <= kReplySpin ? kReplySpin : std::chrono::microseconds(0);
+}
+
 int fail(int fd, const char* text) {
   report_failed_call(text);
   drop_connection(fd);
@@ -57,8 +61,7 @@ int ClientRequest(const std::uint8_t* request, int n, std::uint8_t* reply, int s
   if (!send_all(fd, request, std::size_t(n))) return fail(fd, "Common_send");
   std::vector<std::uint8_t> received(std::size_t(size), 0);
   const auto sent = std::chrono::steady_clock::now();
-  const auto spin = last_reply_wait <= kReplySpin ? kReplySpin : std::chrono::microseconds(0);
-  if (!receive_all_within(fd, received.data(), received.size(), spin)) return fail(fd, "Common_recv");
+  if (!receive_all_within(fd, received.data(), received.size(), reply_spin())) return fail(fd, "Common_recv");
   last_reply_wait = std::chrono::steady_clock::now() - sent;
   std::copy(received.begin(), received.end(), reply);
   return 0;

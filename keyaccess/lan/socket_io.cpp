@@ -1,5 +1,6 @@
 #include "lan/socket_io.h"
 
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,7 +15,19 @@ namespace {
 // a peer that is busy costs little.
 constexpr auto kSpin = std::chrono::microseconds(40);
 
+// With one processor, a thread that asks without sleeping keeps the very peer it waits for
+// (a server or client on the same machine) from running: it then waits asleep at once.
+bool runs_on_several_processors() {
+  static const bool several = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+  }();
+  return several;
+}
+
 long receive_spinning(int fd, void* data, std::size_t size, std::chrono::microseconds spin) {
+  if (!runs_on_several_processors()) spin = std::chrono::microseconds(0);
   const auto until = std::chrono::steady_clock::now() + spin;
   for (;;) {
     const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
@@ -67,6 +80,7 @@ bool receive_all_within(int fd, void* data, std::size_t size, std::chrono::micro
 bool receive_all_soon(int fd, void* data, std::size_t size) { return receive_all_within(fd, data, size, kSpin); }
 
 int poll_soon(pollfd* fds, nfds_t count, int timeout_ms) {
+  if (!runs_on_several_processors()) return ::poll(fds, count, timeout_ms);
   const auto until = std::chrono::steady_clock::now() + kSpin;
   for (;;) {
     const int ready = ::poll(fds, count, 0);

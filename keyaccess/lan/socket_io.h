@@ -18,6 +18,7 @@ long receive_soon(int fd, void* data, std::size_t size);
 // receive_all, after first taking what comes soon.
 bool receive_all_soon(int fd, void* data, std::size_t size);
 // receive_all, after first asking without sleeping for as long as spin.
+// None of the waits asks without sleeping when the process may run on one processor only.
 bool receive_all_within(int fd, void* data, std::size_t size, std::chrono::microseconds spin);
 // poll, asked without sleeping for a few microseconds before it waits up to timeout_ms
 // (-1: no limit). A server that has just answered a client often gets that client's next
