@@ -4,7 +4,6 @@
 // those of the compiler's evaluation.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,20 +31,6 @@ std::vector<std::uint8_t> decode_key_source(std::int32_t code1, std::int32_t cod
 
 class Ex3Host9qSets : public ::testing::TestWithParam<InstructionSet> {
  protected:
-  // Compiles and enciphers text and appends it to the compiled file; gives its offset.
-  std::int32_t append_set(const char* text, std::int32_t& length) {
-    std::vector<std::uint8_t> compiled(std::size_t(host.mycount(text)));
-    std::int32_t line = 0;
-    const int rc = host.Enc_UseCodeEx(text, testsupport::kCode1, testsupport::kCode2, compiled.data(),
-                                      std::int32_t(compiled.size()), &line);
-    EXPECT_EQ(rc, 0) << text << ": statement " << line;
-    std::ofstream file(compiled_file, std::ios::binary | std::ios::app);
-    const auto offset = std::int32_t(file.tellp());
-    file.write(reinterpret_cast<const char*>(compiled.data()), std::streamsize(compiled.size()));
-    length = std::int32_t(compiled.size());
-    return offset;
-  }
-
   Drv3Keys keys;
   testsupport::ScratchDir files;
   const std::string compiled_file = files.file("sets.Exp");
@@ -58,8 +43,8 @@ TEST_P(Ex3Host9qSets, RunThroughNtKeydrv3ToTheCompilersRegisters) {
   keys.put_data("user", 0, decode_key_source(testsupport::kCode1, testsupport::kCode2));
 
   std::int32_t length = 0;
-  append_set("d=1,c=2", length);  // another set before this one, as in a compiled file
-  const std::int32_t offset = append_set(GetParam().text, length);
+  host.append_set("d=1,c=2", compiled_file, length);  // another set before this one, as in a compiled file
+  const std::int32_t offset = host.append_set(GetParam().text, compiled_file, length);
 
   ASSERT_EQ(e_Ini(kFactory1, kFactory2, key.c_str()), 0);
   std::uint8_t a = 0, b = 0, c = 0, d = 0;

@@ -4,7 +4,6 @@
 // registers they end with are those of the compiler's evaluation.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,19 +24,6 @@ constexpr std::int32_t kBlockLimit = 2000;
 
 class EndToEndKey : public ::testing::TestWithParam<InstructionSet> {
  protected:
-  // Compiles and enciphers text and appends it to the compiled file; gives its offset.
-  std::int32_t append_set(const char* text, std::int32_t& length) {
-    std::vector<std::uint8_t> compiled(std::size_t(host.mycount(text)));
-    std::int32_t line = 0;
-    const int rc = host.Enc_UseCodeEx(text, kCode1, kCode2, compiled.data(), std::int32_t(compiled.size()), &line);
-    EXPECT_EQ(rc, 0) << text << ": statement " << line;
-    std::ofstream file(compiled_file, std::ios::binary | std::ios::app);
-    const auto offset = std::int32_t(file.tellp());
-    file.write(reinterpret_cast<const char*>(compiled.data()), std::streamsize(compiled.size()));
-    length = std::int32_t(compiled.size());
-    return offset;
-  }
-
   testsupport::SimKeys keys;
   testsupport::ScratchDir runtime;
   testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
@@ -52,8 +38,8 @@ TEST_P(EndToEndKey, TheUserKeysRunGivesTheCompilersRegisters) {
   keys.provision("user", std::uint32_t(kCode1), std::uint32_t(kCode2));
 
   std::int32_t length = 0;
-  append_set("d=1,c=2", length);  // another set before this one, as in a compiled file
-  const std::int32_t offset = append_set(GetParam().text, length);
+  host.append_set("d=1,c=2", compiled_file, length);  // another set before this one, as in a compiled file
+  const std::int32_t offset = host.append_set(GetParam().text, compiled_file, length);
 
   ASSERT_EQ(e_Ini(user.c_str()), 0);
   std::uint8_t a = 0, b = 0, c = 0, d = 0;
