@@ -2,6 +2,7 @@
 // up the whole text; a line that the editor's check lets through is one that the evaluator
 // computes, writing its destination only, and that the translator turns into code when it
 // has that form; a statement the evaluator refuses leaves the registers as they were.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -27,16 +28,15 @@ void CheckParts(const keytool::StatementParts& s) {
   std::string joined;
   bool ended = false;
   for (const keytool::StatementPart* part : {&s.target, &s.assign, &s.first, &s.op, &s.second}) {
-    if (part->missing()) Require(part->kind == CharKind::Missing);
-    else Require(!ended && part->kind == KindOf(part->text.front()));
+    Require(part->missing() || !ended);
     ended = ended || part->missing();
     joined += part->text;
   }
   Require(joined == s.text());
   for (const keytool::StatementPart* one_byte : {&s.target, &s.assign, &s.op})
     Require(one_byte->text.size() <= 1);
-  if (s.first.kind != CharKind::Digit) Require(s.first.text.size() <= 1);
-  for (char c : s.first.text) Require(s.first.kind != CharKind::Digit || KindOf(c) == CharKind::Digit);
+  if (s.first.kind() != CharKind::Digit) Require(s.first.text.size() <= 1);
+  for (char c : s.first.text) Require(s.first.kind() != CharKind::Digit || KindOf(c) == CharKind::Digit);
 }
 
 const std::string& SnippetFile() {
@@ -56,19 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const keytool::StatementParts s(statement);
   CheckParts(s);
 
-  std::uint8_t r[4] = {0x5A, 0xA5, 0x0F, 0xF0};
+  constexpr std::array<std::uint8_t, 4> kStart = {0x5A, 0xA5, 0x0F, 0xF0};
+  std::array<std::uint8_t, 4> r = kStart;
   const int code = keytool::EvaluateExpression(r[0], r[1], r[2], r[3], statement);
   Require(code == 0 || code == -1 || code == -2);
-  if (code != 0) Require(r[0] == 0x5A && r[1] == 0xA5 && r[2] == 0x0F && r[3] == 0xF0);
+  if (code != 0) Require(r == kStart);
 
   std::string reason;
   const auto line = keytool::CheckExpressionLine(statement, reason);
   if (!line) return 0;
   Require(*line == s.text() && code == 0);
   const int target = keytool::RegisterIndex(s.target.text[0]);
-  const std::uint8_t before[4] = {0x5A, 0xA5, 0x0F, 0xF0};
-  for (int i = 0; i < 4; ++i) Require(i == target || r[i] == before[i]);
-  const bool translatable = s.first.kind == CharKind::Digit ? s.op.missing() : !s.op.missing();
+  for (int i = 0; i < 4; ++i) Require(i == target || r[i] == kStart[i]);
+  const bool translatable = s.first.kind() == CharKind::Digit ? s.op.missing() : !s.op.missing();
   if (translatable) Require(!keytool::TranslateExpression(std::string(statement), SnippetFile()).empty());
   return 0;
 }

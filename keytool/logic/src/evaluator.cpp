@@ -22,12 +22,12 @@ std::uint8_t RotateRight(std::uint8_t x) { return static_cast<std::uint8_t>((x >
 // An operand's value: an integer (of the standard conversion) modulo 256, or a register
 // standing alone; nothing for anything else.
 std::optional<std::uint8_t> OperandValue(const StatementPart& operand, const Registers& regs) {
-  if (operand.kind == CharKind::Digit) {
+  if (operand.kind() == CharKind::Digit) {
     const auto value = StrToInt(operand.text);
     if (!value) return std::nullopt;
     return static_cast<std::uint8_t>(*value);
   }
-  if (operand.kind == CharKind::Register && operand.text.size() == 1)
+  if (operand.kind() == CharKind::Register && operand.text.size() == 1)
     return *regs[static_cast<std::size_t>(RegisterIndex(operand.text[0]))];
   return std::nullopt;
 }
@@ -61,7 +61,7 @@ int EvaluateExpression(std::uint8_t& a, std::uint8_t& b, std::uint8_t& c, std::u
                        std::string_view statement) {
   const Registers regs = {&a, &b, &c, &d};
   const StatementParts s(statement);
-  if (s.target.kind != CharKind::Register || s.assign.kind != CharKind::Equals) return kNotAccepted;
+  if (s.target.kind() != CharKind::Register || s.assign.kind() != CharKind::Equals) return kNotAccepted;
   const auto x = OperandValue(s.first, regs);
   if (!x) return kNotAccepted;
   std::uint8_t result = *x;

@@ -46,7 +46,7 @@ std::string TranslateExpression(const std::string& expression, const std::string
   const StatementParts text(expression);
   if (text.first.missing()) return {};
   const std::string target = "Var" + std::string(text.target.text);
-  if (text.first.kind == CharKind::Digit) {
+  if (text.first.kind() == CharKind::Digit) {
     if (!text.op.missing()) return {};
     std::string line = SnippetLine(snippetFile, "evaluate");
     line = ReplaceText(line, "@1", target, Case::Ignore);

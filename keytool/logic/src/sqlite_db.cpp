@@ -17,7 +17,7 @@ bool SqliteDb::OpenWithFlags(const std::string& path, int flags) {
     Close();
     return false;
   }
-  sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout_.count()));
+  SetBusyTimeout(busy_timeout_);
   return true;
 }
 

@@ -12,7 +12,6 @@ StatementPart Take(std::string_view text, std::size_t& pos, std::size_t length) 
   StatementPart part;
   if (pos >= text.size()) return part;
   part.text = text.substr(pos, length);
-  part.kind = KindOf(part.text.front());
   pos += part.text.size();
   return part;
 }

@@ -22,14 +22,14 @@ const char* FirstOperandReason(std::string_view digits) {
 // Checks what follows the operator; empty reason when it is fine.
 const char* SecondOperandReason(const StatementPart& operand) {
   if (operand.missing()) return "运算符后缺少寄存器符或数值";
-  if (operand.kind == CharKind::Digit) {
+  if (operand.kind() == CharKind::Digit) {
     // Decimal digits only: the compiler reads a constant's leading decimal digits, so a
     // hexadecimal operand would compile to something other than what the line says.
     const auto value = IsDecimalDigits(operand.text) ? StrToInt(operand.text) : std::nullopt;
     if (!value || *value < 0 || *value > 255) return "运算符后数值不在0-255之间或是无效整数";
     return "";
   }
-  if (operand.kind == CharKind::Register) return operand.text.size() == 1 ? "" : "最后字符无效";
+  if (operand.kind() == CharKind::Register) return operand.text.size() == 1 ? "" : "最后字符无效";
   return "运算符后是无效寄存器符号";
 }
 
@@ -51,12 +51,12 @@ std::optional<std::string> CheckExpressionLine(std::string_view input, std::stri
   // double-byte character is two.
   if (Utf8ToGbk(input).size() <= 2) return fail("表达式不完整");
   const StatementParts line(input);
-  if (line.target.kind != CharKind::Register) return fail("首字符是无效寄存器符号");
-  if (line.assign.kind != CharKind::Equals) return fail("缺少等号");
-  if (line.first.kind == CharKind::Digit) {
+  if (line.target.kind() != CharKind::Register) return fail("首字符是无效寄存器符号");
+  if (line.assign.kind() != CharKind::Equals) return fail("缺少等号");
+  if (line.first.kind() == CharKind::Digit) {
     const char* why = FirstOperandReason(line.first.text);
     if (*why) return fail(why);
-  } else if (line.first.kind != CharKind::Register) {
+  } else if (line.first.kind() != CharKind::Register) {
     return fail("等号右边是无效寄存器符号");
   }
   if (line.op.missing()) return line.text();

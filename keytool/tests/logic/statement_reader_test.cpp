@@ -36,7 +36,7 @@ void PrintTo(const Part& p, std::ostream* out) {
 std::vector<Part> PresentParts(const StatementParts& s) {
   std::vector<Part> parts;
   for (const StatementPart* p : {&s.target, &s.assign, &s.first, &s.op, &s.second})
-    if (!p->missing()) parts.push_back({p->kind, std::string(p->text)});
+    if (!p->missing()) parts.push_back({p->kind(), std::string(p->text)});
   return parts;
 }
 

@@ -20,9 +20,10 @@ int RegisterIndex(char c);
 
 struct StatementPart {
   std::string_view text;  // empty when the statement ends before this part
-  CharKind kind = CharKind::Missing;  // the kind of its first byte
 
   bool missing() const { return text.empty(); }
+  // The kind of its first byte.
+  CharKind kind() const { return missing() ? CharKind::Missing : KindOf(text.front()); }
 };
 
 // A statement read into its parts. The parts lie one after the other and together make up
