@@ -57,10 +57,8 @@ MainWindow::MainWindow(KeytoolData& data, const KeytoolServices& services, QWidg
 }
 
 MainWindow::~MainWindow() {
-  context_.compiler = nullptr;
-  context_.master_key = nullptr;
-  compiler_.reset();
-  master_key_.reset();
+  context_.compiler.reset();
+  context_.master_key.reset();
 }
 
 void MainWindow::BuildMenu() {
@@ -126,12 +124,10 @@ bool MainWindow::Create() {
                           PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok});
     return false;
   };
-  master_key_ = services.controls->CreateMasterKeyControl();
-  if (!master_key_) return controls_missing();
-  compiler_ = services.controls->CreateCompilerControl();
-  if (!compiler_) return controls_missing();
-  context_.master_key = master_key_.get();
-  context_.compiler = compiler_.get();
+  context_.master_key = services.controls->CreateMasterKeyControl();
+  if (!context_.master_key) return controls_missing();
+  context_.compiler = services.controls->CreateCompilerControl();
+  if (!context_.compiler) return controls_missing();
   LoadCustomKeys();
   created_ = true;
   return true;

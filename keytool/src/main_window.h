@@ -32,8 +32,8 @@ class MainWindow : public QMainWindow {
   // Library list, the two controls, the key lists. False when the program is to end.
   bool Create();
 
-  MasterKeyControl* MasterKeyControlObject() const { return master_key_.get(); }
-  CompilerControl* CompilerControlObject() const { return compiler_.get(); }
+  MasterKeyControl* MasterKeyControlObject() const { return context_.master_key.get(); }
+  CompilerControl* CompilerControlObject() const { return context_.compiler.get(); }
   bool DeviceNotifyEnabled() const { return device_notify_enabled_; }
   bool InDeviceRefresh() const { return in_device_refresh_; }
   int DeviceRefreshCount() const { return device_refresh_count_; }
@@ -63,8 +63,6 @@ class MainWindow : public QMainWindow {
   void ShowHtmlHelp(const QString& topic);
 
   PageContext context_;
-  std::unique_ptr<MasterKeyControl> master_key_;
-  std::unique_ptr<CompilerControl> compiler_;
   QTabWidget* pages_ = nullptr;
   CodeGeneratorPage* generator_page_ = nullptr;
   ProjectPage* project_page_ = nullptr;

@@ -2,6 +2,7 @@
 // built: the services, the databases, the open projects, the key path that the key refresh
 // keeps, and the COM controls once they are created.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "keytool/open_projects.h"
@@ -18,8 +19,8 @@ struct PageContext {
   KeytoolData& data;
   OpenProjects projects;                   // the project files the pages have open, one document each
   std::string key_path;                    // keytool's one KeyPath: empty, so the first user key found is addressed
-  CompilerControl* compiler = nullptr;     // set once created; null before
-  MasterKeyControl* master_key = nullptr;  // set once created; null before
+  std::unique_ptr<CompilerControl> compiler;      // set once created; null before
+  std::unique_ptr<MasterKeyControl> master_key;  // set once created; null before
 };
 
 }  // namespace keytool

@@ -42,10 +42,9 @@ void ProjectFileWarningDialog::Confirm() {
   accept();
 }
 
-void ShowProjectFileHint(const QString& kind, const QString& project_file, bool is_new,
+void ShowProjectFileHint(const QString& project_file, bool is_new,
                          const std::function<int(QDialog&)>& run_dialog, QWidget* parent) {
   ProjectFileWarningDialog dialog(parent);
-  dialog.hintKind = kind;
   const QString text = QString::fromStdString(ProjectFileHintText(project_file.toStdString(), is_new));
   dialog.warningText->setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
   run_dialog(dialog);

@@ -14,7 +14,6 @@ class ProjectFileWarningDialog : public QDialog {
  public:
   explicit ProjectFileWarningDialog(QWidget* parent = nullptr);
 
-  QString hintKind;
   QPlainTextEdit* warningText;
   QCheckBox* hideNextTimeCheck;
   QPushButton* okButton;
@@ -23,8 +22,8 @@ class ProjectFileWarningDialog : public QDialog {
   void Confirm();
 };
 
-// Shows the project-file warning modally (kind "F").
-void ShowProjectFileHint(const QString& kind, const QString& project_file, bool is_new,
+// Shows the project-file warning modally.
+void ShowProjectFileHint(const QString& project_file, bool is_new,
                          const std::function<int(QDialog&)>& run_dialog, QWidget* parent);
 
 }  // namespace keytool

@@ -286,7 +286,6 @@ QString SetEditorDialog::ValidateGrid() {
   std::vector<std::string> cells;
   for (const QString& line : Lines()) cells.push_back(line.toStdString());
   const GridCheck check = ValidateLines(cells, compiler_);
-  if (!check.last_reason.empty()) lastErrorText = QString::fromStdString(check.last_reason);
   for (const std::string& line : check.memo_lines) messageList->appendPlainText(QString::fromStdString(line));
   // The first messages first.
   messageList->moveCursor(QTextCursor::Start);

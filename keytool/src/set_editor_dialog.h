@@ -38,7 +38,6 @@ class SetEditorDialog : public QDialog {
   QString ValidateGrid();
 
   bool modified = false;
-  QString lastErrorText;
 
   QLineEdit* nameEdit;    // 指令集名称：
   QLineEdit* remarkEdit;  // 描述与备注：

@@ -77,7 +77,6 @@ GridCheck ValidateLines(const std::vector<std::string>& cells, CompilerControl& 
     if (!line) {
       check.failed = true;
       check.memo_lines.push_back(prefix + reason);
-      check.last_reason = reason;
       continue;
     }
     const std::int16_t code = compiler.CheckExpress(*line);

@@ -46,6 +46,13 @@ QString PaneText(const std::string& text) {
   return Q(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// Shows the lines in a pane, one each.
+void SetLines(QPlainTextEdit* pane, const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << Q(line);
+  pane->setPlainText(text.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
 // The page's panes and dialogs as the generator sees them.
@@ -175,11 +182,7 @@ void CodeGeneratorPage::Wire() {
 
 void CodeGeneratorPage::ShowKeys(const std::vector<std::string>& names) { key_group_->Fill(names); }
 
-void CodeGeneratorPage::ShowWelcome(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text << Q(line);
-  sample_pane_->setPlainText(text.join(QLatin1Char('\n')));
-}
+void CodeGeneratorPage::ShowWelcome(const std::vector<std::string>& lines) { SetLines(sample_pane_, lines); }
 
 void CodeGeneratorPage::ShowLanguages(const std::vector<std::string>& languages) {
   const QSignalBlocker block(language_list_);
@@ -227,11 +230,7 @@ void CodeGeneratorPage::FunctionChosen() {
   sample_pane_->clear();
   generate_button_->setEnabled(IsGeneratorReady());
   const std::string notes = language_.language_dir + function_list_->currentText().toStdString() + ".des";
-  if (const auto lines = ReadTextLines(notes)) {
-    QStringList text;
-    for (const std::string& line : *lines) text << Q(line);
-    code_pane_->setPlainText(text.join(QLatin1Char('\n')));
-  }
+  if (const auto lines = ReadTextLines(notes)) SetLines(code_pane_, *lines);
   if (function_list_->currentText() == QString::fromUtf8(kNoFunctionText)) ShowHint();
 }
 
@@ -305,12 +304,12 @@ bool CodeGeneratorPage::SamplePaneDragOver(QObject* source, int y) {
 bool CodeGeneratorPage::SplitterDragOver(QObject* source) { return source == pane_splitter_; }
 
 void CodeGeneratorPage::DragSplitter(const QPoint& global) {
-  const QPoint in_memo3 = code_pane_->mapFromGlobal(global);
-  const QPoint in_memo4 = sample_pane_->mapFromGlobal(global);
-  if (code_pane_->rect().contains(in_memo3))
-    CodePaneDragOver(pane_splitter_, in_memo3.y());
-  else if (sample_pane_->rect().contains(in_memo4))
-    SamplePaneDragOver(pane_splitter_, in_memo4.y());
+  const QPoint in_code_pane = code_pane_->mapFromGlobal(global);
+  const QPoint in_sample_pane = sample_pane_->mapFromGlobal(global);
+  if (code_pane_->rect().contains(in_code_pane))
+    CodePaneDragOver(pane_splitter_, in_code_pane.y());
+  else if (sample_pane_->rect().contains(in_sample_pane))
+    SamplePaneDragOver(pane_splitter_, in_sample_pane.y());
   else
     SplitterDragOver(pane_splitter_);
 }

@@ -43,12 +43,6 @@ class CodeGeneratorPage : public QWidget {
   // The languages offered, the placeholder first; the first one chosen.
   void ShowLanguages(const std::vector<std::string>& languages);
 
-  GeneratorSelection Selection() const;
-  std::string GetOperationHint() const;
-  bool IsGeneratorReady() const;
-  // Shows the hint in the upper pane (which is empty when the page is ready).
-  void ShowHint();
-
   void NewProject();
   void OpenProject();
   // Generates the chosen function or module.
@@ -73,6 +67,11 @@ class CodeGeneratorPage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  GeneratorSelection Selection() const;
+  std::string GetOperationHint() const;
+  bool IsGeneratorReady() const;
+  // Shows the hint in the upper pane (which is empty when the page is ready).
+  void ShowHint();
   class View;
   void BuildProjectRow(QGridLayout* grid);
   void BuildChoiceRows(QGridLayout* grid);

@@ -46,7 +46,7 @@ QString ChooseProjectFileToOpen(const KeytoolServices& services, QWidget* parent
 void ShowProjectFileWarning(const KeytoolServices& services, const std::string& path, bool is_new,
                             QWidget* parent) {
   if (HintEnabled("F"))
-    ShowProjectFileHint(QStringLiteral("F"), QString::fromStdString(path), is_new, services.run_dialog, parent);
+    ShowProjectFileHint(QString::fromStdString(path), is_new, services.run_dialog, parent);
 }
 
 QString SystemTimeText(const QLocale& system, const QDateTime& at) {

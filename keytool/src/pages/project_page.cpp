@@ -313,7 +313,7 @@ void ProjectPage::DeleteSelectedSet() {
   ShowProject();
 }
 
-bool ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* current, InstructionSetRecord& edited) {
+std::optional<InstructionSetRecord> ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* current) {
   SetEditorDialog dialog(*context_.compiler, window());
   dialog.setWindowTitle(caption);
   if (current) {
@@ -325,15 +325,14 @@ bool ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* cu
     dialog.remarkEdit->setText(QStringLiteral("于") + SystemTimeText());
   }
   services_.run_dialog(dialog);
-  if (!dialog.Result()) return false;
-  edited = EditedRecord(*dialog.Result());
-  return true;
+  if (!dialog.Result()) return std::nullopt;
+  return EditedRecord(*dialog.Result());
 }
 
 void ProjectPage::AddSet() {
-  InstructionSetRecord edited;
-  if (!EditSet(QStringLiteral("添加指令集"), nullptr, edited)) return;
-  project_->Add(edited);
+  const auto edited = EditSet(QStringLiteral("添加指令集"), nullptr);
+  if (!edited) return;
+  project_->Add(*edited);
   ShowProject();
   set_list_->setFocus();
   Select(set_list_->topLevelItemCount() - 1);
@@ -343,9 +342,9 @@ void ProjectPage::ModifySelectedSet() {
   const int index = SelectedIndex();
   if (index < 0) return;
   const auto at = static_cast<std::size_t>(index);
-  InstructionSetRecord edited;
-  if (!EditSet(QStringLiteral("修改指令集"), &project_->Sets()[at].record, edited)) return;
-  project_->Replace(at, edited);
+  const auto edited = EditSet(QStringLiteral("修改指令集"), &project_->Sets()[at].record);
+  if (!edited) return;
+  project_->Replace(at, *edited);
   ShowProject();
   Select(index);
   set_list_->setFocus();

@@ -3,6 +3,7 @@
 #pragma once
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,6 @@ class ProjectPage : public QWidget {
   void ChooseKey(const QString& name, int index);
   void NewProject();
   void OpenProject();
-  // Opens the project file at path without a dialog; false (after its message) when it
-  // cannot be read.
-  bool OpenProjectFile(const QString& path);
   bool SaveProject();
   void AddSet();
   void ModifySelectedSet();
@@ -78,7 +76,11 @@ class ProjectPage : public QWidget {
   int SelectedIndex() const;
   void Select(int index);
   void ShowProjectHint(bool is_new);
-  bool EditSet(const QString& caption, const InstructionSetRecord* current, InstructionSetRecord& edited);
+  // Opens the project file at path without a dialog; false (after its message) when it
+  // cannot be read.
+  bool OpenProjectFile(const QString& path);
+  // The set as the editor left it; nothing when the editor was closed without it.
+  std::optional<InstructionSetRecord> EditSet(const QString& caption, const InstructionSetRecord* current);
 
   PageContext& context_;
   KeytoolServices services_;

@@ -14,10 +14,10 @@ inline constexpr const char* kNoFunctionText = "<未选择函数名>";
 
 // The texts of the page's choices as its controls show them.
 struct GeneratorSelection {
-  std::string key_name;      // ComboBox1
-  std::string project_file;  // Edit1
-  std::string language;      // ComboBox5
-  std::string function;      // ComboBox6
+  std::string key_name;      // the key list
+  std::string project_file;  // the project file's field
+  std::string language;      // the language list
+  std::string function;      // the function list
 };
 
 // CR LF + "操作提示：" + CR LF + CR LF + four blanks + what to do next; empty when ready.

@@ -21,7 +21,6 @@ struct GridCheck {
   std::vector<std::string> memo_lines;  // one line per failing grid line (UTF-8)
   bool failed = false;                  // a line failed a check
   bool empty = false;                   // no line held a statement
-  std::string last_reason;              // reason of the last line that failed the own check
   bool accepted() const { return !failed && !empty; }
 };
 
