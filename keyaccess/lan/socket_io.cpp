@@ -39,13 +39,13 @@ long receive_spinning(int fd, void* data, std::size_t size, std::chrono::microse
   }
 }
 
-}  // namespace
-
-bool send_all(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
+// Waits until size bytes have come.
+bool receive_all(int fd, void* data, std::size_t size) {
+  char* p = static_cast<char*>(data);
   while (size > 0) {
-    const ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
+    const ssize_t n = ::recv(fd, p, size, 0);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ECONNRESET;
     if (n <= 0) return false;
     p += n;
     size -= std::size_t(n);
@@ -53,12 +53,13 @@ bool send_all(int fd, const void* data, std::size_t size) {
   return true;
 }
 
-bool receive_all(int fd, void* data, std::size_t size) {
-  char* p = static_cast<char*>(data);
+}  // namespace
+
+bool send_all(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t n = ::recv(fd, p, size, 0);
+    const ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ECONNRESET;
     if (n <= 0) return false;
     p += n;
     size -= std::size_t(n);
