@@ -28,7 +28,11 @@ constexpr std::size_t kTimeTextSize = 48;
 
 // The server of the connection, kept for the children that a client forks.
 sockaddr_in connected_server{};         // guarded by role_lock
-std::atomic<bool> renew_pending{false};  // set in a child forked from a client
+// Set in a child forked from a client until its first call has connected anew (or failed
+// to): the threads that call meanwhile wait for that connection.
+std::atomic<bool> renew_pending{false};
+// Set on the thread that connects anew, whose hello goes out before the renewal is over.
+thread_local bool renewing = false;
 
 void after_fork_in_child() {
   renew_locks_after_fork();
@@ -123,15 +127,17 @@ int connect_server(const char* host, int port) {
 }
 
 bool renew_connection_after_fork() {
-  if (!renew_pending.load()) return true;
+  if (renewing || !renew_pending.load()) return true;
   std::lock_guard role(role_lock());
-  if (!renew_pending.exchange(false)) return true;  // another thread of the child has done it
-  const int fd = new_socket();
-  if (fd < 0) {
-    fail_connect(-1, "socket", errno);
-    return false;
-  }
-  return open_connection(fd, connected_server) == 0;
+  if (!renew_pending.load()) return true;  // another thread of the child has done it
+  renewing = true;
+  bool connected = false;
+  if (const int fd = new_socket(); fd < 0) fail_connect(-1, "socket", errno);
+  else connected = open_connection(fd, connected_server) == 0;
+  renewing = false;
+  // Only now may the threads that waited go on: they find the connection in place.
+  renew_pending.store(false);
+  return connected;
 }
 
 int disconnect_server() {

@@ -16,9 +16,10 @@ int server_date_time(char* out);
 
 // A child forked from a client does not use its parent's connection: on its first request
 // it connects to the parent's server (address and port as the parent used them) with a
-// hello of its own. True when the process has nothing to renew or has connected; false
-// when that connection failed (reported as ConnectServer reports it; the child is then a
-// client whose connection was dropped).
+// hello of its own. Whichever thread calls first connects; the others wait until it has.
+// True when the process has nothing to renew or has connected; false when that connection
+// failed (reported as ConnectServer reports it; the child is then a client whose
+// connection was dropped).
 bool renew_connection_after_fork();
 
 }  // namespace qorv_ex::lan

@@ -16,10 +16,10 @@ namespace qorv_ex::lan {
 namespace {
 
 // Drops a connection whose two directions are out of step. The slot lets go of the
-// descriptor before it is closed, so that it never names a closed one.
+// descriptor before it is closed, so that it never names a closed one; an exchange that
+// found no connection has none to drop.
 void drop_connection(int fd) {
-  set_socket_slot(kNoSocket);
-  if (fd != kNoSocket) close_socket(fd);
+  if (fd != kNoSocket && release_socket_slot(fd)) close_socket(fd);
 }
 
 // A server that has lately answered within this time is waited for without sleeping: for
@@ -70,8 +70,7 @@ int ClientRequest(const std::uint8_t* request, int n, std::uint8_t* reply, int s
 bool close_client_socket() {
   std::lock_guard lock(exchange_lock());
   const int fd = socket_slot();
-  if (fd == kNoSocket) return true;
-  set_socket_slot(kNoSocket);
+  if (fd == kNoSocket || !release_socket_slot(fd)) return true;
   if (!close_socket(fd)) {
     // Linux releases the descriptor even when close reports an error.
     store_socket_error(errno);

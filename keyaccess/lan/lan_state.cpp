@@ -30,6 +30,7 @@ void renew_locks_after_fork() {
 
 int socket_slot() { return slot.load(); }
 void set_socket_slot(int fd) { slot.store(fd); }
+bool release_socket_slot(int fd) { return slot.compare_exchange_strong(fd, kNoSocket); }
 
 bool client_active() { return client_flag.load(); }
 void set_client_active(bool active) { client_flag.store(active); }

@@ -17,6 +17,9 @@ void renew_locks_after_fork();
 
 int socket_slot();
 void set_socket_slot(int fd);
+// Empties the slot when it still holds fd; false when it holds another socket (one that a
+// connecting thread has just put there), which it keeps.
+bool release_socket_slot(int fd);
 
 // Set while the process is a connected client: the key exports forward their calls.
 bool client_active();

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cstring>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lan_client_fixture.h"
@@ -107,6 +110,38 @@ TEST_F(LanClient, AForkedChildCallsThroughAConnectionOfItsOwn) {
   int count = 0;
   testsupport::poll_until([&] { return (count = GetClientCount()) == 1; });
   EXPECT_EQ(count, 1);
+}
+
+// A forked child whose threads make their first calls at the same moment opens one
+// connection of its own: whichever thread comes first opens it, and the others wait for it
+// rather than finding no connection and dropping the one just opened.
+TEST_F(LanClient, ForkedChildThreadsThatStartTogetherShareOneNewConnection) {
+  connect();
+  // Waves of a few children, so that the server's limit of connections from one address
+  // never refuses one, even before it has seen the last wave's leave.
+  constexpr int kWaves = 4, kChildrenPerWave = 6, kThreads = 4, kCalls = 25;
+  const auto threads_call_at_once = [] {
+    std::barrier start(kThreads);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < kCalls; ++i) {
+          std::int32_t id = 0, version = 0;
+          if (GetIDVersion(&id, &version) != 0 || std::uint32_t(id) != kServedId) ++wrong;
+        }
+      });
+    for (std::thread& t : threads) t.join();
+    return wrong.load() == 0;
+  };
+  int failed = 0;
+  for (int wave = 0; wave < kWaves; ++wave) {
+    std::vector<pid_t> children;
+    for (int i = 0; i < kChildrenPerWave; ++i) children.push_back(testsupport::start_child(threads_call_at_once));
+    for (pid_t child : children) failed += child_exits_well(child, std::chrono::seconds(60)) ? 0 : 1;
+  }
+  EXPECT_EQ(failed, 0) << "children with a wrong or failed call, of " << kWaves * kChildrenPerWave;
 }
 
 TEST_F(LanClient, TextsGoToTheInfoWindowOnlyWhenTheHostHasOne) {
