@@ -1,7 +1,6 @@
 #include "lan/client_exchange.h"
 
 #include <cerrno>
-#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -20,17 +19,6 @@ namespace {
 // found no connection has none to drop.
 void drop_connection(int fd) {
   if (fd != kNoSocket && release_socket_slot(fd)) close_socket(fd);
-}
-
-// A server that has lately answered within this time is waited for without sleeping: for
-// a thread that is put to sleep, waking it costs more than such a wait. A slower server (a
-// real key's exchanges, a distant network) is waited for asleep.
-constexpr auto kReplySpin = std::chrono::microseconds(500);
-// How long the last reply took to come (guarded by exchange_lock).
-std::chrono::steady_clock::duration last_reply_wait{};
-
-std::chrono::microseconds reply_spin() {
-  return last_reply_wait <= kReplySpin ? kReplySpin : std::chrono::microseconds(0);
 }
 
 int fail(int fd, const char* text) {
@@ -53,16 +41,14 @@ int ClientRequest(const std::uint8_t* request, int n, std::uint8_t* reply, int s
   const std::uint8_t length[2] = {std::uint8_t(n), std::uint8_t(n >> 8)};
   if (!send_all(fd, length, 2)) return fail(fd, "Common_send");
   std::uint8_t echo[2] = {};
-  if (!receive_all_soon(fd, echo, 2)) return fail(fd, "Common_recv");
+  if (!receive_all(fd, echo, 2)) return fail(fd, "Common_recv");
   if (echo[0] != length[0] || echo[1] != length[1]) {
     drop_connection(fd);
     return kEchoDiffers;
   }
   if (!send_all(fd, request, std::size_t(n))) return fail(fd, "Common_send");
   std::vector<std::uint8_t> received(std::size_t(size), 0);
-  const auto sent = std::chrono::steady_clock::now();
-  if (!receive_all_within(fd, received.data(), received.size(), reply_spin())) return fail(fd, "Common_recv");
-  last_reply_wait = std::chrono::steady_clock::now() - sent;
+  if (!receive_all(fd, received.data(), received.size())) return fail(fd, "Common_recv");
   std::copy(received.begin(), received.end(), reply);
   return 0;
 }

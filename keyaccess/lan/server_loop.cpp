@@ -1,5 +1,4 @@
 #include "lan/server_loop.h"
-#include "lan/socket_io.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -69,9 +68,7 @@ struct ServerLoop::State {
   void accept_one();
   void close_connection(std::list<Connection>::iterator it);
   // False when the connection has to go.
-  // soon: the peer is expected to send at once (the request after its echo), so the
-  // read waits a few microseconds for it rather than going back to poll.
-  bool read_from(Connection& c, bool soon = false);
+  bool read_from(Connection& c);
   bool write_to(Connection& c);
   // A connection that failed: reported with the error number, as failed reads and
   // writes are; false.
@@ -118,7 +115,6 @@ void ServerLoop::State::run() {
   std::vector<pollfd> fds;
   std::vector<std::list<Connection>::iterator> owners;
   bool poll_failing = false;
-  bool served = false;  // the last pass read from a client
   while (!stopping.load()) {
     fds.assign({{wake_fd, POLLIN, 0}, {listen_fd, POLLIN, 0}});
     owners.clear();
@@ -129,10 +125,7 @@ void ServerLoop::State::run() {
       fds.push_back({it->fd, events, 0});
       owners.push_back(it);
     }
-    // A client that has just been served often asks again at once.
-    const int ready = served ? poll_soon(fds.data(), fds.size(), poll_timeout())
-                             : ::poll(fds.data(), fds.size(), poll_timeout());
-    served = false;
+    const int ready = ::poll(fds.data(), fds.size(), poll_timeout());
     if (ready < 0 && errno != EINTR) {
       // Reported once in a row; the loop waits a little and tries again.
       if (!poll_failing) report_net_error(texts::kSelectFailed.c_str());
@@ -153,16 +146,10 @@ void ServerLoop::State::run() {
       if (keep && (revents & POLLERR)) keep = failed(c, pending_error(c.fd));  // reset by the peer
       if (keep && (revents & (POLLIN | POLLHUP))) {
         keep = read_from(c);
-        served = true;
       }
       // What a read has just queued (an echo, a reply) goes out at once; the socket's
       // buffer nearly always takes it, and poll waits for the rest.
       if (keep && !c.session.output().empty()) keep = write_to(c);
-      // The echo is out: the request follows at once, and its reply goes out with it.
-      if (keep && c.session.output().empty() && c.session.in_exchange() && c.session.wanted() > 0) {
-        keep = read_from(c, true);
-        if (keep && !c.session.output().empty()) keep = write_to(c);
-      }
       if (keep && c.session.ended()) keep = false;
       if (keep && c.deadline && now >= *c.deadline) keep = failed(c, ETIMEDOUT);  // too slow to finish its message
       if (!keep) close_connection(owners[i]);
@@ -246,13 +233,13 @@ bool ServerLoop::State::failed(const Connection& c, int error) {
   return false;
 }
 
-bool ServerLoop::State::read_from(Connection& c, bool soon) {
+bool ServerLoop::State::read_from(Connection& c) {
   const std::size_t wanted = c.session.wanted();
   // Hung up while output was pending: nothing can reach the peer any more.
   if (wanted == 0) return c.session.ended() ? false : failed(c, ECONNRESET);
   std::uint8_t buffer[4096];
   const std::size_t size = std::min(wanted, sizeof buffer);
-  const ssize_t n = soon ? receive_soon(c.fd, buffer, size) : ::recv(c.fd, buffer, size, MSG_DONTWAIT);
+  const ssize_t n = ::recv(c.fd, buffer, size, MSG_DONTWAIT);
   // A peer that closes between messages leaves; one that closes in the middle of a
   // message broke it off.
   if (n == 0) return c.session.in_exchange() ? failed(c, ECONNRESET) : false;
