@@ -3,8 +3,11 @@
 // see the machine at the same moments. Each benchmark reports the local and the served
 // call's time, their ratio (goal: at most 1.3), and the time of a served request that
 // touches no key (GetClientCount): the wire's two round trips and the server's loop, which
-// is what serving can add at best. The server runs as a separate process on 127.0.0.1.
+// is what serving can add at best. Each also reports the processor time that a call costs:
+// the local call's, and the served call's in the client and the server together (and the
+// server's part). The server runs as a separate process on 127.0.0.1.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +28,7 @@ constexpr int kCallsPerRound = 16;
 struct Setup {
   testsupport::SimKeys keys;
   std::unique_ptr<lantest::LanServer> server;
+  clockid_t server_cpu{};  // the processor time of the server's process
   std::uint8_t block[16] = {0x0A, 1, 0x4A, 2, 0x8A, 3, 0xCA, 4, 0x0C, 0, 0x0C, 0, 0x0C, 0, 0x0C, 0};
 };
 Setup* setup = nullptr;
@@ -45,12 +49,29 @@ int run_block() {
 // A served request without a key call.
 int client_count() { return GetClientCount() == 1 ? 0 : -1; }
 
-// One round of calls, its time added to spent; false when a call failed.
-bool round_of_calls(int (*call)(), Clock::duration& spent) {
+std::chrono::nanoseconds cpu_time(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// What a round of calls cost: its time, and the processor time of this process (the
+// client, or the local call) and of the server's.
+struct Spent {
+  Clock::duration time{};
+  std::chrono::nanoseconds own_cpu{}, server_cpu{};
+};
+
+// One round of calls, what it cost added to spent; false when a call failed.
+bool round_of_calls(int (*call)(), Spent& spent) {
   const auto start = Clock::now();
+  const auto own_start = cpu_time(CLOCK_PROCESS_CPUTIME_ID);
+  const auto server_start = cpu_time(setup->server_cpu);
   for (int i = 0; i < kCallsPerRound; ++i)
     if (call() != 0) return false;
-  spent += Clock::now() - start;
+  spent.time += Clock::now() - start;
+  spent.own_cpu += cpu_time(CLOCK_PROCESS_CPUTIME_ID) - own_start;
+  spent.server_cpu += cpu_time(setup->server_cpu) - server_start;
   return true;
 }
 
@@ -58,23 +79,26 @@ bool round_of_calls(int (*call)(), Clock::duration& spent) {
 // leaving happen between rounds, outside the times measured.
 template <int (*Call)()>
 void ServedAgainstLocal(benchmark::State& state) {
-  Clock::duration local{}, served{}, exchange{};
+  Spent local, served, exchange;
   for (auto _ : state) {
-    const auto before = local + served;
+    const auto before = local.time + served.time;
     be_local();
     if (!round_of_calls(Call, local)) return state.SkipWithError("local call failed");
     if (!be_client()) return state.SkipWithError("cannot connect");
     if (!round_of_calls(Call, served)) return state.SkipWithError("served call failed");
     if (!round_of_calls(client_count, exchange)) return state.SkipWithError("exchange failed");
-    state.SetIterationTime(std::chrono::duration<double>(local + served - before).count());
+    state.SetIterationTime(std::chrono::duration<double>(local.time + served.time - before).count());
   }
   be_local();
   const double calls = double(state.iterations()) * kCallsPerRound;
-  const auto micros = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / calls; };
-  state.counters["local_us"] = micros(local);
-  state.counters["served_us"] = micros(served);
-  state.counters["exchange_us"] = micros(exchange);
-  state.counters["ratio"] = micros(served) / micros(local);
+  const auto micros = [&](auto d) { return std::chrono::duration<double, std::micro>(d).count() / calls; };
+  state.counters["local_us"] = micros(local.time);
+  state.counters["served_us"] = micros(served.time);
+  state.counters["exchange_us"] = micros(exchange.time);
+  state.counters["ratio"] = micros(served.time) / micros(local.time);
+  state.counters["local_cpu_us"] = micros(local.own_cpu);
+  state.counters["served_cpu_us"] = micros(served.own_cpu + served.server_cpu);
+  state.counters["server_cpu_us"] = micros(served.server_cpu);
 }
 
 BENCHMARK(ServedAgainstLocal<identity>)->Name("Identity")->UseManualTime();
@@ -92,6 +116,10 @@ int main(int argc, char** argv) {
   s.server = std::make_unique<lantest::LanServer>();
   if (s.server->start_result() != 0) {
     std::fprintf(stderr, "the server did not start: %d\n", s.server->start_result());
+    return 1;
+  }
+  if (::clock_getcpuclockid(s.server->host().program().pid(), &s.server_cpu) != 0) {
+    std::fprintf(stderr, "the server's processor time cannot be read\n");
     return 1;
   }
   benchmark::Initialize(&argc, argv);
