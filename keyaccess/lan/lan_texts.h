@@ -16,6 +16,9 @@ inline const GbkText kSendFailed{"发送数据错误。"};
 inline const GbkText kSelectFailed{"不能异步生产监听事件。"};
 inline const GbkText kPeerNotAllowed{"拒绝不在AllowedClients中的客户端："};
 inline const GbkText kPeerOverAddressLimit{"拒绝超过MaxClientsPerAddress的客户端："};
+inline const GbkText kPeerOverClientLimit{"拒绝超过MaxClients的客户端："};
+// Before the address of a connection closed to make room for a peer of a less busy address.
+inline const GbkText kIdlePeerClosed{"达到MaxClients，关闭空闲最久的客户端："};
 // After a refused peer's address: how many further refusals of the minute have no record.
 inline const GbkText kUnrecordedHead{"（另有"};
 inline const GbkText kUnrecordedTail{"次未记录）"};

@@ -17,8 +17,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "lan/client_list.h"
+#include "lan/connection_limits.h"
 #include "lan/lan_texts.h"
 #include "lan/net_log.h"
 #include "lan/refusal_log.h"
@@ -38,11 +40,18 @@ int pending_error(int fd) {
   return error;
 }
 
+std::string dotted(in_addr address) {
+  char ip[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &address, ip, sizeof ip);
+  return ip;
+}
+
 struct Connection {
   int fd = -1;
   in_addr_t peer = 0;
   ServerSession session;
   std::optional<Clock::time_point> deadline;
+  Clock::time_point last_active = Clock::now();
   Connection(int socket, in_addr_t address, ServerSession::Handler handler)
       : fd(socket), peer(address), session(std::move(handler)) {}
 };
@@ -68,6 +77,8 @@ struct ServerLoop::State {
   void run();
   void accept_one();
   void close_connection(std::list<Connection>::iterator it);
+  // False when the peer gets no place; the record of a refusal or of a closing is written.
+  bool make_place_for(in_addr address);
   // False when the connection has to go.
   // soon: the peer is expected to send at once (the request after its echo), so the
   // read waits a few microseconds for it rather than going back to poll.
@@ -76,7 +87,8 @@ struct ServerLoop::State {
   // A connection that failed: reported with the error number, as failed reads and
   // writes are; false.
   bool failed(const Connection& c, int error);
-  void update_deadline(Connection& c, bool was_in_exchange, bool had_output);
+  // Bytes moved: the connection is active now, and its deadline follows its exchange.
+  void progressed(Connection& c, bool was_in_exchange, bool had_output);
   int poll_timeout() const;
 };
 
@@ -191,23 +203,15 @@ void ServerLoop::State::accept_one() {
       report_net_error(texts::kAcceptFailed.c_str());
     return;
   }
-  char ip[INET_ADDRSTRLEN] = {};
-  ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
+  const std::string ip = dotted(peer.sin_addr);
   if (!settings.allowed_clients.allows(peer.sin_addr)) {
     // Not a peer this server answers: logged, and closed before a byte is read.
     refusals.refused(texts::kPeerNotAllowed.gbk(), ip);
     ::close(fd);
     return;
   }
-  const auto same_peer = [&](const Connection& c) { return c.peer == peer.sin_addr.s_addr; };
-  if (std::count_if(connections.begin(), connections.end(), same_peer) >= settings.max_clients_per_address) {
-    // One peer cannot take every place: the others keep being served.
-    refusals.refused(texts::kPeerOverAddressLimit.gbk(), ip);
-    ::close(fd);
-    return;
-  }
-  if (int(connections.size()) >= settings.max_clients) {
-    ::close(fd);  // over the limit: the peer sees its connection closed at once
+  if (!make_place_for(peer.sin_addr)) {
+    ::close(fd);  // the peer sees its connection closed at once
     return;
   }
   // The address is the one accept gave; a connection that cannot tell its peer is reported.
@@ -231,7 +235,25 @@ void ServerLoop::State::close_connection(std::list<Connection>::iterator it) {
   connections.erase(it);
 }
 
-void ServerLoop::State::update_deadline(Connection& c, bool was_in_exchange, bool had_output) {
+bool ServerLoop::State::make_place_for(in_addr address) {
+  std::vector<HeldConnection> held;
+  held.reserve(connections.size());
+  for (const Connection& c : connections) held.push_back({c.peer, c.last_active});
+  const Admission admission = admit(address.s_addr, held, settings.max_clients, settings.max_clients_per_address);
+  if (admission.refusal) {
+    refusals.refused(admission.refusal->gbk(), dotted(address));
+    return false;
+  }
+  if (admission.make_room) {
+    const auto idle = std::next(connections.begin(), std::ptrdiff_t(*admission.make_room));
+    refusals.refused(texts::kIdlePeerClosed.gbk(), dotted(in_addr{idle->peer}));
+    close_connection(idle);
+  }
+  return true;
+}
+
+void ServerLoop::State::progressed(Connection& c, bool was_in_exchange, bool had_output) {
+  c.last_active = Clock::now();
   const bool in_exchange = c.session.in_exchange();
   const bool has_output = !c.session.output().empty();
   if (!in_exchange) c.deadline.reset();
@@ -264,7 +286,7 @@ bool ServerLoop::State::read_from(Connection& c, bool soon) {
   const bool was_in_exchange = c.session.in_exchange();
   const bool had_output = !c.session.output().empty();
   c.session.received(buffer, std::size_t(n));
-  update_deadline(c, was_in_exchange, had_output);
+  progressed(c, was_in_exchange, had_output);
   return !c.session.ended();
 }
 
@@ -279,7 +301,7 @@ bool ServerLoop::State::write_to(Connection& c) {
   }
   const bool was_in_exchange = c.session.in_exchange();
   c.session.sent(std::size_t(n));
-  update_deadline(c, was_in_exchange, true);
+  progressed(c, was_in_exchange, true);
   return true;
 }
 

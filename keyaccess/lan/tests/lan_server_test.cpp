@@ -29,8 +29,9 @@ class Server : public ::testing::Test {
     server_.emplace(settings);
     ASSERT_EQ(server_->start_result(), 0);
   }
-  RawConnection connect_with_hello(const std::string& name = "BOX", const std::string& adapter = "00-11-22-33-44-55") {
-    RawConnection c = RawConnection::connect(server_->port());
+  RawConnection connect_with_hello(const std::string& name = "BOX", const std::string& adapter = "00-11-22-33-44-55",
+                                   const char* from = nullptr) {
+    RawConnection c = RawConnection::connect(server_->port(), from);
     EXPECT_EQ(c.exchange(hello_request(name, adapter), 4), (Bytes{0, 0, 0, 0}));
     return c;
   }
@@ -317,6 +318,32 @@ TEST_F(Server, OnePeerCannotTakeEveryPlace) {
   for (RawConnection& c : held) EXPECT_EQ(c.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
   EXPECT_EQ(server_->host().ask("count"), "3");
   EXPECT_EQ(server_->host().ask("machines"), "2");
+}
+
+// GBK: 达到MaxClients，关闭空闲最久的客户端： and 拒绝超过MaxClients的客户端：
+const std::string kIdleClosedRecord = "\xB4\xEF\xB5\xBD" "MaxClients"
+    "\xA3\xAC\xB9\xD8\xB1\xD5\xBF\xD5\xCF\xD0\xD7\xEE\xBE\xC3\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
+const std::string kOverClientLimitRecord =
+    "\xBE\xDC\xBE\xF8\xB3\xAC\xB9\xFD" "MaxClients" "\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
+
+TEST_F(Server, AFullServerServesAnAddressThatHoldsLessThanTheBusiest) {
+  start("MaxClients=8\n");
+  // Four addresses take every place with idle connections.
+  std::vector<RawConnection> held;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+    for (const char* name : {"FIRST", "SECOND"}) held.push_back(connect_with_hello(name, "", from));
+  // A fifth address takes the place of the longest-idle connection, and that is logged.
+  RawConnection fifth = connect_with_hello("FIFTH", "", "127.0.0.6");
+  EXPECT_EQ(fifth.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+  EXPECT_TRUE(held[0].closed_by_peer());
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kIdleClosedRecord + "127.0.0.2"), std::string::npos);
+  EXPECT_EQ(server_->host().ask("count"), "8");
+  // An address that holds as many as the busiest is refused, and that is logged.
+  EXPECT_TRUE(RawConnection::connect(server_->port(), "127.0.0.3").closed_by_peer());
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kOverClientLimitRecord + "127.0.0.3"),
+            std::string::npos);
+  for (std::size_t i = 1; i < held.size(); ++i)
+    EXPECT_EQ(held[i].exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u) << i;
 }
 
 TEST_F(Server, ARefusedPeerLeavesOneRecordAMinuteAndACountOfTheRest) {
