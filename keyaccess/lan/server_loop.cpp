@@ -23,6 +23,7 @@
 #include "lan/connection_limits.h"
 #include "lan/lan_texts.h"
 #include "lan/net_log.h"
+#include "lan/record_limit.h"
 #include "lan/refusal_log.h"
 #include "lan/server_session.h"
 
@@ -72,13 +73,16 @@ struct ServerLoop::State {
   std::thread thread;
   std::atomic<bool> stopping{false};
   std::list<Connection> connections;
-  RefusalLog refusals;
+  RecordLimit records;  // every record of refusals and failures goes through it
+  RefusalLog refusals{[this](std::string_view record) { records.write(record); }};
 
   void run();
   void accept_one();
   void close_connection(std::list<Connection>::iterator it);
   // False when the peer gets no place; the record of a refusal or of a closing is written.
   bool make_place_for(in_addr address);
+  // A failure report, unless the records of the minute are over their limit.
+  void report(const char* text);
   // False when the connection has to go.
   // soon: the peer is expected to send at once (the request after its echo), so the
   // read waits a few microseconds for it rather than going back to poll.
@@ -147,7 +151,7 @@ void ServerLoop::State::run() {
     served = false;
     if (ready < 0 && errno != EINTR) {
       // Reported once in a row; the loop waits a little and tries again.
-      if (!poll_failing) report_net_error(texts::kSelectFailed.c_str());
+      if (!poll_failing) report(texts::kSelectFailed.c_str());
       poll_failing = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
@@ -155,6 +159,7 @@ void ServerLoop::State::run() {
     poll_failing = false;
     if (stopping.load()) break;
     refusals.record_due();
+    records.record_due();
     if (ready > 0 && (fds[1].revents & POLLIN)) accept_one();
 
     const auto now = Clock::now();
@@ -184,10 +189,11 @@ void ServerLoop::State::run() {
   while (!connections.empty()) close_connection(connections.begin());
   client_list().clear();
   refusals.record_all();
+  records.record_all();
 }
 
 int ServerLoop::State::poll_timeout() const {
-  std::optional<Clock::time_point> first = refusals.next_due();
+  std::optional<Clock::time_point> first = earliest(refusals.next_due(), records.next_due());
   for (const Connection& c : connections) first = earliest(first, c.deadline);
   if (!first) return -1;
   const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*first - Clock::now()).count();
@@ -200,7 +206,7 @@ void ServerLoop::State::accept_one() {
   const int fd = ::accept4(listen_fd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-      report_net_error(texts::kAcceptFailed.c_str());
+      report(texts::kAcceptFailed.c_str());
     return;
   }
   const std::string ip = dotted(peer.sin_addr);
@@ -216,7 +222,10 @@ void ServerLoop::State::accept_one() {
   }
   // The address is the one accept gave; a connection that cannot tell its peer is reported.
   size = sizeof peer;
-  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) report_failed_call(texts::kPeerAddressFailed.c_str());
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) {
+    store_socket_error(errno);
+    if (records.admit()) report_socket_error(texts::kPeerAddressFailed.c_str());
+  }
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 
@@ -252,6 +261,10 @@ bool ServerLoop::State::make_place_for(in_addr address) {
   return true;
 }
 
+void ServerLoop::State::report(const char* text) {
+  if (records.admit()) report_net_error(text);
+}
+
 void ServerLoop::State::progressed(Connection& c, bool was_in_exchange, bool had_output) {
   c.last_active = Clock::now();
   const bool in_exchange = c.session.in_exchange();
@@ -264,7 +277,7 @@ void ServerLoop::State::progressed(Connection& c, bool was_in_exchange, bool had
 bool ServerLoop::State::failed(const Connection& c, int error) {
   errno = error;
   // Output that cannot be delivered is a failed send; anything else a failed receive.
-  report_net_error((c.session.output().empty() ? texts::kReceiveFailed : texts::kSendFailed).c_str());
+  report((c.session.output().empty() ? texts::kReceiveFailed : texts::kSendFailed).c_str());
   return false;
 }
 
@@ -280,7 +293,7 @@ bool ServerLoop::State::read_from(Connection& c, bool soon) {
   if (n == 0) return c.session.in_exchange() ? failed(c, ECONNRESET) : false;
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-    report_net_error(texts::kReceiveFailed.c_str());
+    report(texts::kReceiveFailed.c_str());
     return false;
   }
   const bool was_in_exchange = c.session.in_exchange();
@@ -296,7 +309,7 @@ bool ServerLoop::State::write_to(Connection& c) {
   const ssize_t n = ::send(c.fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-    report_net_error(texts::kSendFailed.c_str());
+    report(texts::kSendFailed.c_str());
     return false;
   }
   const bool was_in_exchange = c.session.in_exchange();

@@ -5,8 +5,9 @@
 // logged too. Each connection runs its exchanges through a ServerSession; a peer that
 // takes longer than the message time-out to finish an exchange it has begun is closed,
 // idle peers stay. A connection that is reset, or that breaks off or times out in the
-// middle of a message, is reported like any failed receive or send. When stopped, the
-// thread closes its connections and empties the client list itself.
+// middle of a message, is reported like any failed receive or send. All records of
+// refusals and failures are bounded together (RecordLimit). When stopped, the thread
+// closes its connections and empties the client list itself.
 #pragma once
 #include <functional>
 #include <memory>

@@ -357,6 +357,32 @@ TEST_F(Server, ARefusedPeerLeavesOneRecordAMinuteAndACountOfTheRest) {
   EXPECT_NE(added.find(kNotAllowedRecord + "127.0.0.1" + unrecorded(19)), std::string::npos) << added;
 }
 
+// GBK: 超过每分钟记录上限
+const std::string kRecordsOverLimit = "\xB3\xAC\xB9\xFD\xC3\xBF\xB7\xD6\xD6\xD3\xBC\xC7\xC2\xBC\xC9\xCF\xCF\xDE";
+
+TEST_F(Server, ManyAddressesAndResetsLeaveAtMostSixtyRecordsAMinute) {
+  start("AllowedClients=127.0.0.1\n");
+  // A hundred addresses that are not allowed, each refused once...
+  for (int i = 2; i < 102; ++i) {
+    const std::string from = "127.0.0." + std::to_string(i);
+    ASSERT_TRUE(RawConnection::connect(server_->port(), from.c_str()).closed_by_peer()) << from;
+  }
+  // ...and an allowed peer that resets a hundred times in the middle of a message.
+  for (int i = 0; i < 100; ++i) {
+    RawConnection c = connect_with_hello();
+    ASSERT_TRUE(c.send(Bytes{3, 0}) && c.receive(2) && c.send(Bytes{12})) << i;
+    c.reset();
+  }
+  ASSERT_EQ(host_answer("count", "0"), "0");
+  const std::string record_end("\0\r\n", 3);
+  const std::string log = server_->folder().read_file("ServerLog.txt");
+  EXPECT_EQ(occurrences(log, record_end), 60u);
+  EXPECT_EQ(server_->stop(), 0);  // the count of the minute goes in when the server stops
+  const std::string added = server_->folder().read_file("ServerLog.txt").substr(log.size());
+  EXPECT_EQ(occurrences(added, record_end), 1u) << added;
+  EXPECT_NE(added.find(kRecordsOverLimit + unrecorded(140) + record_end), std::string::npos) << added;
+}
+
 TEST_F(Server, FailuresAreLoggedInTheCurrentFolder) {
   HostProgram client;
   const int unused = testsupport::free_loopback_port();
