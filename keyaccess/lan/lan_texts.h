@@ -1,5 +1,7 @@
 // Texts of LAN key sharing; they leave the library in GBK.
 #pragma once
+#include <string>
+
 #include "platform/gbk_text.h"
 
 namespace qorv_ex::lan::texts {
@@ -16,9 +18,18 @@ inline const GbkText kSendFailed{"发送数据错误。"};
 inline const GbkText kSelectFailed{"不能异步生产监听事件。"};
 inline const GbkText kPeerNotAllowed{"拒绝不在AllowedClients中的客户端："};
 inline const GbkText kPeerOverAddressLimit{"拒绝超过MaxClientsPerAddress的客户端："};
-// After a refused peer's address: how many further refusals of the minute have no record.
+inline const GbkText kPeerOverClientLimit{"拒绝超过MaxClients的客户端："};
+// Before the address of a connection closed to make room for a peer of a less busy address.
+inline const GbkText kIdlePeerClosed{"达到MaxClients，关闭空闲最久的客户端："};
+// Before the count of the records of a minute that went over the server's limit.
+inline const GbkText kRecordsOverLimit{"超过每分钟记录上限"};
+// After a refused peer's address, or after kRecordsOverLimit: how many records of the
+// minute were left out.
 inline const GbkText kUnrecordedHead{"（另有"};
 inline const GbkText kUnrecordedTail{"次未记录）"};
+inline std::string unrecorded(int count) {
+  return kUnrecordedHead.gbk() + std::to_string(count) + kUnrecordedTail.gbk();
+}
 
 // The connect dialog.
 inline const GbkText kDialogCaption{"配置"};

@@ -53,7 +53,7 @@ void RefusalLog::record_all() {
 }
 
 void RefusalLog::record_count(const Key& key, int count) {
-  write_(key.first + key.second + texts::kUnrecordedHead.gbk() + std::to_string(count) + texts::kUnrecordedTail.gbk());
+  write_(key.first + key.second + texts::unrecorded(count));
 }
 
 }  // namespace qorv_ex::lan

@@ -1,7 +1,8 @@
-// Records of the connections that the server refuses, at most one a minute for each
-// address and reason: the first refusal is recorded at once, the later ones of that
-// minute are counted, and their count is recorded when the minute is over (or when the
-// server stops). A peer that keeps knocking cannot grow the log faster than that.
+// Records of the connections that the server refuses, or closes to make room for another
+// peer, at most one a minute for each address and reason: the first is recorded at once,
+// the later ones of that minute are counted, and their count is recorded when the minute
+// is over (or when the server stops). A peer that keeps knocking cannot grow the log
+// faster than that.
 #pragma once
 #include <chrono>
 #include <functional>

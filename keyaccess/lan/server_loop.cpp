@@ -16,10 +16,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "lan/client_list.h"
+#include "lan/connection_limits.h"
 #include "lan/lan_texts.h"
 #include "lan/net_log.h"
+#include "lan/record_limit.h"
 #include "lan/refusal_log.h"
 #include "lan/server_session.h"
 
@@ -37,11 +40,18 @@ int pending_error(int fd) {
   return error;
 }
 
+std::string dotted(in_addr address) {
+  char ip[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &address, ip, sizeof ip);
+  return ip;
+}
+
 struct Connection {
   int fd = -1;
   in_addr_t peer = 0;
   ServerSession session;
   std::optional<Clock::time_point> deadline;
+  Clock::time_point last_active = Clock::now();
   Connection(int socket, in_addr_t address, ServerSession::Handler handler)
       : fd(socket), peer(address), session(std::move(handler)) {}
 };
@@ -62,18 +72,24 @@ struct ServerLoop::State {
   std::thread thread;
   std::atomic<bool> stopping{false};
   std::list<Connection> connections;
-  RefusalLog refusals;
+  RecordLimit records;  // every record of refusals and failures goes through it
+  RefusalLog refusals{[this](std::string_view record) { records.write(record); }};
 
   void run();
   void accept_one();
   void close_connection(std::list<Connection>::iterator it);
+  // False when the peer gets no place; the record of a refusal or of a closing is written.
+  bool make_place_for(in_addr address);
+  // A failure report, unless the records of the minute are over their limit.
+  void report(const char* text);
   // False when the connection has to go.
   bool read_from(Connection& c);
   bool write_to(Connection& c);
   // A connection that failed: reported with the error number, as failed reads and
   // writes are; false.
   bool failed(const Connection& c, int error);
-  void update_deadline(Connection& c, bool was_in_exchange, bool had_output);
+  // Bytes moved: the connection is active now, and its deadline follows its exchange.
+  void progressed(Connection& c, bool was_in_exchange, bool had_output);
   int poll_timeout() const;
 };
 
@@ -128,7 +144,7 @@ void ServerLoop::State::run() {
     const int ready = ::poll(fds.data(), fds.size(), poll_timeout());
     if (ready < 0 && errno != EINTR) {
       // Reported once in a row; the loop waits a little and tries again.
-      if (!poll_failing) report_net_error(texts::kSelectFailed.c_str());
+      if (!poll_failing) report(texts::kSelectFailed.c_str());
       poll_failing = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
@@ -136,6 +152,7 @@ void ServerLoop::State::run() {
     poll_failing = false;
     if (stopping.load()) break;
     refusals.record_due();
+    records.record_due();
     if (ready > 0 && (fds[1].revents & POLLIN)) accept_one();
 
     const auto now = Clock::now();
@@ -159,10 +176,11 @@ void ServerLoop::State::run() {
   while (!connections.empty()) close_connection(connections.begin());
   client_list().clear();
   refusals.record_all();
+  records.record_all();
 }
 
 int ServerLoop::State::poll_timeout() const {
-  std::optional<Clock::time_point> first = refusals.next_due();
+  std::optional<Clock::time_point> first = earliest(refusals.next_due(), records.next_due());
   for (const Connection& c : connections) first = earliest(first, c.deadline);
   if (!first) return -1;
   const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*first - Clock::now()).count();
@@ -175,31 +193,26 @@ void ServerLoop::State::accept_one() {
   const int fd = ::accept4(listen_fd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-      report_net_error(texts::kAcceptFailed.c_str());
+      report(texts::kAcceptFailed.c_str());
     return;
   }
-  char ip[INET_ADDRSTRLEN] = {};
-  ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
+  const std::string ip = dotted(peer.sin_addr);
   if (!settings.allowed_clients.allows(peer.sin_addr)) {
     // Not a peer this server answers: logged, and closed before a byte is read.
     refusals.refused(texts::kPeerNotAllowed.gbk(), ip);
     ::close(fd);
     return;
   }
-  const auto same_peer = [&](const Connection& c) { return c.peer == peer.sin_addr.s_addr; };
-  if (std::count_if(connections.begin(), connections.end(), same_peer) >= settings.max_clients_per_address) {
-    // One peer cannot take every place: the others keep being served.
-    refusals.refused(texts::kPeerOverAddressLimit.gbk(), ip);
-    ::close(fd);
-    return;
-  }
-  if (int(connections.size()) >= settings.max_clients) {
-    ::close(fd);  // over the limit: the peer sees its connection closed at once
+  if (!make_place_for(peer.sin_addr)) {
+    ::close(fd);  // the peer sees its connection closed at once
     return;
   }
   // The address is the one accept gave; a connection that cannot tell its peer is reported.
   size = sizeof peer;
-  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) report_failed_call(texts::kPeerAddressFailed.c_str());
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) {
+    store_socket_error(errno);
+    if (records.admit()) report_socket_error(texts::kPeerAddressFailed.c_str());
+  }
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 
@@ -218,7 +231,29 @@ void ServerLoop::State::close_connection(std::list<Connection>::iterator it) {
   connections.erase(it);
 }
 
-void ServerLoop::State::update_deadline(Connection& c, bool was_in_exchange, bool had_output) {
+bool ServerLoop::State::make_place_for(in_addr address) {
+  std::vector<HeldConnection> held;
+  held.reserve(connections.size());
+  for (const Connection& c : connections) held.push_back({c.peer, c.last_active});
+  const Admission admission = admit(address.s_addr, held, settings.max_clients, settings.max_clients_per_address);
+  if (admission.refusal) {
+    refusals.refused(admission.refusal->gbk(), dotted(address));
+    return false;
+  }
+  if (admission.make_room) {
+    const auto idle = std::next(connections.begin(), std::ptrdiff_t(*admission.make_room));
+    refusals.refused(texts::kIdlePeerClosed.gbk(), dotted(in_addr{idle->peer}));
+    close_connection(idle);
+  }
+  return true;
+}
+
+void ServerLoop::State::report(const char* text) {
+  if (records.admit()) report_net_error(text);
+}
+
+void ServerLoop::State::progressed(Connection& c, bool was_in_exchange, bool had_output) {
+  c.last_active = Clock::now();
   const bool in_exchange = c.session.in_exchange();
   const bool has_output = !c.session.output().empty();
   if (!in_exchange) c.deadline.reset();
@@ -229,7 +264,7 @@ void ServerLoop::State::update_deadline(Connection& c, bool was_in_exchange, boo
 bool ServerLoop::State::failed(const Connection& c, int error) {
   errno = error;
   // Output that cannot be delivered is a failed send; anything else a failed receive.
-  report_net_error((c.session.output().empty() ? texts::kReceiveFailed : texts::kSendFailed).c_str());
+  report((c.session.output().empty() ? texts::kReceiveFailed : texts::kSendFailed).c_str());
   return false;
 }
 
@@ -245,13 +280,13 @@ bool ServerLoop::State::read_from(Connection& c) {
   if (n == 0) return c.session.in_exchange() ? failed(c, ECONNRESET) : false;
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-    report_net_error(texts::kReceiveFailed.c_str());
+    report(texts::kReceiveFailed.c_str());
     return false;
   }
   const bool was_in_exchange = c.session.in_exchange();
   const bool had_output = !c.session.output().empty();
   c.session.received(buffer, std::size_t(n));
-  update_deadline(c, was_in_exchange, had_output);
+  progressed(c, was_in_exchange, had_output);
   return !c.session.ended();
 }
 
@@ -261,12 +296,12 @@ bool ServerLoop::State::write_to(Connection& c) {
   const ssize_t n = ::send(c.fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-    report_net_error(texts::kSendFailed.c_str());
+    report(texts::kSendFailed.c_str());
     return false;
   }
   const bool was_in_exchange = c.session.in_exchange();
   c.session.sent(std::size_t(n));
-  update_deadline(c, was_in_exchange, true);
+  progressed(c, was_in_exchange, true);
   return true;
 }
 

@@ -29,8 +29,9 @@ class Server : public ::testing::Test {
     server_.emplace(settings);
     ASSERT_EQ(server_->start_result(), 0);
   }
-  RawConnection connect_with_hello(const std::string& name = "BOX", const std::string& adapter = "00-11-22-33-44-55") {
-    RawConnection c = RawConnection::connect(server_->port());
+  RawConnection connect_with_hello(const std::string& name = "BOX", const std::string& adapter = "00-11-22-33-44-55",
+                                   const char* from = nullptr) {
+    RawConnection c = RawConnection::connect(server_->port(), from);
     EXPECT_EQ(c.exchange(hello_request(name, adapter), 4), (Bytes{0, 0, 0, 0}));
     return c;
   }
@@ -319,6 +320,32 @@ TEST_F(Server, OnePeerCannotTakeEveryPlace) {
   EXPECT_EQ(server_->host().ask("machines"), "2");
 }
 
+// GBK: 达到MaxClients，关闭空闲最久的客户端： and 拒绝超过MaxClients的客户端：
+const std::string kIdleClosedRecord = "\xB4\xEF\xB5\xBD" "MaxClients"
+    "\xA3\xAC\xB9\xD8\xB1\xD5\xBF\xD5\xCF\xD0\xD7\xEE\xBE\xC3\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
+const std::string kOverClientLimitRecord =
+    "\xBE\xDC\xBE\xF8\xB3\xAC\xB9\xFD" "MaxClients" "\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
+
+TEST_F(Server, AFullServerServesAnAddressThatHoldsLessThanTheBusiest) {
+  start("MaxClients=8\n");
+  // Four addresses take every place with idle connections.
+  std::vector<RawConnection> held;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+    for (const char* name : {"FIRST", "SECOND"}) held.push_back(connect_with_hello(name, "", from));
+  // A fifth address takes the place of the longest-idle connection, and that is logged.
+  RawConnection fifth = connect_with_hello("FIFTH", "", "127.0.0.6");
+  EXPECT_EQ(fifth.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+  EXPECT_TRUE(held[0].closed_by_peer());
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kIdleClosedRecord + "127.0.0.2"), std::string::npos);
+  EXPECT_EQ(server_->host().ask("count"), "8");
+  // An address that holds as many as the busiest is refused, and that is logged.
+  EXPECT_TRUE(RawConnection::connect(server_->port(), "127.0.0.3").closed_by_peer());
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kOverClientLimitRecord + "127.0.0.3"),
+            std::string::npos);
+  for (std::size_t i = 1; i < held.size(); ++i)
+    EXPECT_EQ(held[i].exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u) << i;
+}
+
 TEST_F(Server, ARefusedPeerLeavesOneRecordAMinuteAndACountOfTheRest) {
   start("AllowedClients=10.20.30.40\n");
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(RawConnection::connect(server_->port()).closed_by_peer()) << i;
@@ -328,6 +355,32 @@ TEST_F(Server, ARefusedPeerLeavesOneRecordAMinuteAndACountOfTheRest) {
   const std::string added = server_->folder().read_file("ServerLog.txt").substr(log.size());
   EXPECT_EQ(occurrences(added, kNotAllowedRecord), 1u) << added;
   EXPECT_NE(added.find(kNotAllowedRecord + "127.0.0.1" + unrecorded(19)), std::string::npos) << added;
+}
+
+// GBK: 超过每分钟记录上限
+const std::string kRecordsOverLimit = "\xB3\xAC\xB9\xFD\xC3\xBF\xB7\xD6\xD6\xD3\xBC\xC7\xC2\xBC\xC9\xCF\xCF\xDE";
+
+TEST_F(Server, ManyAddressesAndResetsLeaveAtMostSixtyRecordsAMinute) {
+  start("AllowedClients=127.0.0.1\n");
+  // A hundred addresses that are not allowed, each refused once...
+  for (int i = 2; i < 102; ++i) {
+    const std::string from = "127.0.0." + std::to_string(i);
+    ASSERT_TRUE(RawConnection::connect(server_->port(), from.c_str()).closed_by_peer()) << from;
+  }
+  // ...and an allowed peer that resets a hundred times in the middle of a message.
+  for (int i = 0; i < 100; ++i) {
+    RawConnection c = connect_with_hello();
+    ASSERT_TRUE(c.send(Bytes{3, 0}) && c.receive(2) && c.send(Bytes{12})) << i;
+    c.reset();
+  }
+  ASSERT_EQ(host_answer("count", "0"), "0");
+  const std::string record_end("\0\r\n", 3);
+  const std::string log = server_->folder().read_file("ServerLog.txt");
+  EXPECT_EQ(occurrences(log, record_end), 60u);
+  EXPECT_EQ(server_->stop(), 0);  // the count of the minute goes in when the server stops
+  const std::string added = server_->folder().read_file("ServerLog.txt").substr(log.size());
+  EXPECT_EQ(occurrences(added, record_end), 1u) << added;
+  EXPECT_NE(added.find(kRecordsOverLimit + unrecorded(140) + record_end), std::string::npos) << added;
 }
 
 TEST_F(Server, FailuresAreLoggedInTheCurrentFolder) {
