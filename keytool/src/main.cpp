@@ -5,17 +5,9 @@
 #include <QTranslator>
 #include <cstdlib>
 
-#include "com_controls.h"
 #include "keytool/app_dir.h"
 #include "keytool/clock_random.h"
-#include "keytool/dll_list.h"
-#include "keytool/file_ops.h"
-#include "keytool/qorv_key_access.h"
-#include "keytool_data.h"
-#include "main_window.h"
-#include "qt_prompt.h"
-#include "services.h"
-#include "splash_window.h"
+#include "keytool_start.h"
 
 int main(int argc, char** argv) {
   using namespace keytool;
@@ -32,30 +24,8 @@ int main(int argc, char** argv) {
 
   int result = 0;
   {
-    auto splash = std::make_unique<SplashWindow>();
-    splash->Prepare();
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
-
-    QtPrompt prompt;
-    KeytoolData data(prompt);
-    data.Open(IsCdRomPath);
-    if (data.startup_error != 0) return 1;
-
-    ComControlFactory controls;
-    QorvKeyAccess keys;
-    SystemLibraryInstaller installer;
-    KeytoolServices services = DesktopServices(prompt);
-    services.controls = &controls;
-    services.keys = &keys;
-    services.installer = &installer;
-
-    MainWindow main_window(data, services);
-    const bool created = main_window.Create();
-    splash.reset();
-    if (!created) return 1;
-    main_window.show();
+    const auto keytool = RunningKeytool::Start();
+    if (!keytool) return 1;
     result = application.exec();
   }
   ClearProgramFolders();

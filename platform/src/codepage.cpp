@@ -119,6 +119,20 @@ std::string_view as_bytes(std::u16string_view text) {
   return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
 }
 
+// Text to UTF-16, with U+FFFD for what `skip` drops.
+std::u16string to_utf16(std::string_view input, const char* from, SkipRule skip) {
+  const char16_t replacement = 0xFFFD;
+  const auto bytes = convert(input, kUtf16, from, skip,
+                             {reinterpret_cast<const char*>(&replacement), sizeof replacement});
+  try {
+    std::u16string text(bytes ? bytes->size() / 2 : 0, u'\0');
+    if (!text.empty()) std::memcpy(text.data(), bytes->data(), text.size() * 2);
+    return text;
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace
 
 std::string gbk_to_utf8(std::string_view gbk) {
@@ -145,18 +159,9 @@ std::string utf16_to_utf8(std::u16string_view utf16) {
   return convert(as_bytes(utf16), kUtf8, kUtf16, skip_utf16, kUtf8Replacement).value_or(std::string());
 }
 
-std::u16string gbk_to_utf16(std::string_view gbk) {
-  const char16_t replacement = 0xFFFD;
-  const auto bytes = convert(gbk, kUtf16, kGbk, skip_byte,
-                             {reinterpret_cast<const char*>(&replacement), sizeof replacement});
-  try {
-    std::u16string text(bytes ? bytes->size() / 2 : 0, u'\0');
-    if (!text.empty()) std::memcpy(text.data(), bytes->data(), text.size() * 2);
-    return text;
-  } catch (...) {
-    return {};
-  }
-}
+std::u16string gbk_to_utf16(std::string_view gbk) { return to_utf16(gbk, kGbk, skip_byte); }
+
+std::u16string utf8_to_utf16(std::string_view utf8) { return to_utf16(utf8, kUtf8, skip_utf8); }
 
 std::string utf16_to_gbk(std::u16string_view utf16) {
   return convert(as_bytes(utf16), kGbk, kUtf16, skip_utf16, kGbkReplacement)

@@ -222,6 +222,14 @@ std::optional<mode_t> existing_mode(const std::string& path) {
   return st.st_mode & 07777;
 }
 
+bool make_owner_writable(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) != 0) return true;
+  // Never through a link that may have taken the file's place since.
+  return ::fchmodat(AT_FDCWD, path.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool make_dirs(const std::string& path, mode_t mode) {
   if (path.empty()) return false;
   struct stat st {};

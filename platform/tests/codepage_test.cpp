@@ -35,6 +35,7 @@ TEST(Codepage, ConvertsBothWays) {
     EXPECT_EQ(platform::utf8_to_gbk(text.utf8), text.gbk);
     EXPECT_EQ(platform::gbk_to_utf16(text.gbk), text.utf16);
     EXPECT_EQ(platform::utf16_to_gbk(text.utf16), text.gbk);
+    EXPECT_EQ(platform::utf8_to_utf16(text.utf8), text.utf16);
   }
 }
 
@@ -112,6 +113,8 @@ TEST(Codepage, Utf8IsCheckedAndMadeFromUtf16) {
 
   EXPECT_EQ(platform::utf16_to_utf8(u"工程😀/a"), "工程😀/a");
   EXPECT_EQ(platform::utf16_to_utf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\uFFFDb");
+  EXPECT_EQ(platform::utf8_to_utf16("工程😀/a"), u"工程😀/a");
+  EXPECT_EQ(platform::utf8_to_utf16("a\xC0\xAF" "b"), u"a\uFFFD\uFFFDb");  // each malformed byte
 }
 
 TEST(Codepage, OtherCharsets) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testsupport/child_process.h"
+#include "testsupport/replacement_count.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -215,6 +216,82 @@ TEST_F(RegistryTest, AnUnreadableHiveIsNeitherReadNorOverwritten) {
   EXPECT_FALSE(reg::create_key(Hive::CurrentUser, "Other"));
   EXPECT_EQ(scratch.read_file("store/HKCU.hive"), garbage);
   EXPECT_TRUE(reg::create_key(Hive::LocalMachine, "Other"));  // other hives are unaffected
+}
+
+TEST_F(RegistryTest, ChangesThatLeaveAHiveAsItWasDoNotRewriteIt) {
+  ASSERT_TRUE(
+      reg::set_value(Hive::CurrentUser, "Tool\\Settings", "Port", Value{std::uint32_t{3002}}));
+  ASSERT_TRUE(reg::set_value(Hive::CurrentUser, "Tool\\Settings", "Name", Value{std::string("x")}));
+  const std::string before = scratch.read_file("store/HKCU.hive");
+  testsupport::ReplacementCount writes(scratch.file("store"), "HKCU.hive");
+  EXPECT_TRUE(
+      reg::set_value(Hive::CurrentUser, "tool\\settings", "PORT", Value{std::uint32_t{3002}}));
+  EXPECT_TRUE(reg::create_key(Hive::CurrentUser, "Tool\\Settings"));
+  EXPECT_FALSE(reg::delete_value(Hive::CurrentUser, "Tool\\Settings", "Missing"));
+  {
+    // Written afresh within a batch: removed and made again as it was.
+    reg::Batch batch;
+    EXPECT_TRUE(reg::delete_key(Hive::CurrentUser, "Tool\\Settings"));
+    EXPECT_FALSE(reg::key_exists(Hive::CurrentUser, "Tool\\Settings"));
+    EXPECT_TRUE(
+        reg::set_value(Hive::CurrentUser, "Tool\\Settings", "Port", Value{std::uint32_t{3002}}));
+    EXPECT_TRUE(
+        reg::set_value(Hive::CurrentUser, "Tool\\Settings", "Name", Value{std::string("x")}));
+    EXPECT_TRUE(batch.commit());
+  }
+  EXPECT_EQ(writes.count(), 0);
+  EXPECT_EQ(scratch.read_file("store/HKCU.hive"), before);
+  // A value that does change is written, once.
+  EXPECT_TRUE(
+      reg::set_value(Hive::CurrentUser, "Tool\\Settings", "Port", Value{std::string("3002")}));
+  EXPECT_EQ(writes.count(), 1);
+}
+
+TEST_F(RegistryTest, ABatchWritesEachChangedHiveOnceAtItsEnd) {
+  ASSERT_TRUE(reg::create_key(Hive::ClassesRoot, "Old\\Gone"));
+  ASSERT_TRUE(reg::create_key(Hive::LocalMachine, "Untouched"));
+  testsupport::ReplacementCount classes_root(scratch.file("store"), "HKCR.hive");
+  testsupport::ReplacementCount local_machine(scratch.file("store"), "HKLM.hive");
+  testsupport::ReplacementCount current_user(scratch.file("store"), "HKCU.hive");
+  {
+    reg::Batch batch;
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(reg::set_value(Hive::ClassesRoot, "New\\" + std::to_string(i), "",
+                                 Value{std::uint32_t(i)}));
+    ASSERT_TRUE(reg::delete_key(Hive::ClassesRoot, "Old\\Gone"));
+    ASSERT_TRUE(reg::set_value(Hive::CurrentUser, "Hint", "Shown", Value{std::uint32_t{1}}));
+    {
+      reg::Batch inner;  // adds to the outer batch
+      ASSERT_TRUE(reg::create_key(Hive::ClassesRoot, "Inner"));
+    }
+    EXPECT_TRUE(reg::create_key(Hive::LocalMachine, "Untouched"));
+    // This thread sees the changes; the files and other threads do not yet.
+    EXPECT_EQ(reg::subkeys(Hive::ClassesRoot, ""),
+              (std::vector<std::string>{"Old", "New", "Inner"}));
+    EXPECT_EQ(reg::get_value(Hive::ClassesRoot, "New\\9", ""), Value{std::uint32_t{9}});
+    EXPECT_FALSE(reg::key_exists(Hive::ClassesRoot, "Old\\Gone"));
+    EXPECT_EQ(classes_root.count() + current_user.count(), 0);
+    bool others_see_the_old_hive = false, change_elsewhere = false;
+    std::thread([&] {
+      others_see_the_old_hive = reg::key_exists(Hive::ClassesRoot, "Old\\Gone") &&
+                                !reg::key_exists(Hive::ClassesRoot, "New");
+      // Meanwhile the hive changes elsewhere: that change is kept.
+      change_elsewhere = reg::create_key(Hive::ClassesRoot, "Elsewhere");
+    }).join();
+    EXPECT_TRUE(others_see_the_old_hive);
+    ASSERT_TRUE(change_elsewhere);
+  }
+  EXPECT_EQ(classes_root.count(), 2);  // the other thread's write and the batch's
+  EXPECT_EQ(current_user.count(), 1);
+  EXPECT_EQ(local_machine.count(), 0);
+  EXPECT_EQ(reg::subkeys(Hive::ClassesRoot, ""),
+            (std::vector<std::string>{"Old", "Elsewhere", "New", "Inner"}));
+  EXPECT_EQ(reg::subkeys(Hive::ClassesRoot, "New")->size(), 10u);
+  EXPECT_FALSE(reg::key_exists(Hive::ClassesRoot, "Old\\Gone"));
+  EXPECT_EQ(reg::get_value(Hive::CurrentUser, "Hint", "Shown"), Value{std::uint32_t{1}});
+  // After the batch, changes are written at once again.
+  ASSERT_TRUE(reg::create_key(Hive::ClassesRoot, "After"));
+  EXPECT_EQ(classes_root.count(), 3);
 }
 
 TEST(RegistryStoreDir, FollowsTheEnvironment) {

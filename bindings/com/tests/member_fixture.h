@@ -6,7 +6,7 @@
 
 #include "fake_compiler.h"
 #include "fake_master_key.h"
-#include "keycore/hex/hex_text.h"
+#include "keycore/hex_forms.h"
 #include "module_state.h"
 #include "services.h"
 
@@ -25,7 +25,7 @@ class MemberFixture : public ::testing::Test {
 
   fakes::FakeCompiler compiler;
   fakes::FakeMasterKey master_key;
-  Services services{compiler, master_key, &keyaccess::hex::hex_to_long};
+  Services services{compiler, master_key, &keyaccess::hex_to_long};
   ModuleState state;
 };
 

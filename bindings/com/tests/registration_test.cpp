@@ -5,6 +5,7 @@
 #include "belmar_2/identifiers.h"
 #include "client_test_support.h"
 #include "platform/registry.h"
+#include "testsupport/replacement_count.h"
 
 namespace {
 
@@ -74,6 +75,20 @@ TEST_F(RegistrationTest, RegisteringAgainWritesTheClassKeyAfresh) {
   ASSERT_EQ(server.register_server(), S_OK);
   EXPECT_FALSE(registry::key_exists(kRoot, clsid_key(CLSID_soft_enc_2) + "\\Stale"));
   EXPECT_EQ(string_value(clsid_key(CLSID_soft_enc_2) + "\\InprocServer32"), path);
+}
+
+TEST_F(RegistrationTest, WritesTheStoreOnceAndNotAtAllWhenEverythingIsInPlace) {
+  ASSERT_TRUE(
+      registry::set_value(kRoot, "CLSID\\{00000000-1111-2222-3333-444444444444}", "", "other"));
+  testsupport::ReplacementCount writes(store.dir().path(), "HKCR.hive");
+  ASSERT_EQ(server.register_server(), S_OK);
+  EXPECT_EQ(writes.count(), 1);
+  const std::string registered = store.dir().read_file("HKCR.hive");
+  ASSERT_EQ(server.register_server(), S_OK);
+  EXPECT_EQ(writes.count(), 1);
+  EXPECT_EQ(store.dir().read_file("HKCR.hive"), registered);
+  ASSERT_EQ(server.unregister_server(), S_OK);
+  EXPECT_EQ(writes.count(), 2);
 }
 
 TEST_F(RegistrationTest, UnregisterRemovesOnlyWhatItOwns) {

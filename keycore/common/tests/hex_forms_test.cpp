@@ -18,6 +18,7 @@ TEST(HexForms, HexToLong) {
   const Case cases[] = {
       {"1a", 26}, {"1A", 26}, {"1G", 16}, {"", 0}, {"123456789", 0x23456789},
       {"FFFFFFFF", 0xFFFFFFFF}, {"ffffffff", 0xFFFFFFFF}, {"0x10", 0x10}, {"\xb0\xa1" "1", 1},
+      {"-1", 1}, {"\xc1\xc2", 0}, {"`", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(hex_to_long(c.text), c.value) << c.text;
 }

@@ -95,12 +95,7 @@ bool OutputFile::write_all(const std::uint8_t* data, std::size_t n) {
   return platform::files::write_all(fd_.get(), {reinterpret_cast<const char*>(data), n});
 }
 
-void clear_file_attributes(const std::string& path) {
-  struct stat st {};
-  // Only the file itself: a symbolic link's target is left as it is.
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if ((st.st_mode & S_IWUSR) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
-}
+void clear_file_attributes(const std::string& path) { platform::files::make_owner_writable(path); }
 
 bool is_read_only(const std::string& path) {
   struct stat st {};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace keytool {
@@ -34,11 +35,7 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
-bool ClearFileAttributes(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  return ::chmod(path.c_str(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
-}
+bool ClearFileAttributes(const std::string& path) { return platform::files::make_owner_writable(path); }
 
 bool MakeOwnerOnly(const std::string& path) {
   if (!FileExists(path)) return false;

@@ -1,23 +1,11 @@
 #include "keytool/gbk.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "platform/codepage.h"
 
 namespace keytool {
 
-std::string GbkToUtf8(std::string_view gbk) {
-  QStringDecoder decoder("GBK");
-  const QString text = decoder.decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
-  return text.toStdString();
-}
+std::string GbkToUtf8(std::string_view gbk) { return platform::gbk_to_utf8(gbk); }
 
-std::string Utf8ToGbk(std::string_view utf8) {
-  QStringEncoder encoder("GBK", QStringConverter::Flag::Default);
-  const QByteArray bytes =
-      encoder.encode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-  return bytes.toStdString();
-}
+std::string Utf8ToGbk(std::string_view utf8) { return platform::utf8_to_gbk(utf8); }
 
 }  // namespace keytool

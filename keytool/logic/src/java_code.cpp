@@ -1,9 +1,9 @@
 #include "keytool/java_code.h"
 
-#include <QString>
 #include <cstdio>
 
 #include "keytool/text_edit.h"
+#include "platform/codepage.h"
 
 namespace keytool {
 
@@ -21,12 +21,12 @@ int CheckSetPosition(const LanguageFiles& language, std::int64_t position) {
 std::string NameInCode(const LanguageFiles& language, const std::string& name) {
   if (!IsJavaLanguage(language)) return name;
   std::string code;
-  for (const QChar unit : QString::fromStdString(name)) {
-    if (unit.unicode() < 0x80) {
-      code += static_cast<char>(unit.unicode());
+  for (const char16_t unit : platform::utf8_to_utf16(name)) {
+    if (unit < 0x80) {
+      code += static_cast<char>(unit);
     } else {
       char escape[7];
-      std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(unit.unicode()));
+      std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(unit));
       code += escape;
     }
   }

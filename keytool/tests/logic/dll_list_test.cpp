@@ -164,6 +164,18 @@ TEST_F(DllList, NoConfigurationMeansNoList) {
   EXPECT_EQ(ReadIniInteger(app + "ToolConfig.ini", "RegisterDllList", "x", value), -203);
 }
 
+TEST_F(DllList, AConfigurationBehindALinkIsReadAndItsTargetLeftAsItIs) {
+  dir.write_file("shared.ini", "[RegisterDllList]\nlibx.so=16\n");
+  ASSERT_EQ(::chmod(dir.file("shared.ini").c_str(), 0444), 0);
+  ASSERT_EQ(::symlink("shared.ini", (app + "ToolConfig.ini").c_str()), 0);
+  std::vector<std::string> keys;
+  EXPECT_EQ(ReadIniSectionKeys(app + "ToolConfig.ini", "RegisterDllList", keys), 0);
+  EXPECT_EQ(keys, std::vector<std::string>{"libx.so"});
+  struct stat target {};
+  ASSERT_EQ(::stat(dir.file("shared.ini").c_str(), &target), 0);
+  EXPECT_EQ(target.st_mode & 0777, 0444u);
+}
+
 TEST_F(DllList, SystemFolderDefaultsToTheProgramFolder) {
   EXPECT_EQ(GetSystemFolder(app), dir.path());
   dir.write_file("ToolConfig.ini", "[Install]\nSystemFolder=/opt/libs/\n");

@@ -80,6 +80,19 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
     QCOMPARE(Find<SpinEdit>(page, "startAddressSpin")->text(), QString("31"));
   }
 
+  void aReadThatEndsInsideACharacterShowsItsLeadByte() {
+    sim->add_user_key("k", 1);
+    auto& w = f->Create();
+    keytool::KeyInfoPage& page = *Page<KeyInfoPage>(w);
+    Find<QLineEdit>(page, "memoryTextEdit")->setText("你好");
+    f->prompt.answers = {PromptAnswer::Yes};
+    Find<QPushButton>(page, "writeMemoryButton")->click();
+    Find<SpinEdit>(page, "byteCountSpin")->setValue(3);  // up to the lead byte of 好
+    Find<QPushButton>(page, "readMemoryButton")->click();
+    QCOMPARE(f->Texts().last(), QString("读数据成功！"));
+    QCOMPARE(Find<QLineEdit>(page, "memoryTextEdit")->text(), QString("你\uFFFD"));
+  }
+
   void aTypedStartIsBroughtIntoRangeWhenTheFieldIsLeft() {
     sim->add_user_key("k", 1);
     auto& w = f->Create();

@@ -32,6 +32,8 @@ std::string utf16_to_utf8(std::u16string_view utf16);
 // GBK text to the encoding of the current locale (for the terminal).
 std::string gbk_to_locale(std::string_view gbk);
 std::u16string gbk_to_utf16(std::string_view gbk);
+// Every byte of malformed UTF-8 becomes U+FFFD.
+std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_gbk(std::u16string_view utf16);
 
 // GBK text to any encoding iconv knows; UTF-8 when it does not know `charset`.

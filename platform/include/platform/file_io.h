@@ -91,6 +91,12 @@ class FileLock {
 // The permission bits of the file at `path`; nullopt when there is none.
 std::optional<mode_t> existing_mode(const std::string& path);
 
+// Gives the owner write permission on the regular file at `path`, so that it can be written
+// anew (what clearing a file's read-only attribute does). Only the file itself: a symbolic
+// link, its target and anything else that is not a regular file are left as they are.
+// False when nothing is at `path` or the permission cannot be given.
+bool make_owner_writable(const std::string& path);
+
 // Creates `path` and its missing parents with `mode`; true when it is a folder afterwards.
 bool make_dirs(const std::string& path, mode_t mode);
 

@@ -1,7 +1,7 @@
 // The services of this library: the built-in compiler, the master key through NT_KEYLINK
 // and the shared hexadecimal reader.
 #include "builtin_compiler.h"
-#include "keycore/hex/hex_text.h"
+#include "keycore/hex_forms.h"
 #include "services.h"
 #include "session_master_key.h"
 
@@ -10,7 +10,7 @@ namespace belmar_2 {
 Services& module_services() {
   static BuiltInCompiler compiler;
   static SessionMasterKey master_key;
-  static Services services{compiler, master_key, &keyaccess::hex::hex_to_long};
+  static Services services{compiler, master_key, &keyaccess::hex_to_long};
   return services;
 }
 

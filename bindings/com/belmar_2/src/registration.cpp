@@ -113,19 +113,24 @@ bool unregister_class(const ClassEntry& c) {
 
 }  // namespace
 
+// Both run in one batch: the store is rewritten once, and not at all when a registration
+// finds everything in place (keytool registers at every start). A batch that cannot be
+// written leaves the type library as it was, so that is the failure reported.
 com::HRESULT register_server(const std::string& module_path) {
+  registry::Batch batch;
   if (!register_type_library(module_path)) return com::SELFREG_E_TYPELIB;
   for (const ClassEntry& c : kClasses) {
     if (!register_class(c, module_path)) return com::SELFREG_E_CLASS;
   }
-  return com::S_OK;
+  return batch.commit() ? com::S_OK : com::SELFREG_E_TYPELIB;
 }
 
 com::HRESULT unregister_server() {
+  registry::Batch batch;
   const bool type_library = unregister_type_library();
   bool classes = true;
   for (const ClassEntry& c : kClasses) classes = unregister_class(c) && classes;
-  if (!type_library) return com::SELFREG_E_TYPELIB;
+  if (!batch.commit() || !type_library) return com::SELFREG_E_TYPELIB;
   return classes ? com::S_OK : com::SELFREG_E_CLASS;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "keycore/aes/enciphered_form.h"
-#include "keycore/hex/hex_text.h"
+#include "keycore/hex_forms.h"
 #include "platform/export.h"
 
 namespace {
@@ -63,7 +63,7 @@ QORV_EXPORT int Encrypt_3(const char* text, char* hexOut, const char* key) {
   try {
     std::vector<std::uint8_t> form(static_cast<std::size_t>(need_len(static_cast<std::int32_t>(length))));
     encipher(text_bytes(text, length), key_bytes(key), form.data());
-    keyaccess::hex::bytes_to_hex(form, hexOut);
+    keyaccess::bytes_to_hex(form, hexOut);
     return 1;
   } catch (const std::bad_alloc&) {
     return 0;
@@ -87,25 +87,9 @@ QORV_EXPORT int Decrypt_3(const char* hexText, char* out, const char* key) {
   if (hex.size() % 2 != 0) return 0;
   try {
     std::vector<std::uint8_t> form(hex.size() / 2);
-    keyaccess::hex::hex_to_bytes(hex, form.data());
+    keyaccess::hex_to_bytes(hex, form.data());
     return decrypt_text(form, out, key);
   } catch (const std::bad_alloc&) {
     return 0;
   }
-}
-
-QORV_EXPORT int ByteArrayToString(const unsigned char* bytes, char* out, int len) {
-  if (!out) return 0;
-  if (len < 1) {
-    out[0] = '\0';
-    return len;
-  }
-  if (!bytes) return 0;
-  keyaccess::hex::bytes_to_hex({bytes, static_cast<std::size_t>(len)}, out);
-  return 0;
-}
-
-QORV_EXPORT int StringToByteArray(const char* hexText, unsigned char* out) {
-  if (!hexText || !out) return 0;
-  return static_cast<int>(keyaccess::hex::hex_to_bytes(hexText, out));
 }

@@ -15,8 +15,7 @@ std::string FindIgnoringCase(const std::string& path);
 // Size of a regular file; nullopt when there is none at path.
 std::optional<std::uint64_t> FileSize(const std::string& path);
 
-// Makes an existing file writable by its owner (what clearing its attributes does);
-// false when it is missing or cannot be changed.
+// platform::files::make_owner_writable: the file itself, never a symbolic link's target.
 bool ClearFileAttributes(const std::string& path);
 // Restricts an existing file to its owner (0600); false when missing or not changeable.
 bool MakeOwnerOnly(const std::string& path);

@@ -1,4 +1,5 @@
-// Text in the system code page (GBK) and UTF-8.
+// Text in the system code page (GBK) and UTF-8, as the platform converts it: what does not
+// convert becomes U+FFFD towards UTF-8 (also a lead byte at the end) and "?" towards GBK.
 #pragma once
 #include <string>
 #include <string_view>
@@ -6,7 +7,6 @@
 namespace keytool {
 
 std::string GbkToUtf8(std::string_view gbk);
-// Characters that GBK cannot hold become "?".
 std::string Utf8ToGbk(std::string_view utf8);
 
 }  // namespace keytool

@@ -1,20 +1,10 @@
-#include "keycore/hex/hex_text.h"
+#include "qorv_ex_common.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "qorv_ex_common.h"
-
 namespace {
-
-TEST(HexToLongTest, ReadsEitherCaseAndCountsOtherCharactersAsZero) {
-  const std::pair<const char*, std::uint32_t> cases[] = {
-      {"1a", 26},  {"1A", 26}, {"1G", 16}, {"", 0}, {"123456789", 0x23456789},
-      {"ffffffff", 0xFFFFFFFF}, {"-1", 1}, {"\xc1\xc2", 0}, {"`", 0},
-  };
-  for (const auto& [text, value] : cases) EXPECT_EQ(keyaccess::hex::hex_to_long(text), value) << text;
-}
 
 TEST(ByteArrayToStringTest, WritesTwoLowerCaseDigitsPerByte) {
   const unsigned char bytes[] = {0x0A, 0xFF};
