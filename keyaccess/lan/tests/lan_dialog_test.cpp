@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "lan_hosts.h"
 #include "platform/profile.h"
@@ -83,6 +84,23 @@ TEST_F(ConnectDialog, ExitEndsTheProgramAfterItsWarning) {
   EXPECT_EQ(host.program().read_line(), std::nullopt);  // ConnectDlg never returned
   EXPECT_EQ(messages(), "警告\t你选择了退出程序，程序将退出。\n");
   EXPECT_FALSE(std::filesystem::exists(host.folder().file("Setting.ini")));
+}
+
+// No server or port is named "q" on purpose: it leaves at the prompt where it is given.
+TEST_F(ConnectDialog, QLeavesAtEveryPrompt) {
+  const std::vector<std::vector<std::string>> answers = {{"q"}, {"", "Q"}, {"", "", "q"}};
+  for (const auto& case_answers : answers) {
+    SCOPED_TRACE(case_answers.size());
+    std::filesystem::remove(messages_.file("messages.txt"));
+    HostProgram host;
+    ASSERT_TRUE(host.program().write_line("dialog"));
+    for (const std::string& answer : case_answers) ASSERT_TRUE(host.program().write_line(answer));
+    host.program().close_input();  // a "q" taken as a value would then end the dialog with OK
+    EXPECT_EQ(host.program().wait(), 0);
+    EXPECT_EQ(host.program().read_line(), std::nullopt);
+    EXPECT_EQ(messages(), "警告\t你选择了退出程序，程序将退出。\n");
+    EXPECT_FALSE(std::filesystem::exists(host.folder().file("Setting.ini")));
+  }
 }
 
 TEST_F(ConnectDialog, AServerThatCannotBeReachedLeavesTheProgramStandAlone) {
