@@ -48,12 +48,19 @@ function(install_library target)
           INCLUDES DESTINATION ${QORV_INSTALL_INCLUDEDIR})
   install(FILES ${I_HEADERS} DESTINATION ${QORV_INSTALL_INCLUDEDIR} COMPONENT development)
 
-  # The prefix is found from the file's own folder, so that the installed tree can move.
-  file(RELATIVE_PATH PC_PREFIX_FROM_PCFILEDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-  string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_PCFILEDIR "${PC_PREFIX_FROM_PCFILEDIR}")
-  set(PC_NAME ${target})
-  set(PC_DESCRIPTION "${I_DESCRIPTION}")
+  # The file names the prefix that it is installed under, as an absolute path: a program
+  # linked with its libdir as rpath then finds the libraries whichever components are
+  # installed. That prefix is known only when installing (cmake --install --prefix).
   set(pc_file ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc)
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/library.pc.in ${pc_file} @ONLY)
-  install(FILES ${pc_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+  install(CODE "block()
+  get_filename_component(CMAKE_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)  # --prefix may be relative
+  set(PC_NAME [[${target}]])
+  set(PC_DESCRIPTION [[${I_DESCRIPTION}]])
+  set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+  set(CMAKE_INSTALL_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
+  set(QORV_INSTALL_INCLUDEDIR [[${QORV_INSTALL_INCLUDEDIR}]])
+  configure_file([[${PROJECT_SOURCE_DIR}/packaging/library.pc.in]] [[${pc_file}]] @ONLY)
+endblock()
+file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE FILES [[${pc_file}]])"
+          COMPONENT development)
 endfunction()

@@ -25,7 +25,8 @@ bool display_available();
 // nullopt-like: false when the plugin cannot be loaded or shows nothing.
 bool run_plugin_dialog(ConnectFields& fields, DialogEnd& end);
 // Prompts on standard error and reads standard input; an empty answer keeps the shown
-// value, and the end of the input takes what is shown, as the default button does.
+// value, "q" at any prompt leaves as Exit does, and the end of the input takes what is
+// shown, as the default button does.
 DialogEnd run_terminal_dialog(ConnectFields& fields);
 
 }  // namespace qorv_ex::lan

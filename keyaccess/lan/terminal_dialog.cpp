@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "lan/connect_dialog.h"
 #include "lan/lan_texts.h"
@@ -26,12 +27,9 @@ std::optional<std::string> answer() {
   return platform::locale_charset() == "UTF-8" ? platform::utf8_to_gbk(line) : line;
 }
 
-// Asks for one field; an empty answer or the end of the input keeps it.
-bool ask(const platform::GbkText& prompt, std::string& value) {
-  say(prompt.gbk() + " [" + value + "] ");
-  const auto line = answer();
-  if (line && !line->empty()) value = *line;
-  return line.has_value();
+// A server or port cannot be named "q" on purpose: at every prompt it leaves as Exit does.
+bool leaves(const std::string& answer) {
+  return answer == "q" || answer == "Q" || answer == texts::kExitButton.gbk();
 }
 
 bool is_yes(const std::string& text) { return text == "y" || text == "Y" || text == "yes" || text == "1"; }
@@ -40,16 +38,23 @@ bool is_yes(const std::string& text) { return text == "y" || text == "Y" || text
 
 DialogEnd run_terminal_dialog(ConnectFields& fields) {
   say(texts::kDialogCaption.gbk() + "\n");
-  if (!ask(texts::kServerPrompt, fields.server)) return DialogEnd::Ok;
-  if (!ask(texts::kPortPrompt, fields.port)) return DialogEnd::Ok;
+  const std::pair<const platform::GbkText&, std::string&> edits[] = {{texts::kServerPrompt, fields.server},
+                                                                      {texts::kPortPrompt, fields.port}};
+  for (const auto& [prompt, value] : edits) {
+    say(prompt.gbk() + " [" + value + "] ");
+    const auto line = answer();
+    if (!line) return DialogEnd::Ok;
+    if (leaves(*line)) return DialogEnd::Exit;
+    if (!line->empty()) value = *line;  // an empty answer keeps the value shown
+  }
   say(texts::kDontShowAgain.gbk() + " [y/N] ");
   const auto dont_show = answer();
   if (!dont_show) return DialogEnd::Ok;
+  if (leaves(*dont_show)) return DialogEnd::Exit;
   fields.dont_show_again = is_yes(*dont_show);
   say(texts::kOkButton.gbk() + " [Enter] / " + texts::kExitButton.gbk() + " [q] ");
   const auto choice = answer();
-  if (choice && (*choice == "q" || *choice == "Q" || *choice == texts::kExitButton.gbk())) return DialogEnd::Exit;
-  return DialogEnd::Ok;
+  return choice && leaves(*choice) ? DialogEnd::Exit : DialogEnd::Ok;
 }
 
 }  // namespace qorv_ex::lan

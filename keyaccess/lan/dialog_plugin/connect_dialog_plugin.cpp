@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "lan/dialog_plugin/qt_platforms.h"
 #include "lan/connect_dialog_plugin.h"
 #include "platform/export.h"
 
@@ -84,13 +87,20 @@ int show_dialog(const QorvConnectDialogTexts& texts, QorvConnectDialogFields& fi
 QORV_EXPORT int qorv_connect_dialog_run(const QorvConnectDialogTexts* texts, QorvConnectDialogFields* fields) {
   if (!texts || !fields) return QORV_DIALOG_NOT_SHOWN;
   try {
-    // A host without a Qt application of its own gets one for the life of the dialog.
+    // A host without a Qt application of its own gets one for the life of the dialog, on a
+    // platform that can start: Qt would end the host when none can.
+    std::string platforms;
+    std::array<char*, 4> argv{};
+    int argc = 0;
     std::unique_ptr<QApplication> own;
     if (!QApplication::instance()) {
-      static int argc = 1;
+      platforms = connect_dialog::usable_qt_platforms();
+      if (platforms.empty()) return QORV_DIALOG_NOT_SHOWN;
       static char name[] = "qorv";
-      static char* argv[] = {name, nullptr};
-      own = std::make_unique<QApplication>(argc, argv);
+      static char platform_option[] = "-platform";
+      argv = {name, platform_option, platforms.data(), nullptr};
+      argc = 3;
+      own = std::make_unique<QApplication>(argc, argv.data());
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
       return QORV_DIALOG_NOT_SHOWN;  // a program without widgets cannot show a dialog
     }

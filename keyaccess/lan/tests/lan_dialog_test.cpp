@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lan_hosts.h"
 #include "platform/profile.h"
@@ -84,6 +86,23 @@ TEST_F(ConnectDialog, ExitEndsTheProgramAfterItsWarning) {
   EXPECT_FALSE(std::filesystem::exists(host.folder().file("Setting.ini")));
 }
 
+// No server or port is named "q" on purpose: it leaves at the prompt where it is given.
+TEST_F(ConnectDialog, QLeavesAtEveryPrompt) {
+  const std::vector<std::vector<std::string>> answers = {{"q"}, {"", "Q"}, {"", "", "q"}};
+  for (const auto& case_answers : answers) {
+    SCOPED_TRACE(case_answers.size());
+    std::filesystem::remove(messages_.file("messages.txt"));
+    HostProgram host;
+    ASSERT_TRUE(host.program().write_line("dialog"));
+    for (const std::string& answer : case_answers) ASSERT_TRUE(host.program().write_line(answer));
+    host.program().close_input();  // a "q" taken as a value would then end the dialog with OK
+    EXPECT_EQ(host.program().wait(), 0);
+    EXPECT_EQ(host.program().read_line(), std::nullopt);
+    EXPECT_EQ(messages(), "警告\t你选择了退出程序，程序将退出。\n");
+    EXPECT_FALSE(std::filesystem::exists(host.folder().file("Setting.ini")));
+  }
+}
+
 TEST_F(ConnectDialog, AServerThatCannotBeReachedLeavesTheProgramStandAlone) {
   const std::string unused = std::to_string(testsupport::free_loopback_port());
   HostProgram host("[ShowDlg]\nIsShow=0\n[ConnectServer]\nServerName=127.0.0.1\nPORT=" + unused + "\n");
@@ -111,6 +130,33 @@ TEST_F(ConnectDialog, TheEndOfTheInputTakesWhatIsShown) {
   host.program().close_input();
   EXPECT_EQ(host.program().read_line(), "0");
   EXPECT_EQ(setting(host, "ShowDlg", "IsShow"), "1");
+}
+
+// A display number that no X server of this machine uses.
+std::string unused_x_display() {
+  for (int n = 4000;; ++n)
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      return ":" + std::to_string(n);
+}
+
+// A display variable that names a display no one can reach (a DISPLAY left over from an ssh
+// session): the terminal asks, as without a display, and the program goes on.
+TEST_F(ConnectDialog, ADisplayThatCannotBeReachedAsksOnTheTerminal) {
+  const std::pair<const char*, std::string> unreachable[] = {{"DISPLAY", unused_x_display()},
+                                                              {"WAYLAND_DISPLAY", "qorv-no-such-display"}};
+  testsupport::ScopedEnv default_platform("QT_QPA_PLATFORM", "");
+  for (const auto& [variable, value] : unreachable) {
+    SCOPED_TRACE(variable);
+    testsupport::ScopedEnv display(variable, value);
+    HostProgram host;
+    ASSERT_TRUE(host.program().write_line("dialog"));
+    for (const std::string& answer : {std::string(""), port(), std::string(""), std::string("")})
+      ASSERT_TRUE(host.program().write_line(answer));
+    EXPECT_EQ(host.program().read_line(), "0");
+    EXPECT_NE(host.error_output().find("请输入通讯端口： [3001]"), std::string::npos) << host.error_output();
+    EXPECT_EQ(host.ask("idversion"), "0 13738246 16");
+  }
 }
 
 }  // namespace
