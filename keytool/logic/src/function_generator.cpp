@@ -18,6 +18,7 @@
 #include "keytool/key_routines.h"
 #include "keytool/project_document.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
 #include "generator_common.h"
@@ -166,7 +167,7 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
       view.NameSet({input_.function, "于" + view.TimeText(), expression, position, length});
   if (!naming) return false;
   if (services_.master_key.Version() != kMasterKeyVersion) {
-    ShowError(prompt, -10192);
+    ShowError(prompt, kNoMasterKey);
     return false;
   }
   const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);

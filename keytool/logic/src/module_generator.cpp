@@ -17,6 +17,7 @@
 #include "keytool/key_text.h"
 #include "keytool/project_document.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
 #include "platform/file_io.h"
@@ -80,14 +81,14 @@ std::int16_t CodeGenerator::EncipherSet(const std::string& expression, std::int1
 
 int CodeGenerator::CompileModuleExpression(const std::string& expression, const std::string& name,
                                            GeneratedSet& set) {
-  if (TrimText(expression).empty()) return -1046;
+  if (TrimText(expression).empty()) return kEmptyKeyList;
   const std::int16_t length = services_.compiler.mycount(expression);
   const std::int64_t position = services_.project.CompiledFileEnd();
   if (const int code = CheckSetPosition(input_.language, position); code != 0) return code;
   const InstructionSetRecord record{Utf8ToGbk(name), expression, std::to_string(position), std::to_string(length),
                                     Utf8ToGbk("于" + services_.view.TimeText()), "f"};
   // Without a master key the module says so, as a single function does.
-  if (services_.master_key.Version() != kMasterKeyVersion) return -10192;
+  if (services_.master_key.Version() != kMasterKeyVersion) return kNoMasterKey;
   const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
   if (code != 0) return code;
   set.position = position;
@@ -100,7 +101,7 @@ int CodeGenerator::CompileModuleExpression(const std::string& expression, const 
     case ProjectDocument::AppendSetResult::ProjectFileFailed:
       break;
   }
-  return -1104;
+  return kProjectFileUnwritable;
 }
 
 bool CodeGenerator::ConfirmModuleKey() {
@@ -120,13 +121,13 @@ int CodeGenerator::AssembleModule(const std::string& templateFile, std::string& 
     if (!IsSnippetLine(line)) continue;
     const std::string name = ExtractQuoted(line, '#');
     const std::string snippet = FindIgnoringCase(input_.language.language_dir + name + ".txt");
-    if (snippet.empty()) return -1102;
+    if (snippet.empty()) return kSnippetMissing;
     if (!ReadTextLines(snippet)) {
       ShowWarning(services_.view.Prompt(), ReadFailureText(snippet));
       return kMessageShown;
     }
     const std::string kind = ReadTemplateValue(snippet, "Exp=");
-    if (kind.empty() || kSnippetKinds.find(ToUpperAscii(kind[0])) == std::string_view::npos) return -1103;
+    if (kind.empty() || kSnippetKinds.find(ToUpperAscii(kind[0])) == std::string_view::npos) return kSnippetWithoutKind;
     const std::string statement = ReadTemplateValue(templateFile, "Statement_" + name + "=");
     if (!statement.empty()) module = ReplaceText(module, "$" + name + "$", statement, Case::Ignore);
 
