@@ -1,6 +1,5 @@
 #include "keytool/key_routines.h"
 
-#include <memory>
 #include <vector>
 
 #include "keycore/result_codes.h"
@@ -20,13 +19,6 @@ std::string UpToZero(const std::uint8_t* bytes, std::size_t count) {
 }
 
 }  // namespace
-
-bool RequireMasterKey(ControlFactory& controls, UserPrompt& prompt) {
-  const std::unique_ptr<MasterKeyControl> master = controls.CreateMasterKeyControl();
-  if (master && master->Version() == kMasterKeyVersion) return true;
-  ShowError(prompt, kNoMasterKey);
-  return false;
-}
 
 bool RequireUserKey(KeyAccess& keys, UserPrompt& prompt, const std::string& key_path, bool test_memory,
                     std::int32_t version, std::int32_t* id_out) {

@@ -1,4 +1,4 @@
-// keytool's routines over the keys that several pages share: requiring a key, the memory
+// keytool's routines over the keys that several pages share: requiring a user key, the memory
 // self-test, byte strings of key memory, and what the key information panel shows.
 #pragma once
 #include <cstdint>
@@ -6,7 +6,6 @@
 
 namespace keytool {
 
-class ControlFactory;
 class KeyAccess;
 class MasterKeyControl;
 class UserPrompt;
@@ -16,10 +15,6 @@ inline constexpr std::int32_t kMasterKeyVersion = 17;
 inline constexpr std::int32_t kClockKeyType = 6;
 // The byte that the memory test probes.
 inline constexpr std::int32_t kMemoryTestAddress = 511;
-
-// True when a master key answers with version 17; otherwise shows kNoMasterKey
-// (result_codes.h).
-bool RequireMasterKey(ControlFactory& controls, UserPrompt& prompt);
 
 // True when the first user key found answers with that version and, with test_memory, its
 // byte 511 passes TestKeyMemory on key_path; otherwise the error is shown (-92 for a
