@@ -24,7 +24,7 @@ class KeytoolData {
   void Open(const CdRomTest& is_cd_rom);
   void Close();
 
-  // 0, -10018 (CD-ROM) or -203 (a database file missing or not writable).
+  // 0, kRunFromCdRom or kFileUnreadable (a database file missing or not writable).
   std::int32_t startup_error = 0;
   SqliteDb clock_key_db;                 // SN_29.mdb
   CustomKeyStore custom_keys;            // key_tb of Key_DB2.mdb

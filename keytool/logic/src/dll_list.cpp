@@ -12,6 +12,7 @@
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
 #include "keytool/int_text.h"
+#include "keytool/result_codes.h"
 #include "keytool/tool_config.h"
 
 namespace keytool {
@@ -55,10 +56,10 @@ bool SystemLibraryInstaller::CopyFile(const std::string& from, const std::string
 
 std::int32_t SystemLibraryInstaller::RegisterServerDll(const std::string& path) {
   void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) return -10022;
+  if (!library) return kLibraryNotLoaded;
   using Entry = std::int32_t (*)();
   const auto entry = reinterpret_cast<Entry>(::dlsym(library, "DllRegisterServer"));
-  const std::int32_t result = entry ? entry() : -10023;
+  const std::int32_t result = entry ? entry() : kNoRegisterEntry;
   ::dlclose(library);
   return result;
 }
@@ -66,14 +67,14 @@ std::int32_t SystemLibraryInstaller::RegisterServerDll(const std::string& path) 
 std::int32_t ReadIniSectionKeys(const std::string& file, const std::string& section,
                                 std::vector<std::string>& keys) {
   keys.clear();
-  if (!ClearFileAttributes(file)) return -203;
+  if (!ClearFileAttributes(file)) return kFileUnreadable;
   keys = SectionKeys(file, section);
   return 0;
 }
 
 std::int32_t ReadIniInteger(const std::string& file, const std::string& section,
                             const std::string& key, std::int32_t& value) {
-  if (!ClearFileAttributes(file)) return -203;
+  if (!ClearFileAttributes(file)) return kFileUnreadable;
   value = StrToIntDef(platform::profile::get_string(section, key, "", file), 0);
   return 0;
 }
@@ -90,14 +91,14 @@ int CompareFileAge(const std::string& first, const std::string& second) {
 
 std::int32_t InstallSystemDll(const std::string& path, std::int32_t flags,
                               const std::string& system_folder, LibraryInstaller& installer) {
-  if (!FileExists(path)) return -10025;
+  if (!FileExists(path)) return kLibraryMissing;
   const std::string target = system_folder + "/" + FileNamePart(path);
   const int copy_policy = flags & 0x0F;
   const bool replace = copy_policy == 1 || (copy_policy == 2 && CompareFileAge(path, target) == 1);
   // A library that already lies in the system folder (the default) needs no copy.
   std::error_code error;
   const bool same_file = std::filesystem::equivalent(path, target, error);
-  if (!same_file && !installer.CopyFile(path, target, !replace) && replace) return -10026;
+  if (!same_file && !installer.CopyFile(path, target, !replace) && replace) return kLibraryNotCopied;
   if ((flags & 0xF0) == 0x10) return installer.RegisterServerDll(target);
   return 0;
 }

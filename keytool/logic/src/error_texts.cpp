@@ -2,13 +2,15 @@
 
 #include <map>
 
+#include "keytool/result_codes.h"
+
 namespace keytool {
 namespace {
 
 const std::string kNoKeyPrefix = std::string("计算机中没有发现") + KeyModelName + "加密锁";
 
 const std::map<std::int32_t, std::string>& Table() {
-  // Every entry but -10007 ends with the code; the ending is appended below.
+  // Every entry ends with the code, appended below; kPasswordUnread alone has none.
   static const std::map<std::int32_t, std::string> table = {
       {-1, "控制码错误！"},
       {-2, "操作加密锁失败！原因可能是无加密锁或版本不正确。"},
@@ -67,33 +69,33 @@ const std::map<std::int32_t, std::string>& Table() {
       {-978, "编译缓冲区长度不足或与运算表达式的条数不相符！"},
       {-979, "运算表达式或参数的字符串过长！"},
       {-1001, "控制码错误或跳转语句不正确返回！"},
-      {-1046, "加密运算表达式为空！"},
-      {-1102, "指定文件不存在！"},
-      {-1103, "文件缺少标记符！"},
-      {-1104, "不能操作工程文件！"},
+      {kEmptyKeyList, "加密运算表达式为空！"},
+      {kSnippetMissing, "指定文件不存在！"},
+      {kSnippetWithoutKind, "文件缺少标记符！"},
+      {kProjectFileUnwritable, "不能操作工程文件！"},
       {-1105, "加密运算指令集不能通过编译！"},
       {-1161, "操作加密锁循环超时！"},
-      {-10001, "加密锁存储器无效，不存在E型用户锁！"},
-      {-10002, "测试储存器时，将原值写回发生错误！"},
-      {-10004, "没有发现要转换的加密文件！"},
-      {-10005, "未能获取自定义密匙信息！"},
-      {-10006, "当前时钟锁并未曾在本系统设置过，现在尝试使用初始密码“5A3C9E17-5A3C9E17”进行下面的操作！"},
-      {-10009, "密匙错误，密匙码长度不正确！"},
-      {-10010, "密匙错误，密匙码必需为十六进制字符串！"},
-      {-10012, "加密不成功！"},
-      {-10013, "解密不成功！"},
-      {-10014, "读写加密锁EPROM存储器校验错误！"},
-      {-10018, "当前程序不能在光盘中运行，请将该程序目录下的所有文件拷贝到硬盘，并去除只读属性后，在硬盘中运行该程序！"},
-      {-10022, "加载动态链接库失败！"},
-      {-10023, "调用动态链接注册函数失败！"},
-      {-10025, "安装或注册的动态链接库文件不存在！"},
-      {-10026, "安装或注册动态链接库时发生错误！"},
-      {-10027, "数据段列表与对应的值列表数目不相符！"},
-      {-10028, "Java 程序只能运行加密文件前 64K 字节中（位置 0～65535）的指令集，当前工程的加密文件已超出，"
+      {kMemoryProbeNotRead, "加密锁存储器无效，不存在E型用户锁！"},
+      {kMemoryNotRestored, "测试储存器时，将原值写回发生错误！"},
+      {kNoFileToConvert, "没有发现要转换的加密文件！"},
+      {kCustomKeyUnread, "未能获取自定义密匙信息！"},
+      {kClockKeyNeverSet, "当前时钟锁并未曾在本系统设置过，现在尝试使用初始密码“5A3C9E17-5A3C9E17”进行下面的操作！"},
+      {kKeyCodeLength, "密匙错误，密匙码长度不正确！"},
+      {kKeyCodeNotHex, "密匙错误，密匙码必需为十六进制字符串！"},
+      {kEncipherFailed, "加密不成功！"},
+      {kDecipherFailed, "解密不成功！"},
+      {kMemoryVerifyFailed, "读写加密锁EPROM存储器校验错误！"},
+      {kRunFromCdRom, "当前程序不能在光盘中运行，请将该程序目录下的所有文件拷贝到硬盘，并去除只读属性后，在硬盘中运行该程序！"},
+      {kLibraryNotLoaded, "加载动态链接库失败！"},
+      {kNoRegisterEntry, "调用动态链接注册函数失败！"},
+      {kLibraryMissing, "安装或注册的动态链接库文件不存在！"},
+      {kLibraryNotCopied, "安装或注册动态链接库时发生错误！"},
+      {kSegmentCountMismatch, "数据段列表与对应的值列表数目不相符！"},
+      {kSetPastJavaReach, "Java 程序只能运行加密文件前 64K 字节中（位置 0～65535）的指令集，当前工程的加密文件已超出，"
                "不能再为它生成 Java 代码！请新建另一加密工程文件后，再进行生成操作！"},
-      {-10092, kNoKeyPrefix + "！"},
-      {-10192, "计算机中没有发现主锁，无法完成下面操作！"},
-      {-10292, "计算机中没有发现加密锁！"},
+      {kNoModelKey, kNoKeyPrefix + "！"},
+      {kNoMasterKey, "计算机中没有发现主锁，无法完成下面操作！"},
+      {kNoKeyFound, "计算机中没有发现加密锁！"},
   };
   return table;
 }
@@ -101,7 +103,7 @@ const std::map<std::int32_t, std::string>& Table() {
 }  // namespace
 
 std::string ErrorText(std::int32_t code) {
-  if (code == -10007) return "获取密码失败！";
+  if (code == kPasswordUnread) return "获取密码失败！";
   const auto& table = Table();
   const auto found = table.find(code);
   const std::string& words =

@@ -15,9 +15,9 @@
 #include "keytool/gbk.h"
 #include "keytool/instruction_pairs.h"
 #include "keytool/java_code.h"
-#include "keytool/key_routines.h"
 #include "keytool/project_document.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
 #include "generator_common.h"
@@ -156,7 +156,7 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
     ShowWarning(prompt, "密匙错误：错误原因是你还未选择密匙或自定义的密匙码不足16位。请重新选择密匙！");
     return false;
   }
-  const std::int16_t length = services_.compiler.mycount(expression);
+  const std::int16_t length = services_.compiler.mycount(expression);  // for the naming dialog
   const std::int64_t position = services_.project.CompiledFileEnd();
   if (const int code = CheckSetPosition(input_.language, position); code != 0) {
     ShowError(prompt, code);
@@ -165,26 +165,19 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
   const std::optional<SetNaming> naming =
       view.NameSet({input_.function, "于" + view.TimeText(), expression, position, length});
   if (!naming) return false;
-  if (services_.master_key.Version() != kMasterKeyVersion) {
-    ShowError(prompt, -10192);
-    return false;
-  }
-  const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
-  if (code != 0) {
-    ShowWarning(prompt, "加密运算指令集不能通过编译，原因：" + services_.compiler.GetErrorMessage(code));
-    return false;
-  }
-  set.position = position;
-  const InstructionSetRecord record{Utf8ToGbk(naming->name), expression, std::to_string(position),
-                                    std::to_string(length), Utf8ToGbk(naming->remark), "f"};
-  switch (services_.project.AppendCompiledSet(record, position, set.bytes)) {
-    case ProjectDocument::AppendSetResult::Appended:
+  const CompileOutcome outcome =
+      AddSet({Utf8ToGbk(naming->name), expression, "", "", Utf8ToGbk(naming->remark), "f"}, position, set);
+  switch (outcome.status) {
+    case CompileOutcome::Status::Compiled:
       return true;
-    case ProjectDocument::AppendSetResult::CompiledFileFailed:
-      ShowWarning(prompt, SaveFailureText(services_.project.CompiledFile()));
+    case CompileOutcome::Status::NoMasterKey:
+      ShowError(prompt, kNoMasterKey);
       return false;
-    case ProjectDocument::AppendSetResult::ProjectFileFailed:
-      ShowWarning(prompt, SaveFailureText(services_.project.Path()));
+    case CompileOutcome::Status::SetFailed:
+      ShowWarning(prompt, "加密运算指令集不能通过编译，原因：" + outcome.compiler_message);
+      return false;
+    case CompileOutcome::Status::WriteFailed:
+      ShowWarning(prompt, SaveFailureText(outcome.failed_path));
       return false;
   }
   return false;

@@ -1,19 +1,16 @@
 #include "keytool/key_routines.h"
 
-#include <memory>
 #include <vector>
 
 #include "keycore/result_codes.h"
 #include "keytool/compiler_control.h"
 #include "keytool/key_access.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
+#include "masterkey/result_codes.h"
 
 namespace keytool {
 namespace {
-
-constexpr std::int32_t kEmptyText = -46;
-constexpr std::int32_t kProbeNotRead = -10001;
-constexpr std::int32_t kOldValueNotRead = -10002;
 
 std::string UpToZero(const std::uint8_t* bytes, std::size_t count) {
   std::string text;
@@ -22,13 +19,6 @@ std::string UpToZero(const std::uint8_t* bytes, std::size_t count) {
 }
 
 }  // namespace
-
-bool RequireMasterKey(ControlFactory& controls, UserPrompt& prompt) {
-  const std::unique_ptr<MasterKeyControl> master = controls.CreateMasterKeyControl();
-  if (master && master->Version() == kMasterKeyVersion) return true;
-  ShowError(prompt, -10192);
-  return false;
-}
 
 bool RequireUserKey(KeyAccess& keys, UserPrompt& prompt, const std::string& key_path, bool test_memory,
                     std::int32_t version, std::int32_t* id_out) {
@@ -61,10 +51,10 @@ std::int32_t TestKeyMemory(KeyAccess& keys, std::int32_t address, const std::str
   if (const std::int32_t code = keys.BWriteEx(probe, address, key_path); code != 0) return restored(code);
   std::uint8_t value = 0;
   if (const std::int32_t code = keys.BReadEx(address, value, key_path); code != 0) return restored(code);
-  if (value != probe) return restored(kProbeNotRead);
+  if (value != probe) return restored(kMemoryProbeNotRead);
   if (const std::int32_t code = keys.BWriteEx(old, address, key_path); code != 0) return restored(code);
   if (const std::int32_t code = keys.BReadEx(address, value, key_path); code != 0) return code;
-  return value == old ? 0 : kOldValueNotRead;
+  return value == old ? 0 : kMemoryNotRestored;
 }
 
 std::int32_t ReadKeyString(KeyAccess& keys, std::int32_t start, std::int32_t count, std::string& text,
@@ -87,7 +77,7 @@ std::int32_t ReadKeyString(KeyAccess& keys, std::int32_t start, std::int32_t cou
 
 std::int32_t WriteKeyString(KeyAccess& keys, std::int32_t start, const std::string& text, bool protected_area,
                             const std::string& h1, const std::string& h2, const std::string& key_path) {
-  if (text.empty()) return kEmptyText;
+  if (text.empty()) return masterkey::kEmptyArgument;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto length = static_cast<std::int32_t>(text.size());
   if (protected_area) return keys.NT_BWriteEx(bytes, start, length, h1, h2, key_path);

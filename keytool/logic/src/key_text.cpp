@@ -2,6 +2,7 @@
 
 #include "keytool/os_random.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 #include "platform/hex_digit.h"
 
 namespace keytool {
@@ -12,9 +13,9 @@ bool IsHexDigit(char c) { return platform::hex_digit(c) >= 0; }
 }  // namespace
 
 std::int32_t CheckHexString(std::string_view text, std::size_t length) {
-  if (text.size() != length) return -10009;
+  if (text.size() != length) return kKeyCodeLength;
   for (char c : text)
-    if (!IsHexDigit(c)) return -10010;
+    if (!IsHexDigit(c)) return kKeyCodeNotHex;
   return 0;
 }
 

@@ -7,16 +7,15 @@
 #include "keytool/code_generator.h"
 #include "keytool/code_template.h"
 #include "keytool/compile_driver.h"
-#include "keytool/compiler_control.h"
 #include "keytool/error_texts.h"
 #include "keytool/file_names.h"
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
 #include "keytool/java_code.h"
-#include "keytool/key_routines.h"
 #include "keytool/key_text.h"
 #include "keytool/project_document.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
 #include "platform/file_io.h"
@@ -67,40 +66,41 @@ std::string SampleText(const std::string& file) {
   return text;
 }
 
-std::int16_t CodeGenerator::EncipherSet(const std::string& expression, std::int16_t length, GeneratedSet& set) {
-  CompilerControl& compiler = services_.compiler;
-  const std::int16_t code =
-      compiler.Enc_UseCode_2(expression, Utf8ToGbk(input_.code1), Utf8ToGbk(input_.code2), length);
-  if (code != 0) return code;
-  set.length = length;
-  set.bytes.clear();
-  for (int i = 0; i < length; ++i) set.bytes.push_back(static_cast<std::uint8_t>(compiler.GetData(i) & 0xFF));
-  return 0;
+CompileOutcome CodeGenerator::AddSet(InstructionSetRecord record, std::int64_t position, GeneratedSet& set) {
+  SetCompiler sets(services_.compiler, &services_.master_key, input_.code1, input_.code2);
+  record.position = std::to_string(position);
+  std::vector<std::uint8_t> bytes;
+  const CompileOutcome outcome = services_.project.AppendCompiledSet(std::move(record), sets, bytes);
+  if (outcome.status == CompileOutcome::Status::Compiled) {
+    set.position = position;
+    set.length = static_cast<std::int32_t>(bytes.size());
+    set.bytes = std::move(bytes);
+  }
+  return outcome;
 }
 
 int CodeGenerator::CompileModuleExpression(const std::string& expression, const std::string& name,
                                            GeneratedSet& set) {
-  if (TrimText(expression).empty()) return -1046;
-  const std::int16_t length = services_.compiler.mycount(expression);
+  if (TrimText(expression).empty()) return kEmptyKeyList;
   const std::int64_t position = services_.project.CompiledFileEnd();
   if (const int code = CheckSetPosition(input_.language, position); code != 0) return code;
-  const InstructionSetRecord record{Utf8ToGbk(name), expression, std::to_string(position), std::to_string(length),
-                                    Utf8ToGbk("于" + services_.view.TimeText()), "f"};
-  // Without a master key the module says so, as a single function does.
-  if (services_.master_key.Version() != kMasterKeyVersion) return -10192;
-  const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
-  if (code != 0) return code;
-  set.position = position;
-  switch (services_.project.AppendCompiledSet(record, position, set.bytes)) {
-    case ProjectDocument::AppendSetResult::Appended:
+  const CompileOutcome outcome =
+      AddSet({Utf8ToGbk(name), expression, "", "", Utf8ToGbk("于" + services_.view.TimeText()), "f"}, position, set);
+  switch (outcome.status) {
+    case CompileOutcome::Status::Compiled:
       return 0;
-    case ProjectDocument::AppendSetResult::CompiledFileFailed:
-      ShowWarning(services_.view.Prompt(), SaveFailureText(services_.project.CompiledFile()));
-      return kMessageShown;
-    case ProjectDocument::AppendSetResult::ProjectFileFailed:
+    // Without a master key the module says so, as a single function does.
+    case CompileOutcome::Status::NoMasterKey:
+      return kNoMasterKey;
+    case CompileOutcome::Status::SetFailed:
+      return outcome.compiler_code;
+    case CompileOutcome::Status::WriteFailed:
       break;
   }
-  return -1104;
+  if (outcome.failed_path == services_.project.Path()) return kProjectFileUnwritable;
+  // A compiled file that cannot be written is named, as a single function names it.
+  ShowWarning(services_.view.Prompt(), SaveFailureText(outcome.failed_path));
+  return kMessageShown;
 }
 
 bool CodeGenerator::ConfirmModuleKey() {
@@ -120,13 +120,13 @@ int CodeGenerator::AssembleModule(const std::string& templateFile, std::string& 
     if (!IsSnippetLine(line)) continue;
     const std::string name = ExtractQuoted(line, '#');
     const std::string snippet = FindIgnoringCase(input_.language.language_dir + name + ".txt");
-    if (snippet.empty()) return -1102;
+    if (snippet.empty()) return kSnippetMissing;
     if (!ReadTextLines(snippet)) {
       ShowWarning(services_.view.Prompt(), ReadFailureText(snippet));
       return kMessageShown;
     }
     const std::string kind = ReadTemplateValue(snippet, "Exp=");
-    if (kind.empty() || kSnippetKinds.find(ToUpperAscii(kind[0])) == std::string_view::npos) return -1103;
+    if (kind.empty() || kSnippetKinds.find(ToUpperAscii(kind[0])) == std::string_view::npos) return kSnippetWithoutKind;
     const std::string statement = ReadTemplateValue(templateFile, "Statement_" + name + "=");
     if (!statement.empty()) module = ReplaceText(module, "$" + name + "$", statement, Case::Ignore);
 

@@ -4,7 +4,6 @@
 
 #include "keytool/file_ops.h"
 #include "keytool/project_pair.h"
-#include "platform/file_io.h"
 
 namespace keytool {
 
@@ -67,10 +66,9 @@ std::vector<InstructionSetRecord> ProjectDocument::Records() const {
   return records;
 }
 
-CompileOutcome ProjectDocument::Compile(CompilerControl& compiler, const std::string& d_HKey,
-                                        const std::string& d_LKey) {
+CompileOutcome ProjectDocument::Compile(SetCompiler& sets) {
   std::vector<InstructionSetRecord> records = Records();
-  const CompileOutcome outcome = CompileProject(records, compiler, d_HKey, d_LKey, path_);
+  const CompileOutcome outcome = CompileProject(records, sets, path_);
   if (outcome.status == CompileOutcome::Status::Compiled) {
     for (std::size_t i = 0; i < sets_.size(); ++i) sets_[i] = {std::move(records[i]), true};
     modified_ = false;
@@ -92,28 +90,11 @@ std::int64_t ProjectDocument::CompiledFileEnd() const {
   return static_cast<std::int64_t>(FileSize(CompiledFile()).value_or(0));
 }
 
-ProjectDocument::AppendSetResult ProjectDocument::AppendCompiledSet(const InstructionSetRecord& record,
-                                                                    std::int64_t position,
-                                                                    const std::vector<std::uint8_t>& bytes) {
-  namespace files = platform::files;
-  const std::string compiled = CompiledFile();
-  const files::FileContent old = files::read_whole_file(compiled);
-  if (old.status == files::ReadStatus::Failed || static_cast<std::int64_t>(old.bytes.size()) != position)
-    return AppendSetResult::CompiledFileFailed;
-  std::string grown = old.bytes;
-  grown.append(bytes.begin(), bytes.end());
-  const std::optional<std::string> project = ProjectWithRecord(path_, record);
-  if (!project) return AppendSetResult::ProjectFileFailed;
-  switch (ReplaceProjectPair(path_, *project, grown)) {
-    case PairWrite::CompiledFileFailed:
-      return AppendSetResult::CompiledFileFailed;
-    case PairWrite::ProjectFileFailed:
-      return AppendSetResult::ProjectFileFailed;
-    case PairWrite::Written:
-      break;
-  }
-  sets_.push_back({record, false});
-  return AppendSetResult::Appended;
+CompileOutcome ProjectDocument::AppendCompiledSet(InstructionSetRecord record, SetCompiler& sets,
+                                                  std::vector<std::uint8_t>& bytes) {
+  const CompileOutcome outcome = CompileSetOntoProject(record, sets, path_, bytes);
+  if (outcome.status == CompileOutcome::Status::Compiled) sets_.push_back({std::move(record), false});
+  return outcome;
 }
 
 }  // namespace keytool

@@ -3,6 +3,7 @@
 #include "keytool/file_ops.h"
 #include "keytool/key_database.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 
 namespace keytool {
 
@@ -13,15 +14,15 @@ std::string DatabaseMissingText() {
 
 std::int32_t CheckStartup(const std::string& app_dir, UserPrompt& prompt, const CdRomTest& is_cd_rom) {
   if (is_cd_rom(app_dir)) {
-    ShowError(prompt, -10018);
-    return -10018;
+    ShowError(prompt, kRunFromCdRom);
+    return kRunFromCdRom;
   }
   // Both files are tried before either verdict, as the two attribute calls are.
   const bool keys_ok = MakeOwnerOnly(app_dir + kCustomKeyDbName);
   const bool timer_ok = MakeOwnerOnly(app_dir + kKeyTimerDbName);
   if (!keys_ok || !timer_ok) {
     prompt.Ask({"错误", DatabaseMissingText(), PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok});
-    return -203;
+    return kFileUnreadable;
   }
   return 0;
 }

@@ -16,11 +16,12 @@
 #include "error_box.h"
 #include "help_topic.h"
 #include "keytool/compile_driver.h"
+#include "keytool/compiler_control.h"
 #include "keytool/error_texts.h"
 #include "keytool/gbk.h"
-#include "keytool/key_routines.h"
 #include "keytool/open_projects.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 #include "keytool_data.h"
 #include "page_context.h"
 #include "pages/custom_key_group.h"
@@ -351,8 +352,15 @@ void ProjectPage::ModifySelectedSet() {
 }
 
 void ProjectPage::CompileProject() {
-  if (!RequireMasterKey(*services_.controls, *services_.prompt)) return;
+  if (!context_.compiler) return;
   UserPrompt& prompt = *services_.prompt;
+  // A master-key control of the compile's own, asked once, before anything else.
+  const std::unique_ptr<MasterKeyControl> master = services_.controls->CreateMasterKeyControl();
+  SetCompiler sets(*context_.compiler, master.get(), key_group_->Code1(), key_group_->Code2());
+  if (!sets.MasterKeyAnswers()) {
+    ShowError(prompt, kNoMasterKey);
+    return;
+  }
   if (!project_->IsOpen()) {
     ShowWarning(prompt, kNoProjectText);
     return;
@@ -367,9 +375,12 @@ void ProjectPage::CompileProject() {
   // Sets already compiled get new bytes, which breaks the file checks of code generated for them.
   if (project_->CompiledFileEnd() > 0 && !AskYesNo(prompt, RecompileQuestionText(project_->CompiledFile()), true))
     return;
-  const CompileOutcome outcome = project_->Compile(*context_.compiler, key_group_->Code1(), key_group_->Code2());
+  const CompileOutcome outcome = project_->Compile(sets);
   ShowProject();
   switch (outcome.status) {
+    case CompileOutcome::Status::NoMasterKey:
+      ShowError(prompt, kNoMasterKey);
+      return;
     case CompileOutcome::Status::SetFailed:
       ShowWarning(prompt, CompileFailureText(outcome.failed_set, outcome.compiler_message));
       return;

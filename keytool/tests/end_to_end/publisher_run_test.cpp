@@ -68,11 +68,13 @@ class PublisherRun : public ::testing::Test, protected testing::PublisherKeys {
 TEST_F(PublisherRun, EachCompiledSetRunsOnTheUserKeyToTheEvaluatorsRegisters) {
   ComControlFactory controls;
   const std::unique_ptr<CompilerControl> compiler = controls.CreateCompilerControl();
+  const std::unique_ptr<MasterKeyControl> master = controls.CreateMasterKeyControl();
   ASSERT_TRUE(compiler);
+  SetCompiler sets(*compiler, master.get(), kCode1Text, kCode2Text);
   std::vector<InstructionSetRecord> records;
   for (const Set& set : kSets) records.push_back({"set", set.text, "", "", "", "f"});
   const std::string project_file = project.file("demo.zpr");
-  ASSERT_EQ(CompileProject(records, *compiler, kCode1Text, kCode2Text, project_file).status,
+  ASSERT_EQ(CompileProject(records, sets, project_file).status,
             CompileOutcome::Status::Compiled);
 
   const std::string compiled_file = CompiledFilePath(project_file);

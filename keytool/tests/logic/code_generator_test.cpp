@@ -303,6 +303,17 @@ TEST_F(Generator, AProjectThatCannotBeWrittenLeavesTheCompiledFileAsItWas) {
   EXPECT_EQ(CompiledBytes(), "old");
 }
 
+TEST_F(Generator, ACompiledFileThatCannotBeWrittenIsNamedAsAModuleNamesIt) {
+  Write("Add.txt", "Exp=+\n@end\nbody @1\n");
+  std::filesystem::remove(compiled);
+  std::filesystem::create_directory(compiled);
+  Generate("Add");
+  EXPECT_EQ(Reports(), std::vector<std::string>{"操作文件出错，不能保存到文件：" + compiled});
+  EXPECT_EQ(view.prompt.shown.back().caption, "警告");
+  EXPECT_TRUE(Records().empty());
+  EXPECT_EQ(view.code, "old code");
+}
+
 TEST_F(Generator, WithoutASampleThreeNoteLinesAndNoSave) {
   Write("Add.txt", "Exp=|\nExt=out\n@end\nbody\n");
   Generate("Add");

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fake_controls.h"
+#include "keytool/compiler_control.h"
 #include "keytool/project_document.h"
 #include "keytool/project_pair.h"
 #include "testsupport/child_process.h"
@@ -30,6 +31,8 @@ class CompileDriver : public ::testing::Test {
  protected:
   testsupport::ScratchDir dir;
   testing::FakeCompiler compiler;
+  testing::FakeMasterKey master{17};
+  SetCompiler sets{compiler, &master, "0123ABCD", "89ABCDEF"};
   std::string project = dir.file("demo.zpr");
   std::string compiled = dir.file("demo.Exp");
 };
@@ -38,7 +41,7 @@ TEST_F(CompileDriver, WritesSetsBackToBackAndRecordsWhereTheyAre) {
   std::vector<InstructionSetRecord> records = {Set("one", Statements(3)), Set("two", Statements(9)),
                                                Set("three", Statements(16))};
   dir.write_file("demo.Exp", "stale");
-  const CompileOutcome outcome = CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project);
+  const CompileOutcome outcome = CompileProject(records, sets, project);
   ASSERT_EQ(outcome.status, CompileOutcome::Status::Compiled);
 
   std::string expected;
@@ -63,7 +66,7 @@ TEST_F(CompileDriver, AFailingSetChangesNothing) {
   const std::string old_project = dir.read_file("demo.zpr");
   const auto before = records;
 
-  const CompileOutcome outcome = CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project);
+  const CompileOutcome outcome = CompileProject(records, sets, project);
   EXPECT_EQ(outcome.status, CompileOutcome::Status::SetFailed);
   EXPECT_EQ(outcome.failed_set, 1u);
   EXPECT_EQ(CompileFailureText(outcome.failed_set, outcome.compiler_message),
@@ -74,9 +77,47 @@ TEST_F(CompileDriver, AFailingSetChangesNothing) {
   EXPECT_EQ(compiler.enciphered.size(), 2u);  // the third set is not tried
 }
 
+// The master key is asked once, before the first set; a compile without it compiles and
+// writes nothing, as a generated set without it is not added.
+TEST_F(CompileDriver, TheMasterKeyIsAskedOnceAndWithoutItNothingIsCompiled) {
+  class CountedMasterKey final : public MasterKeyControl {
+   public:
+    explicit CountedMasterKey(std::int16_t version) : version_(version) {}
+    std::int32_t ID() override { return 1; }
+    std::int16_t Version() override {
+      ++asked;
+      return version_;
+    }
+    int asked = 0;
+
+   private:
+    std::int16_t version_;
+  };
+  const std::vector<InstructionSetRecord> before = {Set("one", "a=b"), Set("two", Statements(9))};
+  ASSERT_TRUE(WriteProjectFile(project, before));
+  dir.write_file("demo.Exp", "old compiled bytes");
+  CountedMasterKey absent(-92);
+  for (MasterKeyControl* master : {static_cast<MasterKeyControl*>(&absent), static_cast<MasterKeyControl*>(nullptr)}) {
+    SetCompiler without_key(compiler, master, "0123ABCD", "89ABCDEF");
+    std::vector<InstructionSetRecord> records = before;
+    EXPECT_EQ(CompileProject(records, without_key, project).status, CompileOutcome::Status::NoMasterKey);
+    EXPECT_EQ(records, before);
+  }
+  EXPECT_TRUE(compiler.enciphered.empty());
+  EXPECT_EQ(dir.read_file("demo.Exp"), "old compiled bytes");
+  EXPECT_EQ(ReadProjectFile(project), before);
+
+  CountedMasterKey present(17);
+  SetCompiler with_key(compiler, &present, "0123ABCD", "89ABCDEF");
+  std::vector<InstructionSetRecord> records = before;
+  ASSERT_EQ(CompileProject(records, with_key, project).status, CompileOutcome::Status::Compiled);
+  EXPECT_EQ(present.asked, 1);
+  EXPECT_EQ(absent.asked, 1);
+}
+
 TEST_F(CompileDriver, AnEmptySetFailsWithTheCompilersText) {
   std::vector<InstructionSetRecord> records = {Set("empty", "")};
-  const CompileOutcome outcome = CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project);
+  const CompileOutcome outcome = CompileProject(records, sets, project);
   EXPECT_EQ(outcome.status, CompileOutcome::Status::SetFailed);
   EXPECT_EQ(outcome.compiler_message, "输入的表达式不能为空。");
 }
@@ -84,7 +125,7 @@ TEST_F(CompileDriver, AnEmptySetFailsWithTheCompilersText) {
 TEST_F(CompileDriver, AnEmptyListGivesEmptyFiles) {
   std::vector<InstructionSetRecord> records;
   dir.write_file("demo.Exp", "old");
-  ASSERT_EQ(CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project).status,
+  ASSERT_EQ(CompileProject(records, sets, project).status,
             CompileOutcome::Status::Compiled);
   EXPECT_EQ(dir.read_file("demo.Exp"), "");
   EXPECT_EQ(dir.read_file("demo.zpr"), "");
@@ -94,7 +135,7 @@ TEST_F(CompileDriver, ALongSetIsCompiledWholeButStoredCut) {
   std::vector<InstructionSetRecord> records = {Set("long", Statements(40))};
   ASSERT_GT(records[0].expressions.size(), 255u);
   const std::string full = records[0].expressions;
-  ASSERT_EQ(CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project).status,
+  ASSERT_EQ(CompileProject(records, sets, project).status,
             CompileOutcome::Status::Compiled);
   EXPECT_EQ(dir.read_file("demo.Exp"), testing::FakeCompiledSet(full, "0123ABCD", "89ABCDEF"));
   EXPECT_EQ((*ReadProjectFile(project))[0].expressions, full.substr(0, 255));
@@ -105,7 +146,7 @@ TEST_F(CompileDriver, AProjectFileThatCannotBeWrittenKeepsTheOldCompiledFile) {
   dir.write_file("demo.Exp", "old compiled bytes");
   std::vector<InstructionSetRecord> records = {Set("one", "a=b")};
   const auto before = records;
-  const CompileOutcome outcome = CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project);
+  const CompileOutcome outcome = CompileProject(records, sets, project);
   EXPECT_EQ(outcome.status, CompileOutcome::Status::WriteFailed);
   EXPECT_EQ(outcome.failed_path, project);
   EXPECT_EQ(SaveFailureText(project), "操作文件出错，不能保存到文件：" + project);
@@ -116,7 +157,7 @@ TEST_F(CompileDriver, AProjectFileThatCannotBeWrittenKeepsTheOldCompiledFile) {
 TEST_F(CompileDriver, ANewCompiledFileIsRemovedWhenTheProjectCannotBeWritten) {
   std::filesystem::create_directory(project);
   std::vector<InstructionSetRecord> records = {Set("one", "a=b")};
-  EXPECT_EQ(CompileProject(records, compiler, "0123ABCD", "89ABCDEF", project).status,
+  EXPECT_EQ(CompileProject(records, sets, project).status,
             CompileOutcome::Status::WriteFailed);
   EXPECT_FALSE(std::filesystem::exists(compiled));
 }
@@ -131,7 +172,7 @@ TEST_F(CompileDriver, AKilledCompileLeavesTheOldPairOrTheNewOne) {
   const std::vector<InstructionSetRecord> second = {Set("two", "a=b"), Set("one", Statements(9)),
                                                     Set("three", "c=d")};
   auto compile = [&](std::vector<InstructionSetRecord> records, const std::string& path) {
-    EXPECT_EQ(CompileProject(records, compiler, "0123ABCD", "89ABCDEF", path).status,
+    EXPECT_EQ(CompileProject(records, sets, path).status,
               CompileOutcome::Status::Compiled);
     return records;
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <ostream>
 #include <regex>
@@ -11,6 +12,7 @@
 
 #include "fake_controls.h"
 #include "keytool/prompt.h"
+#include "keytool/result_codes.h"
 
 namespace keytool {
 namespace {
@@ -51,15 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{-1092, kDefault + "-1092"},
         TextCase{-2147483647 - 1, kDefault + "-2147483648"}));
 
-// Every code that the key-access library (with the Java binding and the shared core), the
-// master-key library, the compiler and the compiler library can hand to keytool, read from
-// their headers of result codes. LAN sharing's codes are left out, as keytool is neither a
-// LAN client nor a server, and so are the earlier library's and the COM server's own lists,
-// whose codes keytool never receives.
-std::set<std::int32_t> LibraryCodes() {
+// The codes that headers of result codes list, up to LAN sharing's, which keytool never
+// receives: it is neither a LAN client nor a server.
+std::set<std::int32_t> CodesOf(std::initializer_list<const char*> headers) {
   std::set<std::int32_t> codes;
   const std::regex code(R"(constexpr int k\w+ = (-\d+);)");
-  for (const char* header : {KEY_ACCESS_RESULT_CODES, MASTER_KEY_RESULT_CODES}) {
+  for (const char* header : headers) {
     std::ifstream in(header);
     EXPECT_TRUE(in) << header;
     std::string line;
@@ -70,6 +69,15 @@ std::set<std::int32_t> LibraryCodes() {
   }
   return codes;
 }
+
+// Every code that the key-access library (with the Java binding and the shared core), the
+// master-key library, the compiler and the compiler library can hand to keytool. The earlier
+// library's and the COM server's own lists are left out, as keytool never receives their
+// codes.
+std::set<std::int32_t> LibraryCodes() { return CodesOf({KEY_ACCESS_RESULT_CODES, MASTER_KEY_RESULT_CODES}); }
+
+// The codes that keytool raises itself.
+std::set<std::int32_t> KeytoolCodes() { return CodesOf({KEYTOOL_RESULT_CODES}); }
 
 void ExpectOwnTextEndingInCode(std::int32_t code) {
   const std::string text = ErrorText(code);
@@ -86,16 +94,17 @@ TEST(ErrorTexts, EveryLibraryCodeHasItsOwnTextEndingInItsCode) {
 }
 
 TEST(ErrorTexts, EveryTableCodeHasItsOwnTextEndingInItsCode) {
-  // The table's codes that no library header lists: keytool's own, and those of the
-  // original keys' drivers and memory blocks.
-  const std::int32_t others[] = {-1,     -2,     -55,    -88,    -89,    -104,   -128,   -192,   -193,
-                                 -196,   -197,   -198,   -199,   -257,   -1046,  -1102,  -1103,  -1104,
-                                 -1105,  -10001, -10002, -10004, -10005, -10006, -10009, -10010, -10012,
-                                 -10013, -10014, -10018, -10022, -10023, -10025, -10026, -10027,
-                                 -10028, -10092, -10192, -10292};
+  // The table's codes that no header lists: those of the original keys' drivers and memory
+  // blocks, and a compile failure that keytool's table carries but nothing raises.
+  const std::int32_t others[] = {-1,   -2,   -55,  -88,  -89,  -104, -128, -192,
+                                 -193, -196, -197, -198, -199, -257, -1105};
+  const std::set<std::int32_t> own = KeytoolCodes();
+  EXPECT_GE(own.size(), 25u);  // keytool's header was read
   std::set<std::int32_t> codes = LibraryCodes();
+  codes.insert(own.begin(), own.end());
   codes.insert(std::begin(others), std::end(others));
   codes.erase(0);
+  codes.erase(kPasswordUnread);  // the one text without its code, given above
   EXPECT_EQ(codes.size() + 1, 84u);  // with -10007, the whole table
   for (std::int32_t code : codes) ExpectOwnTextEndingInCode(code);
 }

@@ -27,11 +27,13 @@ class Project : public ::testing::Test {
   void OpenCompiled() {
     ASSERT_TRUE(WriteProjectFile(path, {Set("one", "a=b"), Set("two", "c=d")}));
     ASSERT_TRUE(project.Open(path));
-    ASSERT_EQ(project.Compile(compiler, "0123ABCD", "89ABCDEF").status, CompileOutcome::Status::Compiled);
+    ASSERT_EQ(project.Compile(sets).status, CompileOutcome::Status::Compiled);
   }
 
   testsupport::ScratchDir dir;
   testing::FakeCompiler compiler;
+  testing::FakeMasterKey master{17};
+  SetCompiler sets{compiler, &master, "0123ABCD", "89ABCDEF"};
   std::string path = dir.file("demo.zpr");
   ProjectDocument project;
 };
@@ -104,7 +106,7 @@ TEST_F(Project, AFailedCompileMarksNoSetWrittenAndLeavesTheFiles) {
   const std::string compiled = dir.read_file("demo.Exp");
   project.Add(Set("bad", "a=b,fail=1"));
   ASSERT_TRUE(project.Save());
-  const CompileOutcome outcome = project.Compile(compiler, "0123ABCD", "89ABCDEF");
+  const CompileOutcome outcome = project.Compile(sets);
   EXPECT_EQ(outcome.status, CompileOutcome::Status::SetFailed);
   EXPECT_EQ(outcome.failed_set, 2u);
   EXPECT_EQ(Written(project), std::vector<bool>({false, false, false}));

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "keytool/generator_selection.h"
+#include "keytool/project_file.h"
 
 namespace keytool {
 
 class CompilerControl;
 class MasterKeyControl;
+struct CompileOutcome;
 class ProjectDocument;
 class RandomNumbers;
 class UserPrompt;
@@ -98,10 +100,9 @@ class CodeGenerator {
   int CompileModuleExpression(const std::string& expression, const std::string& name, GeneratedSet& set);
 
  private:
-  struct ModuleText;
-  // Has the master key encipher the set under the custom key; 0 and the set's length and
-  // bytes, or the compiler's code.
-  std::int16_t EncipherSet(const std::string& expression, std::int16_t length, GeneratedSet& set);
+  // Compiles the record's set onto the project at position, where the compiled file ended
+  // when the set was made, and adds the record; set gets its position, length and bytes.
+  CompileOutcome AddSet(InstructionSetRecord record, std::int64_t position, GeneratedSet& set);
   std::string CompiledName() const;  // the compiled file's name without its folder
   // The key-side and software-side lists of a compiled kind.
   void DrawSetPair(char kind, std::string& keyList, std::string& softList);

@@ -17,8 +17,8 @@ class LibraryInstaller {
   // Copies from to to; with fail_if_exists an existing target is left alone and false
   // comes back. A target that is replaced is replaced whole, never rewritten in place.
   virtual bool CopyFile(const std::string& from, const std::string& to, bool fail_if_exists) = 0;
-  // -10022 when the library cannot be loaded, -10023 without a DllRegisterServer entry,
-  // else the entry's result.
+  // kLibraryNotLoaded when the library cannot be loaded, kNoRegisterEntry without a
+  // DllRegisterServer entry, else the entry's result (result_codes.h).
   virtual std::int32_t RegisterServerDll(const std::string& path) = 0;
 };
 
@@ -32,14 +32,15 @@ class SystemLibraryInstaller final : public LibraryInstaller {
 // 0 or the last non-zero result met in the list; nothing is shown and nothing stops.
 std::int32_t InstallRegisterDllList(const std::string& app_dir, LibraryInstaller& installer);
 
-// 0 or -203 (the file's attributes cannot be cleared, as a rule because it is missing).
+// 0 or kFileUnreadable (the file's attributes cannot be cleared, as a rule because it is
+// missing).
 std::int32_t ReadIniSectionKeys(const std::string& file, const std::string& section,
                                 std::vector<std::string>& keys);
 std::int32_t ReadIniInteger(const std::string& file, const std::string& section,
                             const std::string& key, std::int32_t& value);
 
-// 0, -10025, -10026, -10022, -10023 or the registration's result. path and system_folder
-// are already resolved.
+// 0, kLibraryMissing, kLibraryNotCopied, kLibraryNotLoaded, kNoRegisterEntry or the
+// registration's result. path and system_folder are already resolved.
 std::int32_t InstallSystemDll(const std::string& path, std::int32_t flags,
                               const std::string& system_folder, LibraryInstaller& installer);
 

@@ -7,12 +7,11 @@
 #include <string>
 
 #include "keytool/generator_selection.h"
+#include "keytool/result_codes.h"
 
 namespace keytool {
 
 inline constexpr std::int64_t kLastJavaSetPosition = 65535;
-// Generation refused: the new set would lie past kLastJavaSetPosition.
-inline constexpr int kSetPastJavaReach = -10028;
 
 // Whether the language folder is the one of Java (named "Java", in any case).
 bool IsJavaLanguage(const LanguageFiles& language);

@@ -1,4 +1,4 @@
-// keytool's routines over the keys that several pages share: requiring a key, the memory
+// keytool's routines over the keys that several pages share: requiring a user key, the memory
 // self-test, byte strings of key memory, and what the key information panel shows.
 #pragma once
 #include <cstdint>
@@ -6,7 +6,6 @@
 
 namespace keytool {
 
-class ControlFactory;
 class KeyAccess;
 class MasterKeyControl;
 class UserPrompt;
@@ -17,9 +16,6 @@ inline constexpr std::int32_t kClockKeyType = 6;
 // The byte that the memory test probes.
 inline constexpr std::int32_t kMemoryTestAddress = 511;
 
-// True when a master key answers with version 17; otherwise shows error -10192.
-bool RequireMasterKey(ControlFactory& controls, UserPrompt& prompt);
-
 // True when the first user key found answers with that version and, with test_memory, its
 // byte 511 passes TestKeyMemory on key_path; otherwise the error is shown (-92 for a
 // missing key or another version) and false comes back. id_out receives the key's ID.
@@ -27,9 +23,9 @@ bool RequireUserKey(KeyAccess& keys, UserPrompt& prompt, const std::string& key_
                     std::int32_t version, std::int32_t* id_out = nullptr);
 
 // 0 when the byte at address can be changed and restored; the first failure's code,
-// -10001 when the probe does not read back, -10002 when the old value does not. Whatever
-// fails after the probe was written, the old value is written back before the code is
-// returned.
+// kMemoryProbeNotRead when the probe does not read back, kMemoryNotRestored when the old
+// value does not (result_codes.h). Whatever fails after the probe was written, the old
+// value is written back before the code is returned.
 std::int32_t TestKeyMemory(KeyAccess& keys, std::int32_t address, const std::string& key_path);
 
 // Reads count bytes from start: of the key's memory one byte at a time, or of a clock
@@ -38,8 +34,9 @@ std::int32_t TestKeyMemory(KeyAccess& keys, std::int32_t address, const std::str
 std::int32_t ReadKeyString(KeyAccess& keys, std::int32_t start, std::int32_t count, std::string& text,
                            bool protected_area, const std::string& h1, const std::string& h2,
                            const std::string& key_path);
-// Writes the bytes of text from start (without a terminating zero); -46 for an empty text,
-// otherwise 0 or the first failure's code, the bytes before it staying written.
+// Writes the bytes of text from start (without a terminating zero); masterkey's
+// kEmptyArgument for an empty text, otherwise 0 or the first failure's code, the bytes
+// before it staying written.
 std::int32_t WriteKeyString(KeyAccess& keys, std::int32_t start, const std::string& text, bool protected_area,
                             const std::string& h1, const std::string& h2, const std::string& key_path);
 

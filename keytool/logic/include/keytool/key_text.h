@@ -10,7 +10,8 @@ namespace keytool {
 class UserPrompt;
 
 // 0 when text has exactly length characters, all hexadecimal digits (either case);
-// -10009 for a wrong length (tested first), -10010 for another character.
+// kKeyCodeLength for a wrong length (tested first), kKeyCodeNotHex for another character
+// (result_codes.h).
 std::int32_t CheckHexString(std::string_view text, std::size_t length);
 // The same as a yes/no answer; with a prompt the reason is shown by ShowError.
 bool IsHexString(std::string_view text, std::size_t length, UserPrompt* show_errors);

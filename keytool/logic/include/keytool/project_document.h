@@ -12,8 +12,6 @@
 
 namespace keytool {
 
-class CompilerControl;
-
 class ProjectDocument {
  public:
   struct Set {
@@ -47,7 +45,7 @@ class ProjectDocument {
   // Compiled: every set written, with its position, length and flag "t"; the project is
   // saved. A set that fails: no set is marked written, and sets and files stay as they
   // were.
-  CompileOutcome Compile(CompilerControl& compiler, const std::string& d_HKey, const std::string& d_LKey);
+  CompileOutcome Compile(SetCompiler& sets);
 
   // Appends one set at the end of the project file (created when missing) and of the list,
   // leaving the modified mark as it was; false when the file cannot be written, and then
@@ -58,16 +56,12 @@ class ProjectDocument {
   // (0 while it does not exist).
   std::string CompiledFile() const;
   std::int64_t CompiledFileEnd() const;
-  enum class AppendSetResult {
-    Appended,
-    CompiledFileFailed,  // the compiled file no longer ends at the position, or cannot be written
-    ProjectFileFailed,   // the project file cannot be written
-  };
-  // Appends one compiled set: its bytes at the end of the compiled file, which must still
-  // end at `position`, and its record as AppendRecord does. Both files change or neither, so
-  // that a record never claims bytes that are not there.
-  AppendSetResult AppendCompiledSet(const InstructionSetRecord& record, std::int64_t position,
-                                    const std::vector<std::uint8_t>& bytes);
+  // Compiles one set onto the end of the compiled file, which must still end at the
+  // record's position, and appends its record as AppendRecord does (CompileSetOntoProject).
+  // Both files change or neither, so that a record never claims bytes that are not there.
+  // On success `bytes` holds the set's compiled bytes; WriteFailed names the compiled file
+  // when it no longer ends at the position or cannot be written.
+  CompileOutcome AppendCompiledSet(InstructionSetRecord record, SetCompiler& sets, std::vector<std::uint8_t>& bytes);
 
  private:
   void Changed(bool keep_written);
