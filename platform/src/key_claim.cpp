@@ -65,7 +65,10 @@ void HoldClaims::forget_after_fork() {
 }
 
 bool HoldClaims::claim(const std::string& key, const std::function<int()>& open_lock_file) {
-  if (fd_ >= 0 && key_ == key) return true;  // the hold has it already
+  // The hold has it already, or a hold that this one is nested in: a lock file of its own
+  // would wait for this very thread.
+  for (const HoldClaims* hold = this; hold; hold = hold->outer_)
+    if (hold->fd_ >= 0 && hold->key_ == key) return true;
   release();
   fd_ = open_locked(open_lock_file);
   if (fd_ < 0) return false;

@@ -67,6 +67,21 @@ TEST_F(KeyClaimTest, InAHoldLastsUntilTheHoldEnds) {
   EXPECT_FALSE(claimed("b"));
 }
 
+// A hold of another lock, taken inside the first, reaches the key that the first claimed
+// rather than waiting for it, and leaves it claimed when it ends.
+TEST_F(KeyClaimTest, ANestedHoldUsesTheKeyOfTheHoldAroundIt) {
+  platform::NamedLock outer("claims");
+  platform::NamedLock inner("other_claims");
+  ASSERT_TRUE(outer.lock());
+  EXPECT_TRUE(claim("a").held());
+  ASSERT_TRUE(inner.lock());
+  EXPECT_TRUE(claim("a").held());
+  inner.unlock();
+  EXPECT_TRUE(claimed("a"));
+  outer.unlock();
+  EXPECT_FALSE(claimed("a"));
+}
+
 TEST_F(KeyClaimTest, IsNotHeldWhenTheKeysLockFileCannotBeOpened) {
   EXPECT_FALSE(platform::KeyClaim("gone", [] { return -1; }).held());
   platform::NamedLock lock("claims");

@@ -6,7 +6,8 @@
 // Claimed inside the hold of a named lock, the key stays claimed until that hold ends (the
 // named lock first, the key after it, both let go together), so that the exchanges of one
 // hold reach the key with no other process's in between. A hold claims one key at a time:
-// claiming another lets the first go, so two holds never wait for each other's keys.
+// claiming another lets the first go, so two holds never wait for each other's keys; a
+// hold nested in another uses the key that the outer one has claimed.
 // Outside a hold the claim lasts as long as the object.
 //
 // Released when its holder dies; a forked child never shares its parent's claims.
