@@ -1,4 +1,8 @@
 // The device side of an exchange, as the HID simulator backend calls it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <span>
 
@@ -63,6 +67,18 @@ bool device_set_feature(const std::string& file, const std::uint8_t* report, std
   } catch (...) {
     return false;
   }
+}
+
+int device_open_key_lock(const std::string& file) {
+  // A pipe planted at the name does not make the open wait.
+  const int fd = ::open(detail::hold_path(file).c_str(),
+                        O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 bool device_get_feature(const std::string& file, std::uint8_t* report, std::size_t length) {

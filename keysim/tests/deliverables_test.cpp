@@ -58,8 +58,8 @@ const Query kQueries[] = {
 class DeliverablesSeeSimulatedKeys : public ::testing::TestWithParam<Query> {};
 
 TEST_P(DeliverablesSeeSimulatedKeys, OnlyInBuildsWithTheSimulator) {
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime.path());
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env("QORV_LOCK_DIR", lock_dir.path());
   testsupport::SimKeys keys;
   const std::string user_key = keys.add_user_key("user", kUserKeyId);
   keys.add_master_key("master", kMasterKeyId);

@@ -1,8 +1,10 @@
 // Real keys through hidapi (hidraw). Opening without access rights, which the system uses
 // to read a device's attributes, needs no permission on the device node here: the
 // attributes come from the enumeration.
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -78,6 +80,17 @@ class HidapiDevice final : public Device {
   }
   bool get_feature(std::uint8_t* report, std::size_t length) override {
     return handle_ && hid_get_feature_report(handle_, report, length) >= 0;
+  }
+  // The device node itself: whoever may use the key can open it, whatever its user. Read
+  // only, and never read from: the claim needs no more.
+  int open_key_lock() override {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
   }
 
  private:

@@ -67,8 +67,8 @@ struct Folder {
   std::string path;
 };
 
-int open_own_folder(const std::string& path, int extra_flags) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | extra_flags);
+int open_own_folder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0 && !is_own_folder(fd)) {
     ::close(fd);
     return -1;
@@ -76,24 +76,35 @@ int open_own_folder(const std::string& path, int extra_flags) {
   return fd;
 }
 
-// The open folder of the lock files, made when it is missing; fd -1 when there is none.
+// A folder of this user's own, made when it is missing; -1 when the name is taken by
+// anything else (another user's folder, a file, a link).
+int open_made_folder(const std::string& path) {
+  ::mkdir(path.c_str(), 0700);
+  return open_own_folder(path);
+}
+
+// The open folder of the lock files; fd -1 when there is none. It depends on the user
+// alone, never on the environment: the programs of a desktop session and those that cron,
+// ssh or a service start must meet in it. The session's runtime folder when the user has
+// one, else a folder of the user's own in the shared temporary folder. QORV_LOCK_DIR names
+// another one (each test gives its own); every process that shares keys must name the same.
 Folder open_lock_folder() {
-  // The runtime folder, when its owner may be trusted: the user who set the variable.
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    if (const int fd = open_own_folder(runtime, 0); fd >= 0) return {fd, runtime};
+  if (const char* chosen = std::getenv("QORV_LOCK_DIR"); chosen && *chosen) {
+    if (const int fd = open_made_folder(chosen); fd >= 0) return {fd, chosen};
+    return {};
   }
-  // Otherwise a folder of this user's own in the shared temporary folder; a name that
-  // another user has taken (a folder, a file, a link) is not used.
-  const std::string own = "/tmp/qorv-" + std::to_string(::geteuid());
-  ::mkdir(own.c_str(), 0700);
-  if (const int fd = open_own_folder(own, O_NOFOLLOW); fd >= 0) return {fd, own};
+  const std::string uid = std::to_string(::geteuid());
+  const std::string runtime = "/run/user/" + uid;
+  if (const int fd = open_own_folder(runtime); fd >= 0) return {fd, runtime};
+  const std::string own = "/tmp/qorv-" + uid;
+  if (const int fd = open_made_folder(own); fd >= 0) return {fd, own};
   return {};
 }
 
 std::string lock_file_name(const std::string& name, const char* kind) { return "qorv-" + name + kind; }
 
 // Opens (creates) a lock file in the folder; -1 unless it is a plain file of its own name.
-int open_lock_file(int folder, const std::string& file) {
+int open_lock_file(int folder, const std::string& file, FileIdentity* identity = nullptr) {
   // Read-only is enough for flock. No link is followed, and a pipe planted there does not
   // make the open wait.
   const int fd =
@@ -103,7 +114,19 @@ int open_lock_file(int folder, const std::string& file) {
     ::close(fd);
     return -1;
   }
+  if (identity) *identity = {st.st_dev, st.st_ino};
   return fd;
+}
+
+// Whether the lock file's name, in the lock folder as it is now, still names the file.
+bool names_file(const std::string& file, const FileIdentity& identity) {
+  const Folder folder = open_lock_folder();
+  if (folder.fd < 0) return false;
+  struct stat st {};
+  const bool same = ::fstatat(folder.fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    FileIdentity{st.st_dev, st.st_ino} == identity;
+  ::close(folder.fd);
+  return same;
 }
 
 }  // namespace
@@ -145,7 +168,7 @@ NamedLock::~NamedLock() {
 void NamedLock::open_files() {
   const Folder folder = open_lock_folder();
   if (folder.fd < 0) return;
-  const int key = open_lock_file(folder.fd, lock_file_name(name_, ".lock"));
+  const int key = open_lock_file(folder.fd, lock_file_name(name_, ".lock"), &key_identity_);
   const int turnstile = open_lock_file(folder.fd, lock_file_name(name_, ".turnstile"));
   ::close(folder.fd);
   if (key < 0 || turnstile < 0) {  // both or neither
@@ -164,15 +187,25 @@ void NamedLock::close_files() {
 }
 
 bool NamedLock::acquire_across_processes() {
-  // Files that could not be opened before (a folder made since) are tried again.
-  if (!is_open()) open_files();
-  if (!is_open()) return false;
-  // Whoever waits for the key file holds the turnstile, so that is the only process that
-  // can take the key file when its holder lets it go.
-  if (!flock_waiting(turnstile_fd_.load(), LOCK_EX)) return false;
-  const bool locked = flock_waiting(key_fd_.load(), LOCK_EX);
-  ::flock(turnstile_fd_.load(), LOCK_UN);
-  return locked;
+  // A file whose name now names another file, or none (a temp cleaner removed it, or the
+  // folder changed), orders this process with nobody who opens the lock from now on: it is
+  // let go, and the files are opened anew.
+  constexpr int kTries = 8;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    // Files that could not be opened before (a folder made since) are tried again.
+    if (!is_open()) open_files();
+    if (!is_open()) return false;
+    // Whoever waits for the key file holds the turnstile, so that is the only process that
+    // can take the key file when its holder lets it go.
+    if (!flock_waiting(turnstile_fd_.load(), LOCK_EX)) return false;
+    const bool locked = flock_waiting(key_fd_.load(), LOCK_EX);
+    ::flock(turnstile_fd_.load(), LOCK_UN);
+    if (!locked) return false;
+    if (names_file(lock_file_name(name_, ".lock"), key_identity_)) return true;
+    ::flock(key_fd_.load(), LOCK_UN);
+    close_files();
+  }
+  return false;
 }
 
 void NamedLock::pass_turn() {
@@ -188,10 +221,12 @@ bool NamedLock::lock() {
     return false;
   }
   holder_.store(::pthread_self());
+  claims_.begin();
   return true;
 }
 
 void NamedLock::unlock() {
+  claims_.end();
   holder_.store(0);
   ::flock(key_fd_.load(), LOCK_UN);
   pass_turn();
@@ -201,6 +236,7 @@ void NamedLock::renew_after_fork() {
   // The child shares the parent's open files, and with them the parent's holds: it needs
   // files of its own. Threads that waited in the parent do not exist here.
   const bool held_by_this_thread = holder_.load() == ::pthread_self();
+  claims_.forget_after_fork();
   close_files();
   open_files();
   serving_.store(0);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -59,14 +60,48 @@ void bump(const std::string& file) {
   std::ofstream(file, std::ios::trunc) << value + 1;
 }
 
-// Wherever the lock's files lie: in the runtime folder, or in a folder of the user's own
-// when the runtime folder is missing or not named.
+int read_counter(const std::string& file) {
+  int value = 0;
+  std::ifstream(file) >> value;
+  return value;
+}
+
+// Bumps the counter file rounds times, each time in a hold of the lock.
+bool bump_in_holds(platform::NamedLock& lock, const std::string& counter, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    platform::NamedLockHold hold(lock);
+    if (!hold.held()) return false;
+    bump(counter);
+  }
+  return true;
+}
+
+// A variable removed for the life of the object.
+class UnsetEnv {
+ public:
+  explicit UnsetEnv(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) old_ = value;
+    ::unsetenv(name);
+  }
+  ~UnsetEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+  }
+  UnsetEnv(const UnsetEnv&) = delete;
+  UnsetEnv& operator=(const UnsetEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Wherever the lock's files lie: in a folder named for them, one made for them when it is
+// missing, or the user's own when none is named.
 TEST(NamedLock, OrdersProcessesAndThreads) {
   testsupport::ScratchDir dir;
   const std::string counter = dir.file("counter");
   constexpr int kRounds = 200;
-  for (const std::string& runtime : {dir.path(), dir.file("missing/folder"), std::string()}) {
-    testsupport::ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+  for (const std::string& runtime : {dir.path(), dir.file("missing"), std::string()}) {
+    testsupport::ScopedEnv env("QORV_LOCK_DIR", runtime);
     dir.write_file("counter", "0");
     auto work = [&] {
       platform::NamedLock lock("test_lock");
@@ -97,11 +132,61 @@ TEST(NamedLock, OrdersProcessesAndThreads) {
   }
 }
 
+// Programs of a desktop session and those that cron, ssh or a service start meet in one
+// lock, whatever their runtime folder.
+TEST(NamedLock, IsOneWhateverTheEnvironment) {
+  testsupport::ScratchDir dir;
+  const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
+  const std::string counter = dir.file("counter");
+  dir.write_file("counter", "0");
+  const std::string no_runtime = platform::lock_folder();
+  ASSERT_FALSE(no_runtime.empty());
+  testsupport::ScratchDir runtime;
+  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", runtime.path());
+  EXPECT_EQ(platform::lock_folder(), no_runtime);
+
+  constexpr int kRounds = 200;
+  const pid_t child = testsupport::start_child([&] {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    platform::NamedLock lock("environments");
+    return bump_in_holds(lock, counter, kRounds);
+  });
+  platform::NamedLock lock("environments");
+  EXPECT_TRUE(bump_in_holds(lock, counter, kRounds));
+  EXPECT_TRUE(testsupport::child_succeeded(child));
+  EXPECT_EQ(read_counter(counter), 2 * kRounds);
+}
+
+// A temp cleaner removes the lock folder while a program runs, and the next program makes
+// new lock files: the running one takes those from then on.
+TEST(NamedLock, OrdersLocksOpenedBeforeAndAfterTheirFolderWasRemoved) {
+  testsupport::ScratchDir dir;
+  const std::string locks = dir.file("locks");
+  ASSERT_EQ(::mkdir(locks.c_str(), 0700), 0);
+  testsupport::ScopedEnv env("QORV_LOCK_DIR", locks);
+  testsupport::ScopedEnv runtime_env("XDG_RUNTIME_DIR", locks);
+  const std::string counter = dir.file("counter");
+  dir.write_file("counter", "0");
+  platform::NamedLock running("removed");
+  ASSERT_TRUE(bump_in_holds(running, counter, 1));
+  ASSERT_EQ(platform::lock_folder(), locks);
+  std::filesystem::remove_all(locks);
+
+  constexpr int kRounds = 200;
+  const pid_t next = testsupport::start_child([&] {
+    platform::NamedLock lock("removed");
+    return bump_in_holds(lock, counter, kRounds);
+  });
+  EXPECT_TRUE(bump_in_holds(running, counter, kRounds));
+  EXPECT_TRUE(testsupport::child_succeeded(next));
+  EXPECT_EQ(read_counter(counter), 2 * kRounds + 1);
+}
+
 // A link, folder or pipe at the lock file's name makes the lock unavailable, never skipped:
 // the guarded call is not made. Once the name is clear again the same lock works.
 TEST(NamedLock, IsNeverSkippedWhenItsFileCannotBeOpened) {
   testsupport::ScratchDir dir;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  testsupport::ScopedEnv env("QORV_LOCK_DIR", dir.path());
   dir.write_file("elsewhere", "");
   const std::string file = platform::lock_file("planted");
   ASSERT_EQ(file, dir.file("qorv-planted.lock"));
@@ -141,6 +226,7 @@ TEST(NamedLock, LivesWhereNoOtherUserCanWrite) {
   testsupport::ScratchDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
   testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
   const std::string folder = platform::lock_folder();
   EXPECT_NE(folder, dir.path());
   struct stat st {};
@@ -158,7 +244,7 @@ TEST(NamedLock, LivesWhereNoOtherUserCanWrite) {
 
 TEST(NamedLock, ReleasedWhenItsHolderDies) {
   testsupport::ScratchDir dir;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  testsupport::ScopedEnv env("QORV_LOCK_DIR", dir.path());
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -176,7 +262,7 @@ TEST(NamedLock, ReleasedWhenItsHolderDies) {
 
 TEST(NamedLock, ExcludesAForkedChildFromItsParent) {
   testsupport::ScratchDir dir;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  testsupport::ScopedEnv env("QORV_LOCK_DIR", dir.path());
   // Opened before the fork, as a library opens its lock when it is loaded.
   platform::NamedLock lock("forked");
   SharedMemory<std::atomic<int>> counter;
@@ -199,7 +285,7 @@ TEST(NamedLock, ExcludesAForkedChildFromItsParent) {
 // The child gets the lock only once the parent has let it go, and its holds go on working.
 TEST(NamedLock, AForkDuringAHoldLeavesTheChildAWorkingLock) {
   testsupport::ScratchDir dir;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  testsupport::ScopedEnv env("QORV_LOCK_DIR", dir.path());
   for (const bool forking_thread_holds : {false, true}) {
     platform::NamedLock lock("forked_in_hold");
     SharedMemory<std::atomic<bool>> parent_released;
@@ -247,7 +333,7 @@ TEST(NamedLock, AForkDuringAHoldLeavesTheChildAWorkingLock) {
 // then. Each request is served within a small, fixed number of the looping caller's holds.
 TEST(NamedLock, HandsOverFairly) {
   testsupport::ScratchDir dir;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
+  testsupport::ScopedEnv env("QORV_LOCK_DIR", dir.path());
   struct Shared {
     std::atomic<int> looper_holds{0};
     std::atomic<bool> stop{false};

@@ -68,8 +68,8 @@ class ServerFixture : public testing::Test {
 
   ScratchRegistry store;
   testsupport::SimKeys keys;
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   std::unique_ptr<ServerLibrary> server;
   ComPtr<belmar_2::Isoft_enc_2> enc2;
   ComPtr<belmar_2::Isoft_enc_21> enc21;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "keycore/key_discovery.h"
+#include "platform/key_claim.h"
 
 namespace keyaccess {
 
@@ -63,6 +64,9 @@ int HidKeyTransport::exchange(const char* key_path, const std::uint8_t* command,
   if (!path) return kNoKey;
   auto key = access_->open(*path);
   if (!key) return kNoKey;
+  // Inside a hold of the key lock, the key stays claimed until the hold ends.
+  const platform::KeyClaim claim(*path, [&] { return key->device->open_key_lock(); });
+  if (!claim.held()) return kKeyLockUnavailable;
   if (n > 0 && !send_key_report(*key->device, key->reports, command, n)) return kSendFailed;
   std::array<std::uint8_t, kReportBufferSize> answer{};
   if (!receive_key_report(*key->device, key->reports, answer.data(), m)) return kReceiveFailed;

@@ -42,7 +42,7 @@ class ProbingTransport : public KeyTransport {
 class UserKeyBlockKeyTest : public ::testing::Test {
  protected:
   testsupport::ScratchDir dir_;
-  testsupport::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.path()};
+  testsupport::ScopedEnv lock_dir_{"QORV_LOCK_DIR", dir_.path()};
   platform::NamedLock lock_{kLockName};
   ProbingTransport transport_;
   UserKeyCommands commands_{transport_};
@@ -80,7 +80,7 @@ TEST_F(UserKeyBlockKeyTest, ANullKeyPathMeansTheFirstKey) {
 TEST(Tries, AFailingCommandIsIssuedThreeTimesAtMost) {
   testsupport::ScratchDir dir;
   testsupport::ScopedEnv env("KEYSIM_DIR", dir.path());
-  testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+  testsupport::ScopedEnv lock_dir("QORV_LOCK_DIR", dir.path());
   const std::string file = keysim::state_file(dir.path(), "sim:k");
   ASSERT_TRUE(keysim::write_key(file, keysim::make_user_key(9)));
   HidKeyTransport transport(user_key_identifiers());

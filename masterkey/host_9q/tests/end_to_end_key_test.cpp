@@ -25,8 +25,8 @@ constexpr std::int32_t kBlockLimit = 2000;
 class EndToEndKey : public ::testing::TestWithParam<InstructionSet> {
  protected:
   testsupport::SimKeys keys;
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   testsupport::ScratchDir files;
   const std::string compiled_file = files.file("sets.Exp");
   Host9q host;

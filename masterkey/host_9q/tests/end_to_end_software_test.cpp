@@ -48,8 +48,8 @@ std::optional<keysim::Registers> run_set(const std::vector<std::uint8_t>& set, i
 class EndToEndSoftware : public ::testing::TestWithParam<InstructionSet> {
  protected:
   testsupport::SimKeys keys;
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   Host9q host;
 };
 

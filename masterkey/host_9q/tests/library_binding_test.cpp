@@ -25,8 +25,8 @@ class Host9qBinding : public ::testing::Test {
   }
 
   testsupport::SimKeys keys;  // a master key is there: only the library is missing
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   testsupport::ScratchDir folder;
   void SetUp() override { keys.add_master_key("master", 1); }
 };

@@ -18,8 +18,8 @@ using namespace testsupport;
 class Host9qMasterKey : public ::testing::Test {
  protected:
   testsupport::SimKeys keys;
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   Host9q host;
 };
 

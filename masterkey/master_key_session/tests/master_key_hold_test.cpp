@@ -49,8 +49,8 @@ class MasterKeyHold : public ::testing::Test {
     fail_encipher_call = 0;
     encipher_calls = 0;
   }
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   MasterKey key{{fake_open_device, fake_get_id_version, fake_encipher}};
 };
 

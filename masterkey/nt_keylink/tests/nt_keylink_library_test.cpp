@@ -33,8 +33,8 @@ int open_descriptors() {
 class NtKeylink : public ::testing::Test {
  protected:
   testsupport::SimKeys keys;
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   testsupport::LoadedLibrary library{NT_KEYLINK_FILE};
   OpenDevice open_device = library.symbol<OpenDevice>("NT_uOpenDevice");
   GetIdVersion get_id_version = library.symbol<GetIdVersion>("NT_uGetIDVersion");
@@ -42,7 +42,7 @@ class NtKeylink : public ::testing::Test {
 };
 
 TEST_F(NtKeylink, CreatesTheMasterKeyLockWhenLoaded) {
-  EXPECT_TRUE(std::filesystem::exists(runtime.file("qorv-osmer_user.lock")));
+  EXPECT_TRUE(std::filesystem::exists(lock_dir.file("qorv-osmer_user.lock")));
 }
 
 TEST_F(NtKeylink, OpenDeviceDoesNothing) { EXPECT_EQ(open_device(), 0); }

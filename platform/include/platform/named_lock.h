@@ -6,7 +6,13 @@
 // processes read each other's answers.
 //
 // Its files lie in a folder that only this user can change (see lock_folder()), so that no
-// other user can block the lock or redirect it with a link.
+// other user can block the lock or redirect it with a link. That folder depends on the user
+// alone, not on the environment; a file that a temp cleaner removed is opened anew, since
+// after taking the lock a process checks that the file it locked is still the one its name
+// names.
+//
+// A hold also claims the key that its exchanges open (key_claim.h), which orders the
+// processes of every environment and user on that key.
 //
 // Fair: a caller that releases the lock and at once asks again queues behind those already
 // waiting, among the threads of one process and among processes alike, since the keys are
@@ -22,6 +28,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/key_claim.h"
+
 namespace platform {
 
 // The system's locks, each guarding one kind of key. Every library that takes one names it
@@ -32,6 +40,13 @@ inline constexpr const char* kEarlierKeyLockName = "osmer_qorv_ex";  // the earl
 
 // The result of a key call whose lock cannot be taken: nothing was sent to the key.
 inline constexpr int kKeyLockUnavailable = -161;
+
+// Which file an open lock file is: the same only while its name names that very file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 class NamedLock {
  public:
@@ -62,11 +77,13 @@ class NamedLock {
   // behind it instead of taking the key straight back.
   std::atomic<int> key_fd_{-1};
   std::atomic<int> turnstile_fd_{-1};
+  FileIdentity key_identity_;  // of key_fd_, as it was opened
   // A ticket lock orders the threads of this process, first come first served; only the
   // thread whose ticket is served touches the files.
   std::atomic<std::uint32_t> next_ticket_{0};
   std::atomic<std::uint32_t> serving_{0};
   std::atomic<pthread_t> holder_{0};  // the thread that holds the lock, 0 when none
+  HoldClaims claims_;                 // the key claimed in the current hold
 };
 
 // Scoped hold of a lock whose lock() can fail (a NamedLock, or a lock built on one); held()
@@ -103,9 +120,11 @@ int with_named_lock(NamedLock& lock, F&& f) {
 // neither waits nor queues.
 bool named_lock_is_held(const std::string& name);
 
-// Folder of the lock files: $XDG_RUNTIME_DIR when it is a folder of this user's that no one
-// else may write to, else /tmp/qorv-<uid>, made for this user alone. Empty when neither can
-// be had (another user has taken that name): no lock can be taken then.
+// Folder of the lock files, whatever the environment: /run/user/<uid> when it is a folder of
+// this user's that no one else may write to, else /tmp/qorv-<uid>, made for this user
+// alone; $QORV_LOCK_DIR instead when that is set (tests give each their own; processes that
+// share keys must name the same one). Empty when none can be had (another user has taken
+// that name): no lock can be taken then.
 std::string lock_folder();
 // The file whose flock is the named lock, in lock_folder(); empty when there is no folder.
 std::string lock_file(const std::string& name);

@@ -1,5 +1,5 @@
-// A runtime folder in which one named lock's file cannot be opened: a dangling link lies at
-// its name, as a hostile user could plant one. It is XDG_RUNTIME_DIR for the life of the
+// A lock folder in which one named lock's file cannot be opened: a dangling link lies at
+// its name, as a hostile user could plant one. It is QORV_LOCK_DIR for the life of the
 // object; locks opened meanwhile (also by a child forked meanwhile) cannot be taken.
 #pragma once
 #include <functional>

@@ -1,5 +1,6 @@
 // The key exchange over HID feature reports: the key found when no path is given, opened
-// before and closed after every command, the command sent in one feature report and the
+// before and closed after every command, claimed (platform/key_claim.h) for the command or
+// for the caller's hold of the key lock, the command sent in one feature report and the
 // answer read in another. Deliverables differ only in how they find and open their keys and
 // in which reports they use (HidKeyAccess); the exchange itself is this one.
 #pragma once

@@ -17,7 +17,8 @@ class KeyTransport {
   virtual ~KeyTransport() = default;
   // Sends positions 1..n of `command` (position 0 is never sent; n == 0 sends nothing) and
   // reads m reply bytes, r0 being the status. key_path empty or null: the first key.
-  // Returns 0, kNoKey, kSendFailed or kReceiveFailed; the reply is written only on 0.
+  // Returns 0, kNoKey, kSendFailed, kReceiveFailed or kKeyLockUnavailable (the key cannot
+  // be claimed: nothing was sent); the reply is written only on 0.
   virtual int exchange(const char* key_path, const std::uint8_t* command, std::size_t n,
                        std::uint8_t* reply, std::size_t m) = 0;
 };

@@ -12,7 +12,7 @@ inline constexpr int kNoKey = -92;          // no key found, or its path cannot 
 inline constexpr int kSendFailed = -93;
 inline constexpr int kReceiveFailed = -94;
 inline constexpr int kKeyRefused = -95;     // the key's status byte refuses the command
-inline constexpr int kKeyLockUnavailable = -161;  // the user-key lock cannot be taken
+inline constexpr int kKeyLockUnavailable = -161;  // the user-key lock or the key itself cannot be locked
 static_assert(kKeyLockUnavailable == platform::kKeyLockUnavailable);
 
 // The user key's commands.

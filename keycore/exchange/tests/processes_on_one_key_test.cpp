@@ -1,0 +1,104 @@
+// Processes that use one key are ordered on it whatever their environment and lock folder:
+// none reads the answer to another's command.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "keycore/hid_key_transport.h"
+#include "keycore/user_key_commands.h"
+#include "platform/named_lock.h"
+#include "testsupport/child_process.h"
+#include "testsupport/scratch_dir.h"
+#include "testsupport/sim_keys.h"
+
+namespace keyaccess {
+namespace {
+
+constexpr int kRounds = 300;
+
+// Reads its own byte of the shared key, one hold of the user-key lock per read, as the
+// memory exports do. Each process has a byte of its own, so an answer read out of turn
+// shows as a wrong value.
+class ByteReader {
+ public:
+  explicit ByteReader(int process) : process_(process) {}
+
+  static void prepare(testsupport::SimKeys& keys) {
+    keys.add_user_key("shared", 1);
+    keys.update("shared", [](keysim::KeyState& key) {
+      for (int process : {0, 1}) key.memory[std::size_t(kAddress[process])] = kValue[process];
+    });
+  }
+
+  // True when every read succeeded and answered this process's byte.
+  bool read(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      std::uint8_t value = 0;
+      const int rc = platform::with_named_lock(
+          lock_, [&] { return commands_.read_byte(value, kAddress[process_], "sim:shared"); });
+      if (rc != 0 || value != kValue[process_]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::int16_t kAddress[2] = {0, 256};
+  static constexpr std::uint8_t kValue[2] = {0x11, 0x22};
+
+  int process_;
+  platform::NamedLock lock_{platform::kUserKeyLockName};
+  HidKeyTransport transport_{user_key_identifiers()};
+  UserKeyCommands commands_{transport_};
+};
+
+class ProcessesOnOneKey : public ::testing::Test {
+ protected:
+  ProcessesOnOneKey() { ByteReader::prepare(keys_); }
+
+  // Reads in this process and in a child at the same time, the child first running
+  // child_setup; true when both read only their own answers.
+  bool read_in_two_processes(const std::function<void()>& child_setup) {
+    const pid_t child = testsupport::start_child([&] {
+      child_setup();
+      return ByteReader(1).read(kRounds);
+    });
+    const bool parent_ok = ByteReader(0).read(kRounds);
+    return testsupport::child_succeeded(child) && parent_ok;
+  }
+
+  testsupport::SimKeys keys_;
+  testsupport::ScratchDir locks_;
+  testsupport::ScopedEnv lock_dir_{"QORV_LOCK_DIR", locks_.path()};
+  testsupport::ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", locks_.path()};
+};
+
+// A program of a desktop session beside one started by cron, ssh or a service.
+TEST_F(ProcessesOnOneKey, AreOrderedWhenOnlyOneHasARuntimeFolder) {
+  EXPECT_TRUE(read_in_two_processes([] { ::unsetenv("XDG_RUNTIME_DIR"); }));
+}
+
+// Locks in other folders, as other users' are: the key itself orders them.
+TEST_F(ProcessesOnOneKey, AreOrderedWhenTheirLocksLieInDifferentFolders) {
+  testsupport::ScratchDir other;
+  EXPECT_TRUE(read_in_two_processes([&] {
+    ::setenv("QORV_LOCK_DIR", other.path().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", other.path().c_str(), 1);
+  }));
+}
+
+// A temp cleaner removes the lock folder while a program runs; the next program makes new
+// lock files.
+TEST_F(ProcessesOnOneKey, AreOrderedAfterTheLockFolderWasRemoved) {
+  ByteReader running(0);
+  ASSERT_TRUE(running.read(1));
+  std::filesystem::remove_all(locks_.path());
+  const pid_t next = testsupport::start_child([] { return ByteReader(1).read(kRounds); });
+  EXPECT_TRUE(running.read(kRounds));
+  EXPECT_TRUE(testsupport::child_succeeded(next));
+}
+
+}  // namespace
+}  // namespace keyaccess
