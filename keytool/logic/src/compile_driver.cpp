@@ -2,6 +2,7 @@
 
 #include "keytool/compiler_control.h"
 #include "keytool/file_ops.h"
+#include "keytool/project_lock.h"
 #include "keytool/project_pair.h"
 
 namespace keytool {
@@ -19,6 +20,7 @@ CompileOutcome WriteFailed(const std::string& path) {
 CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, CompilerControl& compiler,
                               const std::string& d_HKey, const std::string& d_LKey,
                               const std::string& project_path) {
+  const ProjectLock lock(project_path);
   std::vector<InstructionSetRecord> compiled = records;
   std::string bytes;
   for (std::size_t i = 0; i < compiled.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "keytool/java_code.h"
 #include "keytool/key_routines.h"
 #include "keytool/project_document.h"
+#include "keytool/project_lock.h"
 #include "keytool/prompt.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
@@ -177,6 +178,7 @@ bool CodeGenerator::CompileGeneratedExpression(const std::string& expression, Ge
   set.position = position;
   const InstructionSetRecord record{Utf8ToGbk(naming->name), expression, std::to_string(position),
                                     std::to_string(length), Utf8ToGbk(naming->remark), "f"};
+  const ProjectLock lock(services_.project.Path());
   switch (services_.project.AppendCompiledSet(record, position, set.bytes)) {
     case ProjectDocument::AppendSetResult::Appended:
       return true;

@@ -16,6 +16,7 @@
 #include "keytool/key_routines.h"
 #include "keytool/key_text.h"
 #include "keytool/project_document.h"
+#include "keytool/project_lock.h"
 #include "keytool/prompt.h"
 #include "keytool/text_edit.h"
 #include "keytool/text_lines.h"
@@ -91,6 +92,7 @@ int CodeGenerator::CompileModuleExpression(const std::string& expression, const 
   const std::int16_t code = length < 0 ? length : EncipherSet(expression, length, set);
   if (code != 0) return code;
   set.position = position;
+  const ProjectLock lock(services_.project.Path());
   switch (services_.project.AppendCompiledSet(record, position, set.bytes)) {
     case ProjectDocument::AppendSetResult::Appended:
       return 0;

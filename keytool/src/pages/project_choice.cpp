@@ -11,6 +11,7 @@
 #include "keytool/open_projects.h"
 #include "keytool/project_file.h"
 #include "keytool/prompt.h"
+#include "project_busy.h"
 #include "project_file_warning_dialog.h"
 
 namespace keytool {
@@ -31,7 +32,8 @@ std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& service
   if (chosen.isEmpty()) return nullptr;
   const std::string path = WithProjectExtension(chosen.toStdString());
   if (may_replace && !may_replace(path)) return nullptr;
-  std::shared_ptr<ProjectDocument> created = projects.New(path);
+  std::shared_ptr<ProjectDocument> created;
+  if (!UnlessProjectBusy(*services.prompt, [&] { created = projects.New(path); })) return nullptr;
   if (!created) ShowIoError(*services.prompt, CreateFailureText(path));
   return created;
 }

@@ -25,6 +25,7 @@
 #include "page_context.h"
 #include "pages/custom_key_group.h"
 #include "pages/project_choice.h"
+#include "project_busy.h"
 #include "set_editor_dialog.h"
 
 namespace keytool {
@@ -367,7 +368,11 @@ void ProjectPage::CompileProject() {
   // Sets already compiled get new bytes, which breaks the file checks of code generated for them.
   if (project_->CompiledFileEnd() > 0 && !AskYesNo(prompt, RecompileQuestionText(project_->CompiledFile()), true))
     return;
-  const CompileOutcome outcome = project_->Compile(*context_.compiler, key_group_->Code1(), key_group_->Code2());
+  CompileOutcome outcome;
+  if (!UnlessProjectBusy(prompt, [&] {
+        outcome = project_->Compile(*context_.compiler, key_group_->Code1(), key_group_->Code2());
+      }))
+    return;
   ShowProject();
   switch (outcome.status) {
     case CompileOutcome::Status::SetFailed:

@@ -23,7 +23,7 @@ struct CompileOutcome {
 // Compiles every set in list order under the key codes (8 hexadecimal digits each). On
 // success the sets get their positions, lengths and the flag "t", and the compiled file
 // and the project file are both replaced. Otherwise the records and both files stay as
-// they were.
+// they were. Holds the project meanwhile (ProjectBusy: another process does).
 CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, CompilerControl& compiler,
                               const std::string& d_HKey, const std::string& d_LKey,
                               const std::string& project_path);
