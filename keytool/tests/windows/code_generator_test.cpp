@@ -227,12 +227,14 @@ class CodeGeneratorTest : public QObject {
       Find<QPushButton>(project, "addSetButton")->click();
       QVERIFY(project->Project().Modified());
 
-      f->prompt.answers = {c.answer};
+      // Then the question before the file is emptied: Yes.
+      f->prompt.answers = {c.answer, PromptAnswer::Yes};
       f->save_names << file;
       const std::size_t shown = f->prompt.shown.size();
       Find<QPushButton>(page, "newProjectButton")->click();
-      QCOMPARE(f->prompt.shown.size(), shown + 1);
-      QCOMPARE(f->Texts().last(), QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
+      QCOMPARE(f->prompt.shown.size(), shown + (c.created ? 2 : 1));
+      QCOMPARE(f->Texts().at(static_cast<int>(shown)),
+               QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
       QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text() == file, c.created);
       QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), c.created ? 0 : 2);
       QCOMPARE(project->Project().Modified(), !c.created);

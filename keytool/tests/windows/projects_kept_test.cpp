@@ -1,5 +1,5 @@
-// Projects that keytool keeps: a project that another keytool holds is neither compiled nor
-// grown.
+// Projects that keytool keeps: a new project empties existing files only after a question
+// that names them, and a project that another keytool holds is neither compiled nor grown.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +43,78 @@ class ProjectsKeptTest : public QObject {
     f->Create();
   }
   void cleanup() { f.reset(); }
+
+  void aNewProjectEmptiesExistingFilesOnlyAfterAQuestionNamingThem() {
+    const QString project = QString::fromStdString(f->File("乙工程.zpr"));
+    const QString compiled = QString::fromStdString(f->File("乙工程.Exp"));
+    // The name typed without ".zpr" or in another case: the files are the same.
+    for (QWidget* page : {static_cast<QWidget*>(Page<ProjectPage>(*f->main)),
+                          static_cast<QWidget*>(Page<CodeGeneratorPage>(*f->main))}) {
+      for (const char* typed : {"乙工程", "乙工程.ZPR"}) {
+        const QByteArray at = page->objectName().toUtf8() + ' ' + typed;
+        keytool::WriteProjectFile(f->File("乙工程.zpr"), {{"old", "a=b", "0", "16", "", "t"}});
+        f->dir.write_file("乙工程.Exp", std::string(16, 'x'));
+        const std::string zpr = f->dir.read_file("乙工程.zpr");
+        const QString shown = Find<QLineEdit>(page, "projectFileEdit")->text();
+        for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+          f->prompt.answers = {answer};
+          f->save_names << QString::fromStdString(f->File(typed));
+          const std::size_t before = f->prompt.shown.size();
+          Find<QPushButton>(page, "newProjectButton")->click();
+          QVERIFY2(!f->save_requests.last().confirm_overwrite, at);  // keytool asks itself
+          QVERIFY2(f->prompt.shown.size() == before + 1, at);
+          const keytool::Prompt& question = f->prompt.shown.back();
+          QCOMPARE(QString::fromStdString(question.text),
+                   QStringLiteral("新建工程将清空以下已有的文件：\r\r“") + project + QStringLiteral("”\r“") + compiled +
+                       QStringLiteral("”\r\r要继续新建工程吗？"));
+          QCOMPARE(question.caption, std::string("警告"));
+          QVERIFY2(question.icon == keytool::PromptIcon::Warning, at);
+          QVERIFY2(question.default_answer == PromptAnswer::No, at);
+          const bool emptied = answer == PromptAnswer::Yes;
+          QVERIFY2(f->dir.read_file("乙工程.zpr") == (emptied ? "" : zpr), at);
+          QVERIFY2(f->dir.read_file("乙工程.Exp") == (emptied ? "" : std::string(16, 'x')), at);
+          QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text(), emptied ? project : shown);
+        }
+      }
+    }
+  }
+
+  void aNameInAnotherCaseMeetsTheOpenProjectWithItsUnsavedEdits() {
+    ProjectPage* project_page = Page<ProjectPage>(*f->main);
+    CodeGeneratorPage* generator = Page<CodeGeneratorPage>(*f->main);
+    const QString project = QString::fromStdString(f->File("演示工程.zpr"));
+    keytool::WriteProjectFile(f->File("演示工程.zpr"), {{"old", "a=b", "0", "16", "", "t"}});
+    f->dir.write_file("演示工程.Exp", std::string(16, 'x'));
+    const std::string zpr = f->dir.read_file("演示工程.zpr");
+    f->open_names << project;
+    Find<QPushButton>(project_page, "openProjectButton")->click();
+    f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
+    Find<QPushButton>(project_page, "addSetButton")->click();
+    QVERIFY(Find<QPushButton>(project_page, "saveButton")->isEnabled());
+
+    const QString save_question = QStringLiteral("要保存工程文件：“") + project + QStringLiteral("”所作修改吗？");
+    // Not saved, not emptied: the page keeps its edits and both files stay.
+    f->prompt.answers = {PromptAnswer::No, PromptAnswer::No};
+    f->save_names << QString::fromStdString(f->File("演示工程.ZPR"));
+    Find<QPushButton>(generator, "newProjectButton")->click();
+    QCOMPARE(f->Texts().mid(f->Texts().size() - 2, 1), QStringList{save_question});
+    QVERIFY(f->Texts().last().startsWith(QStringLiteral("新建工程将清空以下已有的文件：")));
+    QCOMPARE(f->dir.read_file("演示工程.zpr"), zpr);
+    QCOMPARE(f->dir.read_file("演示工程.Exp"), std::string(16, 'x'));
+    QVERIFY(!std::filesystem::exists(f->File("演示工程.ZPR")));
+    QCOMPARE(Find<QTreeWidget>(project_page, "setList")->topLevelItemCount(), 2);
+    QVERIFY(Find<QPushButton>(project_page, "saveButton")->isEnabled());
+
+    // Emptied: the page shows the new, empty project.
+    f->prompt.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    f->save_names << QString::fromStdString(f->File("演示工程.ZPR"));
+    Find<QPushButton>(generator, "newProjectButton")->click();
+    QCOMPARE(f->dir.read_file("演示工程.zpr"), std::string());
+    QCOMPARE(f->dir.read_file("演示工程.Exp"), std::string());
+    QCOMPARE(Find<QLineEdit>(generator, "projectFileEdit")->text(), project);
+    QCOMPARE(Find<QTreeWidget>(project_page, "setList")->topLevelItemCount(), 0);
+    QVERIFY(!Find<QPushButton>(project_page, "saveButton")->isEnabled());
+  }
 
   void aProjectHeldByAnotherKeytoolIsNeitherCompiledNorGrown() {
     ProjectPage* project_page = Page<ProjectPage>(*f->main);
