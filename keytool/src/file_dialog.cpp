@@ -41,6 +41,7 @@ void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request, QF
   if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
   if (!request.default_suffix.isEmpty()) dialog.setDefaultSuffix(request.default_suffix);
   if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
 }

@@ -20,6 +20,7 @@ struct FileDialogRequest {
   QString file_name = {};       // offered at first
   QString default_suffix = {};  // added to a name typed without one (no dot)
   QString folder = {};          // where the dialog opens; empty: the current folder
+  bool confirm_overwrite = true;  // a save dialog asks before an existing file is chosen
 };
 
 struct KeytoolServices {

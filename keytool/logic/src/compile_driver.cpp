@@ -6,6 +6,7 @@
 #include "keytool/file_ops.h"
 #include "keytool/gbk.h"
 #include "keytool/key_routines.h"
+#include "keytool/project_lock.h"
 #include "keytool/project_pair.h"
 #include "keytool/result_codes.h"
 #include "platform/file_io.h"
@@ -74,6 +75,7 @@ std::string SetCompiler::CompilerMessage(int code) {
 
 CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, SetCompiler& sets,
                               const std::string& project_path) {
+  const ProjectLock lock(project_path);
   std::vector<InstructionSetRecord> compiled = records;
   std::string bytes;
   for (std::size_t i = 0; i < compiled.size(); ++i) {
@@ -91,6 +93,7 @@ CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, SetCom
 
 CompileOutcome CompileSetOntoProject(InstructionSetRecord& record, SetCompiler& sets,
                                      const std::string& project_path, std::vector<std::uint8_t>& bytes) {
+  const ProjectLock lock(project_path);
   namespace files = platform::files;
   const std::string compiled_path = CompiledFilePath(project_path);
   const files::FileContent old = files::read_whole_file(compiled_path);

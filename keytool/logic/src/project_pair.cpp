@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "keytool/file_names.h"
+#include "keytool/project_lock.h"
 #include "keytool/project_file.h"
 #include "platform/file_io.h"
 
@@ -51,6 +52,9 @@ bool PutInPlace(const std::string& path) { return std::rename(AsideName(path).c_
 void SetProjectPairStepHook(PairStepHook hook) { g_step_hook.store(hook); }
 
 void SettleProjectPair(const std::string& project_path) {
+  // What another process is writing now is no leftover.
+  const ProjectLock lock(project_path, ProjectLock::WhenBusy::Skip);
+  if (lock.Busy()) return;
   const std::string compiled_path = CompiledFilePath(project_path);
   // The project file is written aside last: with it there, the pair is complete.
   if (IsPlainFile(AsideName(project_path))) {
@@ -63,6 +67,7 @@ void SettleProjectPair(const std::string& project_path) {
 
 PairWrite ReplaceProjectPair(const std::string& project_path, std::string_view project,
                              std::string_view compiled) {
+  const ProjectLock lock(project_path);
   const std::string compiled_path = CompiledFilePath(project_path);
   SettleProjectPair(project_path);
   if (!CanTakeFile(compiled_path)) return PairWrite::CompiledFileFailed;

@@ -28,6 +28,7 @@
 #include "page_context.h"
 #include "pages/custom_key_group.h"
 #include "pages/project_choice.h"
+#include "project_busy.h"
 #include "set_naming_dialog.h"
 
 namespace keytool {
@@ -283,8 +284,10 @@ void CodeGeneratorPage::GenerateFunction() {
     View view(*this);
     const GeneratorInput input{language_, function_list_->currentText().toStdString(), key_group_->Code1(),
                                key_group_->Code2()};
-    CodeGenerator(GeneratorServices{*context_.compiler, *context_.master_key, random_, view, *project_}, input)
-        .GenerateFunction();
+    UnlessProjectBusy(*services_.prompt, [&] {
+      CodeGenerator(GeneratorServices{*context_.compiler, *context_.master_key, random_, view, *project_}, input)
+          .GenerateFunction();
+    });
   }
   emit projectChanged();
 }

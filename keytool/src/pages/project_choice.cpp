@@ -8,9 +8,10 @@
 #include "error_box.h"
 #include "keytool/error_texts.h"
 #include "keytool/hint_flag.h"
+#include "keytool/new_project.h"
 #include "keytool/open_projects.h"
-#include "keytool/project_file.h"
 #include "keytool/prompt.h"
+#include "project_busy.h"
 #include "project_file_warning_dialog.h"
 
 namespace keytool {
@@ -27,11 +28,18 @@ QString ProjectFolder(const ProjectDocument& project) {
 std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
                                                   QWidget* parent, const QString& folder,
                                                   const MayReplaceProject& may_replace) {
-  const QString chosen = services.save_file_name(parent, {QStringLiteral("新建"), kProjectFilter, {}, {}, folder});
+  FileDialogRequest request{QStringLiteral("新建"), kProjectFilter, {}, {}, folder};
+  // keytool asks below, about the name with ".zpr" and about the compiled file too.
+  request.confirm_overwrite = false;
+  const QString chosen = services.save_file_name(parent, request);
   if (chosen.isEmpty()) return nullptr;
-  const std::string path = WithProjectExtension(chosen.toStdString());
+  const std::string path = NewProjectPath(chosen.toStdString());
   if (may_replace && !may_replace(path)) return nullptr;
-  std::shared_ptr<ProjectDocument> created = projects.New(path);
+  // Asked after the save question, whose Yes may have filled the project file.
+  const std::vector<std::string> emptied = FilesEmptiedByNewProject(path);
+  if (!emptied.empty() && !AskYesNo(*services.prompt, EmptyFilesQuestionText(emptied), true)) return nullptr;
+  std::shared_ptr<ProjectDocument> created;
+  if (!UnlessProjectBusy(*services.prompt, [&] { created = projects.New(path); })) return nullptr;
   if (!created) ShowIoError(*services.prompt, CreateFailureText(path));
   return created;
 }

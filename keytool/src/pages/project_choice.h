@@ -22,8 +22,9 @@ QString ProjectFolder(const ProjectDocument& project);
 // Whether a new project may replace the project file at path (with ".zpr"); false stops.
 using MayReplaceProject = std::function<bool(const std::string& path)>;
 // The save dialog "新建", opened in folder, then the project created at the chosen path
-// (with ".zpr" unless it ends in it); nullptr when cancelled (in the dialog or by
-// may_replace), or after its message when it cannot be created.
+// (NewProjectPath); before it empties existing files, the question naming them, No the
+// default. nullptr when cancelled (in the dialog, by may_replace or that question), or
+// after its message when it cannot be created or another keytool holds the project.
 std::shared_ptr<ProjectDocument> NewChosenProject(const KeytoolServices& services, OpenProjects& projects,
                                                   QWidget* parent, const QString& folder,
                                                   const MayReplaceProject& may_replace = {});

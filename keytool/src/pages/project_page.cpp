@@ -26,6 +26,7 @@
 #include "page_context.h"
 #include "pages/custom_key_group.h"
 #include "pages/project_choice.h"
+#include "project_busy.h"
 #include "set_editor_dialog.h"
 
 namespace keytool {
@@ -375,7 +376,8 @@ void ProjectPage::CompileProject() {
   // Sets already compiled get new bytes, which breaks the file checks of code generated for them.
   if (project_->CompiledFileEnd() > 0 && !AskYesNo(prompt, RecompileQuestionText(project_->CompiledFile()), true))
     return;
-  const CompileOutcome outcome = project_->Compile(sets);
+  CompileOutcome outcome;
+  if (!UnlessProjectBusy(prompt, [&] { outcome = project_->Compile(sets); })) return;
   ShowProject();
   switch (outcome.status) {
     case CompileOutcome::Status::NoMasterKey:

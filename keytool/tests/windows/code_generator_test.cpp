@@ -25,22 +25,6 @@ using keytool::SetNamingDialog;
 
 namespace {
 
-// A language folder "L" beside the program, with a compiled function, a module and notes.
-void WriteLanguage(keytool::testing::WindowFixture& f) {
-  std::filesystem::create_directory(f.File("L"));
-  const auto write = [&](const std::string& name, const std::string& text) {
-    f.dir.write_file(name, keytool::Utf8ToGbk(text));
-  };
-  write("LanguageSel.ini", "<未选择开发语言>\r\nL\r\nEmpty\r\n");
-  std::filesystem::create_directory(f.File("Empty"));
-  write("L/FunctionSel.ini", "<未选择函数名>\r\nAdd\r\nUnit\r\n");
-  write("L/CodeSnippet.ini", "[Z]\r\nxor=@1^=@2;\r\nlm=rol(@1);\r\nrm=ror(@1);\r\n");
-  write("L/Add.txt", "Exp=+\r\nExt=out\r\n@C1=key(@p)\r\n@Va=a\r\n@Vb=b\r\n@end\r\nadd: @1\r\n");
-  write("L/Add.des", "加法的说明\r\n第二行\r\n");
-  write("L/Unit.txt", "Exp=M\r\nModuleFileName=Unit.c\r\n@end\r\nunit\r\n#Add#\r\n");
-  write("L/Unit.des", "单元的说明\r\n");
-}
-
 // The naming dialog: checks what it shows, then names the set.
 std::function<int(QDialog&)> NamingDialog(QString name, QString expected_position) {
   return [=](QDialog& dialog) {
@@ -69,7 +53,7 @@ class CodeGeneratorTest : public QObject {
   void init() {
     f = std::make_unique<keytool::testing::WindowFixture>();
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
-    WriteLanguage(*f);
+    keytool::testing::WriteSampleLanguage(*f);
     f->Create();
     page = Page<CodeGeneratorPage>(*f->main);
   }
@@ -243,12 +227,14 @@ class CodeGeneratorTest : public QObject {
       Find<QPushButton>(project, "addSetButton")->click();
       QVERIFY(project->Project().Modified());
 
-      f->prompt.answers = {c.answer};
+      // Then the question before the file is emptied: Yes.
+      f->prompt.answers = {c.answer, PromptAnswer::Yes};
       f->save_names << file;
       const std::size_t shown = f->prompt.shown.size();
       Find<QPushButton>(page, "newProjectButton")->click();
-      QCOMPARE(f->prompt.shown.size(), shown + 1);
-      QCOMPARE(f->Texts().last(), QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
+      QCOMPARE(f->prompt.shown.size(), shown + (c.created ? 2 : 1));
+      QCOMPARE(f->Texts().at(static_cast<int>(shown)),
+               QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
       QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text() == file, c.created);
       QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), c.created ? 0 : 2);
       QCOMPARE(project->Project().Modified(), !c.created);

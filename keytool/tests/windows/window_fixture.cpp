@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
+#include <filesystem>
 
 #include "keytool/app_dir.h"
 #include "keytool/custom_key_store.h"
+#include "keytool/gbk.h"
 #include "keytool/hint_flag.h"
 #include "keytool/key_database.h"
 #include "set_editor_dialog.h"
@@ -84,6 +86,21 @@ std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringL
     editor.Confirm();
     return editor.result();
   };
+}
+
+void WriteSampleLanguage(WindowFixture& f) {
+  std::filesystem::create_directory(f.File("L"));
+  const auto write = [&](const std::string& name, const std::string& text) {
+    f.dir.write_file(name, Utf8ToGbk(text));
+  };
+  write("LanguageSel.ini", "<未选择开发语言>\r\nL\r\nEmpty\r\n");
+  std::filesystem::create_directory(f.File("Empty"));
+  write("L/FunctionSel.ini", "<未选择函数名>\r\nAdd\r\nUnit\r\n");
+  write("L/CodeSnippet.ini", "[Z]\r\nxor=@1^=@2;\r\nlm=rol(@1);\r\nrm=ror(@1);\r\n");
+  write("L/Add.txt", "Exp=+\r\nExt=out\r\n@C1=key(@p)\r\n@Va=a\r\n@Vb=b\r\n@end\r\nadd: @1\r\n");
+  write("L/Add.des", "加法的说明\r\n第二行\r\n");
+  write("L/Unit.txt", "Exp=M\r\nModuleFileName=Unit.c\r\n@end\r\nunit\r\n#Add#\r\n");
+  write("L/Unit.des", "单元的说明\r\n");
 }
 
 QTabWidget* Tabs(const QWidget& window) { return Find<QTabWidget>(window, "pages"); }

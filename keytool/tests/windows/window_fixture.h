@@ -85,6 +85,11 @@ P* Page(const QWidget& window) {
   return page;
 }
 
+// A language folder "L" beside the program, listed with the folder "Empty" (which has no
+// function list): the compiled function "Add" (saved as ".out") with its notes, and the
+// module "Unit" of it, with its notes.
+void WriteSampleLanguage(WindowFixture& f);
+
 // The window's tabs, one for each page.
 QTabWidget* Tabs(const QWidget& window);
 

@@ -56,14 +56,15 @@ struct CompileOutcome {
 
 // Compiles every set in list order. On success the sets get their positions, lengths and
 // the flag "t", and the compiled file and the project file are both replaced. Otherwise
-// the records and both files stay as they were.
+// the records and both files stay as they were. Holds the project meanwhile (ProjectBusy:
+// another process does).
 CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, SetCompiler& sets,
                               const std::string& project_path);
 
 // Compiles one set onto the end of the project's compiled file, which must still end at the
 // record's position, and appends the record to the project file as it lies on disk: both
 // files change or neither. On success the record has its position and length and `bytes`
-// the set's compiled bytes.
+// the set's compiled bytes. Holds the project meanwhile, as CompileProject does.
 CompileOutcome CompileSetOntoProject(InstructionSetRecord& record, SetCompiler& sets,
                                      const std::string& project_path, std::vector<std::uint8_t>& bytes);
 

@@ -14,12 +14,13 @@ enum class PairWrite { Written, CompiledFileFailed, ProjectFileFailed };
 
 // Replaces both files of the project at project_path (the compiled file's name comes from
 // CompiledFilePath). Unless Written, both stay as they were and the result names the file
-// that could not be written.
+// that could not be written. Holds the project meanwhile (ProjectBusy: another process does).
 PairWrite ReplaceProjectPair(const std::string& project_path, std::string_view project,
                              std::string_view compiled);
 
 // Finishes putting in place a pair that was left aside complete, or removes an incomplete
-// one; does nothing when there is none. Called before a project's files are read.
+// one; does nothing when there is none, or while another process holds the project. Called
+// before a project's files are read.
 void SettleProjectPair(const std::string& project_path);
 
 // For tests: called after each step of ReplaceProjectPair with its number, so that a test

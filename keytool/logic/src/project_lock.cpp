@@ -1,0 +1,107 @@
+#include "keytool/project_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "keytool/file_names.h"
+#include "platform/file_io.h"
+
+namespace keytool {
+namespace {
+
+struct Holding {
+  int fd;
+  int depth;
+};
+
+std::mutex g_mutex;
+std::map<std::string, Holding> g_holdings;  // by the lock file's absolute path
+
+// ".<name>.lock" beside the project, the name without its extension and in lower case.
+std::string LockFile(const std::string& project_path) {
+  std::string name = ExtractFileName(ChangeFileExt(project_path, ""));
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string path = platform::files::folder_of(project_path) + "/." + name + ".lock";
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+enum class Taken { Held, Busy, Unavailable };
+
+Taken TakeLockFile(const std::string& path, int& fd) {
+  // A holder removes the file before it lets go, so a lock taken on a file that has lost its
+  // name meanwhile counts for nothing: try again on the file that has it now.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return Taken::Unavailable;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      ::close(fd);
+      return Taken::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return error == EWOULDBLOCK ? Taken::Busy : Taken::Unavailable;
+    }
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+      return Taken::Held;
+    ::close(fd);
+  }
+  return Taken::Busy;
+}
+
+}  // namespace
+
+ProjectBusy::ProjectBusy(const std::string& project_path)
+    : std::runtime_error("project held by another process: " + project_path), project_path_(project_path) {}
+
+ProjectLock::ProjectLock(const std::string& project_path, WhenBusy when_busy) {
+  const std::string key = LockFile(project_path);
+  const std::lock_guard<std::mutex> guard(g_mutex);
+  if (const auto held = g_holdings.find(key); held != g_holdings.end()) {
+    ++held->second.depth;
+    key_ = key;
+    return;
+  }
+  int fd = -1;
+  switch (TakeLockFile(key, fd)) {
+    case Taken::Held:
+      g_holdings[key] = {fd, 1};
+      key_ = key;
+      return;
+    case Taken::Busy:
+      busy_ = true;
+      if (when_busy == WhenBusy::Throw) throw ProjectBusy(project_path);
+      return;
+    case Taken::Unavailable:
+      return;
+  }
+}
+
+ProjectLock::~ProjectLock() {
+  if (key_.empty()) return;
+  const std::lock_guard<std::mutex> guard(g_mutex);
+  const auto held = g_holdings.find(key_);
+  if (--held->second.depth > 0) return;
+  ::unlink(key_.c_str());  // before letting go; see TakeLockFile
+  ::close(held->second.fd);
+  g_holdings.erase(held);
+}
+
+std::string ProjectBusyText(const std::string& project_path) {
+  return "工程文件：“" + project_path + "”正在别处编译，请等其完成后再进行操作！";
+}
+
+}  // namespace keytool

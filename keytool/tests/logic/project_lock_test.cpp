@@ -1,0 +1,123 @@
+#include "keytool/project_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "fake_controls.h"
+#include "keytool/compile_driver.h"
+#include "keytool/project_file.h"
+#include "project_held_elsewhere.h"
+#include "testsupport/child_process.h"
+#include "testsupport/scratch_dir.h"
+
+namespace keytool {
+namespace {
+
+constexpr const char* kCode1 = "0123ABCD";
+constexpr const char* kCode2 = "89ABCDEF";
+
+std::vector<InstructionSetRecord> Sets(int count, int statements) {
+  std::vector<InstructionSetRecord> sets;
+  for (int i = 0; i < count; ++i) {
+    std::string text;
+    for (int j = 0; j < statements; ++j) text += (j ? ",a=b+" : "a=b+") + std::to_string(i);
+    sets.push_back({"set" + std::to_string(i), text, "", "", "", "f"});
+  }
+  return sets;
+}
+
+// The compiled file holds exactly the sets that the project file records, where it says.
+::testing::AssertionResult PairAgrees(const testsupport::ScratchDir& dir) {
+  const auto records = ReadProjectFile(dir.file("demo.zpr"));
+  if (!records) return ::testing::AssertionFailure() << "no project file";
+  std::string expected;
+  for (const InstructionSetRecord& record : *records) {
+    if (record.position != std::to_string(expected.size()))
+      return ::testing::AssertionFailure() << record.name << " at " << record.position;
+    expected += testing::FakeCompiledSet(record.expressions, kCode1, kCode2);
+  }
+  if (dir.read_file("demo.Exp") != expected)
+    return ::testing::AssertionFailure() << records->size() << " sets, other compiled bytes";
+  return ::testing::AssertionSuccess();
+}
+
+std::set<std::string> Names(const testsupport::ScratchDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename());
+  return names;
+}
+
+class ProjectLockTest : public ::testing::Test {
+ protected:
+  // One compile; false when another process held the project.
+  bool Compile(std::vector<InstructionSetRecord> records) {
+    try {
+      return CompileProject(records, compiler, kCode1, kCode2, project).status == CompileOutcome::Status::Compiled;
+    } catch (const ProjectBusy& busy) {
+      EXPECT_EQ(busy.ProjectPath(), project);
+      return false;
+    }
+  }
+
+  testsupport::ScratchDir dir;
+  testing::FakeCompiler compiler;
+  std::string project = dir.file("demo.zpr");
+};
+
+TEST_F(ProjectLockTest, TwoProcessesCompilingOneProjectLeaveFilesThatAgree) {
+  // Each process compiles its own list again and again and, holding the project, finds the
+  // pair of files that one of them wrote whole.
+  const auto rounds = [&](const std::vector<InstructionSetRecord>& records) {
+    bool agreed = true;
+    for (int round = 0; round < 150; ++round) {
+      Compile(records);
+      const ProjectLock lock(project, ProjectLock::WhenBusy::Skip);
+      if (!lock.Busy()) agreed = PairAgrees(dir) && agreed;
+    }
+    return agreed;
+  };
+  ASSERT_TRUE(Compile(Sets(1, 4)));
+  const pid_t other = testsupport::start_child([&] { return rounds(Sets(3, 9)); });
+  EXPECT_TRUE(rounds(Sets(2, 20)));
+  EXPECT_TRUE(testsupport::child_succeeded(other));
+  EXPECT_TRUE(PairAgrees(dir));
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"demo.Exp", "demo.zpr"}));
+}
+
+TEST_F(ProjectLockTest, ACompileSaysTheProjectIsHeldElsewhereUntilItsHolderDies) {
+  ASSERT_TRUE(Compile(Sets(1, 4)));
+  const std::string zpr = dir.read_file("demo.zpr"), exp = dir.read_file("demo.Exp");
+  {
+    // Also under a name that differs only in case, which shares the compiled file.
+    const testing::ProjectHeldElsewhere other(dir.file("DEMO.ZPR"));
+    ASSERT_TRUE(other.Holds());
+    EXPECT_FALSE(Compile(Sets(2, 4)));
+    EXPECT_EQ(dir.read_file("demo.zpr"), zpr);
+    EXPECT_EQ(dir.read_file("demo.Exp"), exp);
+    EXPECT_EQ(ProjectBusyText(project), "工程文件：“" + project + "”正在别处编译，请等其完成后再进行操作！");
+  }
+  EXPECT_TRUE(Compile(Sets(2, 4)));
+  EXPECT_TRUE(PairAgrees(dir));
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"demo.Exp", "demo.zpr"}));
+}
+
+TEST_F(ProjectLockTest, TheLockFileIsTheOwnersAndNoLinkIsFollowed) {
+  const std::string lock_file = dir.file(".demo.lock");
+  ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), lock_file.c_str()), 0);
+  EXPECT_TRUE(Compile(Sets(1, 4)));  // a lock that cannot be made keeps nothing from being written
+  EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
+  ASSERT_EQ(::unlink(lock_file.c_str()), 0);
+
+  const ProjectLock lock(project);
+  struct stat st {};
+  ASSERT_EQ(::lstat(lock_file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+}  // namespace
+}  // namespace keytool
