@@ -167,9 +167,11 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
     // The memory test of the key and nothing more: no decode key loaded, no block run.
     QCOMPARE(sim->sent_requests("user").size(), std::size_t{2 * (1 + 5)});
 
+    const QList<QLineEdit*> inputs = {Find<QLineEdit>(page, "inputAEdit"), Find<QLineEdit>(page, "inputBEdit"),
+                                      Find<QLineEdit>(page, "inputCEdit"), Find<QLineEdit>(page, "inputDEdit")};
+    for (QLineEdit* edit : inputs) Type(edit, "300");
     Press(Page<TestRunPage>(w), "randomInputsButton");
-    for (QLineEdit* edit : {Find<QLineEdit>(page, "inputAEdit"), Find<QLineEdit>(page, "inputBEdit"),
-                            Find<QLineEdit>(page, "inputCEdit"), Find<QLineEdit>(page, "inputDEdit")}) {
+    for (QLineEdit* edit : inputs) {
       const int value = edit->text().toInt();
       QVERIFY(value >= 0 && value <= 127);
     }
