@@ -11,14 +11,13 @@
 #include "hex_field.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/error_texts.h"
+#include "keytool/generator_selection.h"
 #include "keytool/key_database.h"
 #include "keytool/key_text.h"
 #include "keytool/prompt.h"
 
 namespace keytool {
 namespace {
-
-constexpr const char* kPlaceholder = "<未选择密匙名称>";
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -30,46 +29,44 @@ AddCustomKeyDialog::AddCustomKeyDialog(CustomKeyStore& keys, UserPrompt& prompt,
   setWindowTitle(QStringLiteral("添加密匙窗口"));
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("请输入密匙名称："), this), 0, 0);
-  nameEdit = new QLineEdit(this);
-  nameEdit->setObjectName(QStringLiteral("nameEdit"));
-  nameEdit->setMaxLength(50);
-  layout->addWidget(nameEdit, 0, 1, 1, 3);
+  name_edit_ = new QLineEdit(this);
+  name_edit_->setObjectName(QStringLiteral("nameEdit"));
+  name_edit_->setMaxLength(50);
+  layout->addWidget(name_edit_, 0, 1, 1, 3);
   layout->addWidget(new QLabel(QStringLiteral("请输入密匙码："), this), 1, 0);
-  code1Edit = new QLineEdit(this);
-  code1Edit->setObjectName(QStringLiteral("code1Edit"));
-  code2Edit = new QLineEdit(this);
-  code2Edit->setObjectName(QStringLiteral("code2Edit"));
-  for (QLineEdit* code : {code1Edit, code2Edit}) MakeHexField(code);  // hexadecimal digits only
-  layout->addWidget(code1Edit, 1, 1);
+  code1_edit_ = new QLineEdit(this);
+  code1_edit_->setObjectName(QStringLiteral("code1Edit"));
+  code2_edit_ = new QLineEdit(this);
+  code2_edit_->setObjectName(QStringLiteral("code2Edit"));
+  for (QLineEdit* code : {code1_edit_, code2_edit_}) MakeHexField(code);  // hexadecimal digits only
+  layout->addWidget(code1_edit_, 1, 1);
   layout->addWidget(new QLabel(QStringLiteral("－"), this), 1, 2);
-  layout->addWidget(code2Edit, 1, 3);
+  layout->addWidget(code2_edit_, 1, 3);
   auto* buttons = new QHBoxLayout;
-  randomButton = new QPushButton(QStringLiteral("随机生成"), this);
-  randomButton->setObjectName(QStringLiteral("randomButton"));
-  addButton = new QPushButton(QStringLiteral("添加"), this);
-  addButton->setObjectName(QStringLiteral("addButton"));
-  closeButton = new QPushButton(QStringLiteral("关闭(&C)"), this);
-  closeButton->setObjectName(QStringLiteral("closeButton"));
+  auto* random = new QPushButton(QStringLiteral("随机生成"), this);
+  random->setObjectName(QStringLiteral("randomButton"));
+  add_button_ = new QPushButton(QStringLiteral("添加"), this);
+  add_button_->setObjectName(QStringLiteral("addButton"));
+  auto* close = new QPushButton(QStringLiteral("关闭(&C)"), this);
+  close->setObjectName(QStringLiteral("closeButton"));
   // Enter presses the focused button, and "添加" from the fields.
-  for (QPushButton* button : {randomButton, addButton, closeButton}) buttons->addWidget(button);
-  addButton->setDefault(true);
+  for (QPushButton* button : {random, add_button_, close}) buttons->addWidget(button);
+  add_button_->setDefault(true);
   layout->addLayout(buttons, 2, 0, 1, 4);
 
-  connect(addButton, &QPushButton::clicked, this, &AddCustomKeyDialog::AddKey);
-  connect(closeButton, &QPushButton::clicked, this, &AddCustomKeyDialog::CloseDialog);
-  connect(randomButton, &QPushButton::clicked, this, &AddCustomKeyDialog::RandomCodes);
-  connect(code1Edit, &QLineEdit::textChanged, this, &AddCustomKeyDialog::Code1Changed);
-  connect(code2Edit, &QLineEdit::textChanged, this, &AddCustomKeyDialog::Code2Changed);
+  connect(add_button_, &QPushButton::clicked, this, &AddCustomKeyDialog::AddKey);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(random, &QPushButton::clicked, this, &AddCustomKeyDialog::RandomCodes);
+  connect(code1_edit_, &QLineEdit::textChanged, this, [this] { CodeChanged(code1_edit_, code2_edit_); });
+  connect(code2_edit_, &QLineEdit::textChanged, this, [this] { CodeChanged(code2_edit_, add_button_); });
 }
 
 void AddCustomKeyDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) Shown();
-}
-
-void AddCustomKeyDialog::Shown() {
-  code1Edit->clear();
-  code2Edit->clear();
+  if (!event->spontaneous()) {
+    code1_edit_->clear();
+    code2_edit_->clear();
+  }
 }
 
 void AddCustomKeyDialog::CodeChanged(QLineEdit* field, QWidget* next) {
@@ -88,20 +85,15 @@ void AddCustomKeyDialog::CodeChanged(QLineEdit* field, QWidget* next) {
   if (field->text().size() == 8 && field->hasFocus()) next->setFocus();
 }
 
-void AddCustomKeyDialog::Code1Changed() { CodeChanged(code1Edit, code2Edit); }
-void AddCustomKeyDialog::Code2Changed() { CodeChanged(code2Edit, addButton); }
-
 void AddCustomKeyDialog::RandomCodes() {
-  code1Edit->setText(QString::fromStdString(RandomHex8()));
-  code2Edit->setText(QString::fromStdString(RandomHex8()));
+  code1_edit_->setText(QString::fromStdString(RandomHex8()));
+  code2_edit_->setText(QString::fromStdString(RandomHex8()));
 }
-
-void AddCustomKeyDialog::CloseDialog() { reject(); }
 
 void AddCustomKeyDialog::ShowDatabaseError() { ShowIoError(prompt_, DatabaseFailureText(kCustomKeyDbName)); }
 
 void AddCustomKeyDialog::StoreKey(bool replace) {
-  const CustomKey key{nameEdit->text().trimmed().toStdString(), Text(code1Edit), Text(code2Edit)};
+  const CustomKey key{name_edit_->text().trimmed().toStdString(), Text(code1_edit_), Text(code2_edit_)};
   const bool stored = replace ? keys_.Replace(key) : keys_.Append(key);
   if (!stored) {
     ShowDatabaseError();
@@ -111,22 +103,22 @@ void AddCustomKeyDialog::StoreKey(bool replace) {
   ShowInformation(prompt_, "信息",
                   std::string(replace ? "密匙已成功替代！" : "密匙已成功生成！") +
                       "建议你现在就将自定义密匙数据库文件“Key_DB2.mdb”备份到其它磁盘中，以免密匙丢失。");
-  nameEdit->clear();
-  code1Edit->clear();
-  code2Edit->clear();
+  name_edit_->clear();
+  code1_edit_->clear();
+  code2_edit_->clear();
   accept();
 }
 
 void AddCustomKeyDialog::AddKey() {
   // A name of blanks only is no name.
-  if (nameEdit->text().trimmed().isEmpty() || nameEdit->text() == QString::fromUtf8(kPlaceholder)) {
+  if (name_edit_->text().trimmed().isEmpty() || name_edit_->text() == QString::fromUtf8(kNoKeyText)) {
     ShowInformation(prompt_, "提示", "请输入密匙的名称！");
-    nameEdit->setFocus();
+    name_edit_->setFocus();
     return;
   }
-  if (!IsHexString(Text(code1Edit), 8, &prompt_) || !IsHexString(Text(code2Edit), 8, &prompt_)) return;
+  if (!IsHexString(Text(code1_edit_), 8, &prompt_) || !IsHexString(Text(code2_edit_), 8, &prompt_)) return;
   bool failed = false;
-  const bool exists = keys_.Find(nameEdit->text().trimmed().toStdString(), &failed).has_value();
+  const bool exists = keys_.Find(name_edit_->text().trimmed().toStdString(), &failed).has_value();
   if (failed) {
     ShowDatabaseError();
     return;

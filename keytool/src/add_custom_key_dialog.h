@@ -20,25 +20,12 @@ class AddCustomKeyDialog : public QDialog {
   // The key that was stored (added, or put in the place of one of the same name), if any.
   const std::optional<CustomKey>& AddedKey() const { return added_; }
 
-  QLineEdit* nameEdit;        // name
-  QLineEdit* code1Edit;       // first code
-  QLineEdit* code2Edit;       // second code
-  QPushButton* randomButton;  // 随机生成
-  QPushButton* addButton;     // 添加
-  QPushButton* closeButton;   // 关闭
-
- public slots:
-  void Shown();
-  void AddKey();
-  void RandomCodes();
-  void CloseDialog();
-  void Code1Changed();
-  void Code2Changed();
-
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  void AddKey();
+  void RandomCodes();
   void CodeChanged(QLineEdit* field, QWidget* next);
   void StoreKey(bool replace);
   void ShowDatabaseError();
@@ -46,6 +33,11 @@ class AddCustomKeyDialog : public QDialog {
   UserPrompt& prompt_;
   std::optional<CustomKey> added_;
   bool in_change_ = false;
+
+  QLineEdit* name_edit_;     // "请输入密匙名称："
+  QLineEdit* code1_edit_;    // "请输入密匙码：" first code
+  QLineEdit* code2_edit_;    //   second code
+  QPushButton* add_button_;  // "添加"
 };
 
 }  // namespace keytool

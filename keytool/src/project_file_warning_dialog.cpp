@@ -10,7 +10,7 @@
 
 namespace keytool {
 
-ProjectFileWarningDialog::ProjectFileWarningDialog(QWidget* parent) : QDialog(parent) {
+ProjectFileWarningDialog::ProjectFileWarningDialog(const QString& text, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("projectFileWarningDialog"));
   setWindowTitle(QStringLiteral("警告"));
   auto* layout = new QVBoxLayout(this);
@@ -21,32 +21,31 @@ ProjectFileWarningDialog::ProjectFileWarningDialog(QWidget* parent) : QDialog(pa
   title->setFont(font);
   title->setStyleSheet(QStringLiteral("color: red;"));
   layout->addWidget(title);
-  warningText = new QPlainTextEdit(this);
-  warningText->setObjectName(QStringLiteral("warningText"));
-  warningText->setReadOnly(true);
-  warningText->setFrameShape(QFrame::NoFrame);
-  warningText->setMinimumSize(420, 120);
-  layout->addWidget(warningText);
-  hideNextTimeCheck = new QCheckBox(QStringLiteral("下次不要再显示该对话框"), this);
-  hideNextTimeCheck->setObjectName(QStringLiteral("hideNextTimeCheck"));
-  layout->addWidget(hideNextTimeCheck);
-  okButton = new QPushButton(QStringLiteral("确定"), this);
-  okButton->setObjectName(QStringLiteral("okButton"));
-  okButton->setDefault(true);
-  layout->addWidget(okButton, 0, Qt::AlignRight);
-  connect(okButton, &QPushButton::clicked, this, &ProjectFileWarningDialog::Confirm);
+  auto* warning = new QPlainTextEdit(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
+  warning->setObjectName(QStringLiteral("warningText"));
+  warning->setReadOnly(true);
+  warning->setFrameShape(QFrame::NoFrame);
+  warning->setMinimumSize(420, 120);
+  layout->addWidget(warning);
+  hide_next_time_check_ = new QCheckBox(QStringLiteral("下次不要再显示该对话框"), this);
+  hide_next_time_check_->setObjectName(QStringLiteral("hideNextTimeCheck"));
+  layout->addWidget(hide_next_time_check_);
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  ok->setObjectName(QStringLiteral("okButton"));
+  ok->setDefault(true);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+  connect(ok, &QPushButton::clicked, this, &ProjectFileWarningDialog::Confirm);
 }
 
 void ProjectFileWarningDialog::Confirm() {
-  StoreHintChoice(!hideNextTimeCheck->isChecked());
+  StoreHintChoice(!hide_next_time_check_->isChecked());
   accept();
 }
 
 void ShowProjectFileHint(const QString& project_file, bool is_new,
                          const std::function<int(QDialog&)>& run_dialog, QWidget* parent) {
-  ProjectFileWarningDialog dialog(parent);
-  const QString text = QString::fromStdString(ProjectFileHintText(project_file.toStdString(), is_new));
-  dialog.warningText->setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  ProjectFileWarningDialog dialog(QString::fromStdString(ProjectFileHintText(project_file.toStdString(), is_new)),
+                                  parent);
   run_dialog(dialog);
 }
 

@@ -4,22 +4,19 @@
 #include <functional>
 
 class QCheckBox;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace keytool {
 
 class ProjectFileWarningDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit ProjectFileWarningDialog(QWidget* parent = nullptr);
+  // text: the warning, its lines broken by CR.
+  explicit ProjectFileWarningDialog(const QString& text, QWidget* parent = nullptr);
 
-  QPlainTextEdit* warningText;
-  QCheckBox* hideNextTimeCheck;
-  QPushButton* okButton;
-
- public slots:
+ private:
   void Confirm();
+
+  QCheckBox* hide_next_time_check_;  // "下次不要再显示该对话框"
 };
 
 // Shows the project-file warning modally.

@@ -14,31 +14,24 @@ namespace keytool {
 class SetNamingDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit SetNamingDialog(QWidget* parent = nullptr);
+  // Shows the request's set, with its name and remark to be confirmed or changed.
+  explicit SetNamingDialog(const SetNamingRequest& request, QWidget* parent = nullptr);
 
   // The name and remark once OK accepted them; none while open or after Cancel.
   const std::optional<SetNaming>& Result() const { return result_; }
-
-  QLineEdit* nameEdit;         // 请输入指令集名称：
-  QLineEdit* remarkEdit;       // 指令集描述与备注：
-  QLineEdit* expressionsEdit;  // 指令集包含表达式：
-  QLineEdit* positionEdit;     // 指令集在文件位置：
-  QLineEdit* lengthEdit;       // 指令集长度：
-  QPushButton* okButton;       // 确定
-  QPushButton* cancelButton;   // 取消
-
- public slots:
-  void Shown();
-  void NameChanged();
-  void Confirm();
-  void Cancel();
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void NameChanged();
+  void Confirm();
+
   std::optional<SetNaming> result_;
+  QLineEdit* name_edit_;    // "请输入指令集名称："
+  QLineEdit* remark_edit_;  // "指令集描述与备注："
+  QPushButton* ok_button_;  // "确定"
 };
 
 }  // namespace keytool

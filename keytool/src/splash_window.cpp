@@ -35,30 +35,30 @@ QPixmap BuiltInPicture() {
 
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("splashWindow"));
-  pictureLabel = new QLabel(this);
-  pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
-  pictureLabel->setScaledContents(true);
-  splashText = new QLabel(this);
-  splashText->setObjectName(QStringLiteral("splashText"));
-  splashText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QFont font = splashText->font();
+  picture_label_ = new QLabel(this);
+  picture_label_->setObjectName(QStringLiteral("pictureLabel"));
+  picture_label_->setScaledContents(true);
+  splash_text_ = new QLabel(this);
+  splash_text_->setObjectName(QStringLiteral("splashText"));
+  splash_text_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont font = splash_text_->font();
   font.setBold(true);
   font.setPixelSize(32);
-  splashText->setFont(font);
-  splashText->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
+  splash_text_->setFont(font);
+  splash_text_->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
 }
 
 void SplashWindow::Prepare() {
   SetAppDir(platform::program_folder());
   if (QFile::exists(QString::fromStdString(AppDir() + kToolConfigName)))
-    splashText->setText(QString::fromStdString(ReadSplashText(AppDir() + kToolConfigName)));
+    splash_text_->setText(QString::fromStdString(ReadSplashText(AppDir() + kToolConfigName)));
   QPixmap picture;
   const QString file = QString::fromStdString(AppDir() + "StartFace.bmp");
   if (!QFile::exists(file) || !picture.load(file)) picture = BuiltInPicture();
-  pictureLabel->setPixmap(picture);
+  picture_label_->setPixmap(picture);
   resize(picture.size());
-  pictureLabel->setGeometry(rect());
-  splashText->setGeometry(0, height() - 60, width() - 16, 48);
+  picture_label_->setGeometry(rect());
+  splash_text_->setGeometry(0, height() - 60, width() - 16, 48);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 }

@@ -13,8 +13,9 @@ class SplashWindow : public QWidget {
   // Sets AppDir, the label's text and the picture.
   void Prepare();
 
-  QLabel* pictureLabel;
-  QLabel* splashText;
+ private:
+  QLabel* picture_label_;
+  QLabel* splash_text_;  // ToolConfig.ini's splash text
 };
 
 }  // namespace keytool

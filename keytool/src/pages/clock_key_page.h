@@ -28,21 +28,21 @@ class ClockKeyPage : public QWidget {
   // store).
   ClockKeyPage(PageContext& context, QWidget* parent);
 
-  // Reads the short ID; with report, a key that does not answer is reported.
-  void ReadShortId(bool report);
   // The short ID shown is no longer the attached key's.
   void ForgetShortId();
   // Loads the stored passwords of the key into the current-password edits; with report, a
   // key without a row is reported and gets the factory value.
   void LoadStoredPasswords(bool report);
+
+ private:
+  // Reads the short ID; with report, a key that does not answer is reported.
+  void ReadShortId(bool report);
   void SetReadPassword();
   void SetWritePassword();
   void RandomReadPassword();
   void RandomWritePassword();
   void ReadProtected();
   void WriteProtected();
-
- private:
   enum class Password { Read, Write };
   void BuildShortId(QGroupBox* outer, QVBoxLayout* layout);
   void BuildPasswords(QGroupBox* outer, QVBoxLayout* layout);

@@ -66,12 +66,7 @@ class CodeGeneratorPage::View final : public GeneratorView {
   void ShowKeyList(const std::string& text) override { page_.key_side_set_edit_->setText(Q(text)); }
 
   std::optional<SetNaming> NameSet(const SetNamingRequest& request) override {
-    SetNamingDialog dialog(page_.window());
-    dialog.nameEdit->setText(Q(request.name));
-    dialog.remarkEdit->setText(Q(request.remark));
-    dialog.expressionsEdit->setText(Q(request.expressions));
-    dialog.positionEdit->setText(QString::number(request.position));
-    dialog.lengthEdit->setText(QString::number(request.length));
+    SetNamingDialog dialog(request, page_.window());
     page_.services_.run_dialog(dialog);
     return dialog.Result();
   }
@@ -292,29 +287,17 @@ void CodeGeneratorPage::GenerateFunction() {
   emit projectChanged();
 }
 
-bool CodeGeneratorPage::CodePaneDragOver(QObject* source, int y) {
-  if (source != pane_splitter_ || y <= 30) return false;
-  code_pane_->setFixedHeight(y);
-  return true;
-}
-
-bool CodeGeneratorPage::SamplePaneDragOver(QObject* source, int y) {
-  if (source != pane_splitter_ || sample_pane_->height() <= 30) return false;
-  code_pane_->setFixedHeight(code_pane_->height() + y);
-  return true;
-}
-
-bool CodeGeneratorPage::SplitterDragOver(QObject* source) { return source == pane_splitter_; }
-
 void CodeGeneratorPage::DragSplitter(const QPoint& global) {
+  // Over the upper pane the bar follows the pointer, down to 31 pixels; over the lower pane
+  // it goes down by the pointer's depth while that pane is taller than 30; over the bar
+  // itself nothing moves.
   const QPoint in_code_pane = code_pane_->mapFromGlobal(global);
   const QPoint in_sample_pane = sample_pane_->mapFromGlobal(global);
-  if (code_pane_->rect().contains(in_code_pane))
-    CodePaneDragOver(pane_splitter_, in_code_pane.y());
-  else if (sample_pane_->rect().contains(in_sample_pane))
-    SamplePaneDragOver(pane_splitter_, in_sample_pane.y());
-  else
-    SplitterDragOver(pane_splitter_);
+  if (code_pane_->rect().contains(in_code_pane)) {
+    if (in_code_pane.y() > 30) code_pane_->setFixedHeight(in_code_pane.y());
+  } else if (sample_pane_->rect().contains(in_sample_pane)) {
+    if (sample_pane_->height() > 30) code_pane_->setFixedHeight(code_pane_->height() + in_sample_pane.y());
+  }
 }
 
 bool CodeGeneratorPage::eventFilter(QObject* watched, QEvent* event) {

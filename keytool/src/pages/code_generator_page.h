@@ -43,16 +43,6 @@ class CodeGeneratorPage : public QWidget {
   // The languages offered, the placeholder first; the first one chosen.
   void ShowLanguages(const std::vector<std::string>& languages);
 
-  void NewProject();
-  void OpenProject();
-  // Generates the chosen function or module.
-  void GenerateFunction();
-
-  // Dragging the splitter: over the upper pane, the lower pane, the bar itself.
-  bool CodePaneDragOver(QObject* source, int y);
-  bool SamplePaneDragOver(QObject* source, int y);
-  bool SplitterDragOver(QObject* source);
-
  signals:
   // Custom keys were added or deleted here (or a name that is not stored was chosen).
   void keysChanged();
@@ -67,6 +57,10 @@ class CodeGeneratorPage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void NewProject();
+  void OpenProject();
+  // Generates the chosen function or module.
+  void GenerateFunction();
   GeneratorSelection Selection() const;
   std::string GetOperationHint() const;
   bool IsGeneratorReady() const;

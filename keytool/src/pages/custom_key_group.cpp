@@ -11,12 +11,16 @@
 #include "error_box.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/error_texts.h"
+#include "keytool/generator_selection.h"
 #include "keytool/key_database.h"
 #include "keytool/prompt.h"
 
 namespace keytool {
+namespace {
 
-QString CustomKeyGroup::Placeholder() { return QStringLiteral("<未选择密匙名称>"); }
+QString Placeholder() { return QString::fromUtf8(kNoKeyText); }
+
+}  // namespace
 
 CustomKeyGroup::CustomKeyGroup(CustomKeyStore& store, const KeytoolServices& services, QWidget* parent)
     : QGroupBox(QStringLiteral("选择或添加自定义密匙（如有添加或修改密匙时，请及时备份一次，以免密匙丢失）"), parent),

@@ -22,8 +22,7 @@ class CustomKeyGroup : public QGroupBox {
  public:
   CustomKeyGroup(CustomKeyStore& store, const KeytoolServices& services, QWidget* parent);
 
-  static QString Placeholder();  // "<未选择密匙名称>"
-  // The placeholder and then names; no key chosen.
+  // The placeholder kNoKeyText and then names; no key chosen.
   void Fill(const std::vector<std::string>& names);
   // A button of the page beside the codes.
   void AddBesideCodes(QPushButton* button);

@@ -24,10 +24,10 @@ class KeyInfoPage : public QWidget {
 
   // Fills the key information panel.
   void ShowKeyInfo();
-  void ReadMemory();
-  void WriteMemory();
 
  private:
+  void ReadMemory();
+  void WriteMemory();
   void BuildInfo(QVBoxLayout* layout);
   void BuildMemory(QVBoxLayout* layout);
   int StartAddress();

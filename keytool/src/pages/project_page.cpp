@@ -19,6 +19,8 @@
 #include "keytool/compiler_control.h"
 #include "keytool/error_texts.h"
 #include "keytool/gbk.h"
+#include "keytool/generator_selection.h"
+#include "keytool/key_routines.h"
 #include "keytool/open_projects.h"
 #include "keytool/prompt.h"
 #include "keytool/result_codes.h"
@@ -230,10 +232,10 @@ void ProjectPage::ShowProjectHint(bool is_new) {
 }
 
 bool ProjectPage::AskToSave() {
-  if (!save_button_->isEnabled()) return true;
+  if (!project_->Modified()) return true;
   const PromptAnswer answer =
-      services_.prompt->Ask({"警告", "要保存工程文件：“" + project_file_edit_->text().toStdString() + "”所作修改吗？",
-                             PromptIcon::Warning, PromptButtons::YesNoCancel, PromptAnswer::Yes});
+      services_.prompt->Ask({"警告", "要保存工程文件：“" + project_->Path() + "”所作修改吗？", PromptIcon::Warning,
+                             PromptButtons::YesNoCancel, PromptAnswer::Yes});
   if (answer == PromptAnswer::Yes) return SaveProject();  // a failed save stops here
   return answer == PromptAnswer::No;
 }
@@ -279,7 +281,7 @@ bool ProjectPage::SaveProject() {
     ShowWarning(*services_.prompt, SaveFailureText(project_->Path()));
     return false;
   }
-  save_button_->setEnabled(false);
+  save_button_->setEnabled(project_->Modified());
   return true;
 }
 
@@ -303,7 +305,7 @@ void ProjectPage::FinishRenaming() {
   const int index = SelectedIndex();
   if (index < 0) return;
   project_->Rename(static_cast<std::size_t>(index), ToGbk(set_list_->topLevelItem(index)->text(kName)));
-  save_button_->setEnabled(true);
+  save_button_->setEnabled(project_->Modified());
 }
 
 void ProjectPage::DeleteSelectedSet() {
@@ -316,16 +318,12 @@ void ProjectPage::DeleteSelectedSet() {
 }
 
 std::optional<InstructionSetRecord> ProjectPage::EditSet(const QString& caption, const InstructionSetRecord* current) {
-  SetEditorDialog dialog(*context_.compiler, window());
+  // A new set's remark says when it was made; a set to modify shows its statements one a line.
+  const SetDraft draft = current ? SetDraft{FromGbk(current->name), FromGbk(current->remark),
+                                            FromGbk(current->expressions).split(QLatin1Char(','))}
+                                 : SetDraft{{}, QStringLiteral("于") + SystemTimeText()};
+  SetEditorDialog dialog(*context_.compiler, draft, window());
   dialog.setWindowTitle(caption);
-  if (current) {
-    dialog.nameEdit->setText(FromGbk(current->name));
-    dialog.remarkEdit->setText(FromGbk(current->remark));
-    const QStringList pieces = FromGbk(current->expressions).split(QLatin1Char(','));
-    if (!pieces.isEmpty()) dialog.SetLines(pieces);
-  } else {
-    dialog.remarkEdit->setText(QStringLiteral("于") + SystemTimeText());
-  }
   services_.run_dialog(dialog);
   if (!dialog.Result()) return std::nullopt;
   return EditedRecord(*dialog.Result());
@@ -366,7 +364,7 @@ void ProjectPage::CompileProject() {
     ShowWarning(prompt, kNoProjectText);
     return;
   }
-  if (save_button_->isEnabled()) {
+  if (project_->Modified()) {
     if (!AskYesNo(prompt, "请将当前工程保存后，再进行编译操作！\r\r要保存当前工程吗？")) return;
     if (!SaveProject()) return;
   }

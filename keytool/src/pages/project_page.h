@@ -30,8 +30,6 @@ class ProjectPage : public QWidget {
   ProjectPage(PageContext& context, QWidget* parent);
   const ProjectDocument& Project() const { return *project_; }
 
-  static constexpr const char* kNoProjectText = "请新建或打开一工程文件，再进行操作!";
-
   // The stored keys' names in the key list; no key chosen, compile disabled.
   void ShowKeys(const std::vector<std::string>& names);
   // The question before the open project is left: true to go on (saved or not), false to
@@ -45,14 +43,6 @@ class ProjectPage : public QWidget {
   // when the page stays as it was.
   bool ShowProjectOf(const QString& path);
   void ChooseKey(const QString& name, int index);
-  void NewProject();
-  void OpenProject();
-  bool SaveProject();
-  void AddSet();
-  void ModifySelectedSet();
-  void DeleteSelectedSet();
-  void StartRenaming();
-  void CompileProject();
   // Shows the open project as its document now holds it, also after another page added to it.
   void ShowProject();
 
@@ -68,6 +58,14 @@ class ProjectPage : public QWidget {
   void BuildSetMenu();
   void BuildNotes(QVBoxLayout* layout);
   void Wire();
+  void NewProject();
+  void OpenProject();
+  bool SaveProject();
+  void AddSet();
+  void ModifySelectedSet();
+  void DeleteSelectedSet();
+  void StartRenaming();
+  void CompileProject();
   void FinishRenaming();
   void ShowSelectedSet();
   void EnableMenuAdd();
@@ -94,7 +92,7 @@ class ProjectPage : public QWidget {
   QPushButton* add_set_button_;       // "添加指令集(&A)", enabled while a project is open
   QPushButton* modify_set_button_;    // "修改指令集(&D)", enabled while a set is selected
   QPushButton* delete_set_button_;    // "删除指令集(&D)", enabled while a set is selected
-  QPushButton* save_button_;          // "保存(&S)", enabled exactly while the project has unsaved changes
+  QPushButton* save_button_;          // "保存(&S)", enabled while the document is modified
   QTreeWidget* set_list_;             // the project's sets
   QMenu* set_menu_;                   // the list's menu
   QAction* rename_action_;            // "重命名(&R)"

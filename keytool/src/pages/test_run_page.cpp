@@ -20,7 +20,6 @@
 #include "keytool/int_text.h"
 #include "keytool/key_routines.h"
 #include "keytool/prompt.h"
-#include "keytool/test_run.h"
 #include "page_context.h"
 #include "spin_edit.h"
 
@@ -199,11 +198,8 @@ void TestRunPage::ListSets() {
   const TestListing listing = ListTestSets(FileName(compiled_file_edit_));
   {
     const QSignalBlocker block(set_list_);
-    for (const TestSet& set : listing.sets) {
-      set_list_->addItem(QString::fromStdString(GbkToUtf8(set.name)));
-      test_sets_ << QString::fromStdString(GbkToUtf8(set.name)) << QString::fromStdString(set.position)
-                 << QString::fromStdString(set.length);
-    }
+    for (const TestSet& set : listing.sets) set_list_->addItem(QString::fromStdString(GbkToUtf8(set.name)));
+    test_sets_ = listing.sets;
     set_list_->setCurrentIndex(-1);  // nothing chosen until the user chooses
   }
   if (!listing.message.empty()) {
@@ -216,13 +212,14 @@ void TestRunPage::ListSets() {
 void TestRunPage::ShowChosenSet() {
   const int i = set_list_->currentIndex();
   run_set_button_->setEnabled(i >= 0);
-  if (i < 0 || 3 * i + 2 >= test_sets_.size()) {
+  if (i < 0 || static_cast<std::size_t>(i) >= test_sets_.size()) {
     set_position_edit_->clear();
     set_length_spin_->setValue(16);
     return;
   }
-  set_position_edit_->setText(test_sets_[3 * i + 1]);
-  set_length_spin_->setValue(StrToInt(test_sets_[3 * i + 2].toStdString()).value_or(16));
+  const TestSet& set = test_sets_[static_cast<std::size_t>(i)];
+  set_position_edit_->setText(QString::fromStdString(set.position));
+  set_length_spin_->setValue(StrToInt(set.length).value_or(16));
 }
 
 void TestRunPage::RandomInputs() {

@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "keytool/test_run.h"
 #include "services.h"
 
 class QGridLayout;
@@ -39,17 +41,8 @@ class TestRunPage : public QWidget {
   // context: what the pages share (the key path that the key refresh keeps).
   TestRunPage(PageContext& context, ProjectFolderSource project_folder, QWidget* parent);
 
-  // Of the files dropped, the last compiled file (.Exp in any case) becomes the file name,
-  // which is then selected.
-  void TakeDroppedFiles(const QStringList& files);
-  // The open dialog, in the folder of the compiled file the field names, or else in the
-  // project folder.
-  void ChooseCompiledFile();
-  // The sets listed from the project file: name, position and length of each.
-  const QStringList& ListedSets() const { return test_sets_; }
-  void ListSets();
-  void RandomInputs();
-  void Run();
+  // The sets listed from the project file, as its records give them.
+  const std::vector<TestSet>& ListedSets() const { return test_sets_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +52,15 @@ class TestRunPage : public QWidget {
   void BuildRegisterRows(QGridLayout* grid, QWidget* group);
   void BuildNote(QVBoxLayout* layout);
   void Wire();
+  // Of the files dropped, the last compiled file (.Exp in any case) becomes the file name,
+  // which is then selected.
+  void TakeDroppedFiles(const QStringList& files);
+  // The open dialog, in the folder of the compiled file the field names, or else in the
+  // project folder.
+  void ChooseCompiledFile();
+  void ListSets();
+  void RandomInputs();
+  void Run();
   void ForgetSets();
   void ShowChosenSet();
   void ClearSets();
@@ -66,7 +68,7 @@ class TestRunPage : public QWidget {
   KeytoolServices services_;
   ProjectFolderSource project_folder_;
   const std::string& key_path_;
-  QStringList test_sets_;  // name, position and length for every listed set
+  std::vector<TestSet> test_sets_;  // one for every name in the set list, in its order
 
   QLineEdit* compiled_file_edit_;  // "请输入指令集文件名：" the compiled file; .Exp files may be dropped here
   QPushButton* browse_button_;     // "浏览…"

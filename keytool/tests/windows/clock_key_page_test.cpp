@@ -16,7 +16,9 @@ using keytool::ClockKeyPage;
 using keytool::SpinEdit;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
 using keytool::testing::Tabs;
+using keytool::testing::Type;
 
 using keytool::PromptAnswer;
 
@@ -44,7 +46,7 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     QVERIFY(f->prompt.shown.empty());
     QCOMPARE(Current(page), QStringList({"", "", "", ""}));
 
-    Find<QPushButton>(page, "loadWritePasswordButton")->click();
+    Press(page, "loadWritePasswordButton");
     QCOMPARE(f->prompt.shown.back().caption, std::string("提示"));
     QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Warning);
     QCOMPARE(f->Texts().last(),
@@ -56,14 +58,14 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
-    Find<QPushButton>(page, "loadReadPasswordButton")->click();
-    Find<QPushButton>(page, "randomReadPasswordButton")->click();
+    Press(page, "loadReadPasswordButton");
+    Press(page, "randomReadPasswordButton");
     const QString new1 = Find<QLineEdit>(page, "newReadPasswordFirst")->text();
     const QString new2 = Find<QLineEdit>(page, "newReadPasswordSecond")->text();
     QVERIFY(QRegularExpression("^[0-9A-F]{8}$").match(new1).hasMatch());
     QVERIFY(QRegularExpression("^[0-9A-F]{8}$").match(new2).hasMatch());
     f->prompt.answers = {PromptAnswer::Ok};
-    Page<ClockKeyPage>(w)->SetReadPassword();
+    Press(Page<ClockKeyPage>(w), "setReadPasswordButton");
     QCOMPARE(f->prompt.shown.at(1).text,
              std::string("要改变存储器的读密码，必需输入存储器原读密码才能操作！\r\r确定要改变存储器的读密码吗？"));
     QCOMPARE(f->Texts().last(), QString("已成功修改存储器的读密码，并保存到数据库中！"));
@@ -74,12 +76,12 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     QCOMPARE(row->write1, std::string("5A3C9E17"));
 
     // The key now answers to the new password only.
-    Find<SpinEdit>(page, "readCountSpin")->setValue(4);
-    Page<ClockKeyPage>(w)->ReadProtected();
+    Type(Find<SpinEdit>(page, "readCountSpin"), "4");
+    Press(Page<ClockKeyPage>(w), "readProtectedButton");
     QCOMPARE(f->Texts().last(), QString("读数据成功！"));
-    Find<QLineEdit>(page, "oldReadPasswordFirst")->setText("5A3C9E17");
-    Find<QLineEdit>(page, "oldReadPasswordSecond")->setText("5A3C9E17");
-    Page<ClockKeyPage>(w)->ReadProtected();
+    Type(Find<QLineEdit>(page, "oldReadPasswordFirst"), "5A3C9E17");
+    Type(Find<QLineEdit>(page, "oldReadPasswordSecond"), "5A3C9E17");
+    Press(Page<ClockKeyPage>(w), "readProtectedButton");
     QVERIFY(f->Texts().last().endsWith("返回码：-32") || f->Texts().last().endsWith("返回码：-83"));
   }
 
@@ -87,12 +89,12 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
-    Find<QLineEdit>(page, "oldWritePasswordFirst")->setText("00000000");
-    Find<QLineEdit>(page, "oldWritePasswordSecond")->setText("00000000");
-    Find<QLineEdit>(page, "newWritePasswordFirst")->setText("11111111");
-    Find<QLineEdit>(page, "newWritePasswordSecond")->setText("22222222");
+    Type(Find<QLineEdit>(page, "oldWritePasswordFirst"), "00000000");
+    Type(Find<QLineEdit>(page, "oldWritePasswordSecond"), "00000000");
+    Type(Find<QLineEdit>(page, "newWritePasswordFirst"), "11111111");
+    Type(Find<QLineEdit>(page, "newWritePasswordSecond"), "22222222");
     f->prompt.answers = {PromptAnswer::Ok};
-    Page<ClockKeyPage>(w)->SetWritePassword();
+    Press(Page<ClockKeyPage>(w), "setWritePasswordButton");
     QVERIFY(f->Texts().last().contains("返回码：-"));
     QCOMPARE(Find<QLineEdit>(page, "oldWritePasswordFirst")->text(), QString("00000000"));
     QVERIFY(!f->data->clock_keys.Find(kShortId));
@@ -103,12 +105,12 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
-    Find<QPushButton>(page, "loadWritePasswordButton")->click();
-    Find<QLineEdit>(page, "newWritePasswordFirst")->setText("0BADC0DE");
-    Find<QLineEdit>(page, "newWritePasswordSecond")->setText("FEEDBEEF");
+    Press(page, "loadWritePasswordButton");
+    Type(Find<QLineEdit>(page, "newWritePasswordFirst"), "0BADC0DE");
+    Type(Find<QLineEdit>(page, "newWritePasswordSecond"), "FEEDBEEF");
     QVERIFY(f->data->clock_key_db.Execute("DROP TABLE SetKeyTimer_tb"));
     f->prompt.answers = {PromptAnswer::Ok};
-    Page<ClockKeyPage>(w)->SetWritePassword();
+    Press(Page<ClockKeyPage>(w), "setWritePasswordButton");
     QCOMPARE(f->prompt.shown.back().caption, std::string("警告"));
     QCOMPARE(f->Texts().last(), QString("已成功修改存储器的写密码，但未能保存到数据库中！新的写密码为“0BADC0DE-FEEDBEEF”，"
                                         "请务必记下该密码！"));
@@ -121,15 +123,15 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
     Tabs(w)->setCurrentWidget(Page<ClockKeyPage>(w));
     QVERIFY(f->prompt.shown.empty());
-    Find<QAbstractButton>(page, "shortIdButton")->click();
+    Press(page, "shortIdButton");
     QCOMPARE(f->Texts().last(),
              QString("计算机没有发现QV加密锁，请插入加密锁再进行操作！返回码：KeyResult=-92，KeyVersion=0"));
     QVERIFY(Find<QLabel>(page, "shortIdLabel")->text().isEmpty());
     f->prompt.answers = {PromptAnswer::Ok};
     const auto shown = f->prompt.shown.size();
-    Page<ClockKeyPage>(w)->SetReadPassword();  // stops after the missing-key message
+    Press(Page<ClockKeyPage>(w), "setReadPasswordButton");  // stops after the missing-key message
     QCOMPARE(f->prompt.shown.size(), shown + 1);
-    Page<ClockKeyPage>(w)->ReadProtected();
+    Press(Page<ClockKeyPage>(w), "readProtectedButton");
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"));
   }
 
@@ -137,24 +139,24 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
-    Find<QPushButton>(page, "loadReadPasswordButton")->click();
-    Find<SpinEdit>(page, "writeAddressSpin")->setValue(10);
-    Find<QLineEdit>(page, "writeDataEdit")->setText("clock data");
+    Press(page, "loadReadPasswordButton");
+    Type(Find<SpinEdit>(page, "writeAddressSpin"), "10");
+    Type(Find<QLineEdit>(page, "writeDataEdit"), "clock data");
     f->prompt.answers = {PromptAnswer::Yes};
-    Page<ClockKeyPage>(w)->WriteProtected();
+    Press(Page<ClockKeyPage>(w), "writeProtectedButton");
     QCOMPARE(f->Texts().last(), QString("写数据成功！"));
     QCOMPARE(keytool::testing::ProtectedBytes(*sim, "clock", 10, 10), std::string("clock data"));
-    Find<SpinEdit>(page, "readAddressSpin")->setValue(8);
-    Find<SpinEdit>(page, "readCountSpin")->setValue(20);
-    Page<ClockKeyPage>(w)->ReadProtected();
+    Type(Find<SpinEdit>(page, "readAddressSpin"), "8");
+    Type(Find<SpinEdit>(page, "readCountSpin"), "20");
+    Press(Page<ClockKeyPage>(w), "readProtectedButton");
     QCOMPARE(Find<QLineEdit>(page, "readDataEdit")->text(), QString(""));  // bytes 8 and 9 are zero
-    Find<SpinEdit>(page, "readAddressSpin")->setValue(10);
-    Find<SpinEdit>(page, "readCountSpin")->setValue(18);
-    Page<ClockKeyPage>(w)->ReadProtected();
+    Type(Find<SpinEdit>(page, "readAddressSpin"), "10");
+    Type(Find<SpinEdit>(page, "readCountSpin"), "18");
+    Press(Page<ClockKeyPage>(w), "readProtectedButton");
     QCOMPARE(Find<QLineEdit>(page, "readDataEdit")->text(), QString("clock data"));
-    Find<SpinEdit>(page, "readAddressSpin")->setValue(9);
-    Find<SpinEdit>(page, "readCountSpin")->setValue(20);
-    Page<ClockKeyPage>(w)->ReadProtected();
+    Type(Find<SpinEdit>(page, "readAddressSpin"), "9");
+    Type(Find<SpinEdit>(page, "readCountSpin"), "20");
+    Press(Page<ClockKeyPage>(w), "readProtectedButton");
     QCOMPARE(f->Texts().last(), QString("读写储存器时，地址超出有效范围！返回码：-81"));
   }
 
@@ -176,7 +178,7 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(page, "oldWritePasswordSecond"));
 
     // Halves filled by "随机" move the focus on too, and Enter presses the button it rests on.
-    Find<QPushButton>(page, "randomWritePasswordButton")->click();
+    Press(page, "randomWritePasswordButton");
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Find<QPushButton>(page, "setWritePasswordButton")));
     f->prompt.answers = {PromptAnswer::Cancel};
     QTest::keyClick(Find<QPushButton>(page, "setWritePasswordButton"), Qt::Key_Return);

@@ -11,35 +11,36 @@
 
 #include "keytool/gbk.h"
 #include "keytool/project_file.h"
-#include "set_naming_dialog.h"
 #include "window_fixture.h"
 
 using keytool::CodeGeneratorPage;
 using keytool::ProjectPage;
+using keytool::testing::Choose;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
 using keytool::testing::Tabs;
+using keytool::testing::Type;
 
 using keytool::PromptAnswer;
-using keytool::SetNamingDialog;
 
 namespace {
 
 // The naming dialog: checks what it shows, then names the set.
 std::function<int(QDialog&)> NamingDialog(QString name, QString expected_position) {
-  return [=](QDialog& dialog) {
-    auto& naming = dynamic_cast<SetNamingDialog&>(dialog);
+  return [=](QDialog& naming) {
     naming.show();
-    QTest::keyClicks(naming.nameEdit, QStringLiteral("x"));  // typed after the preset name
+    const auto field = [&naming](const char* name) { return Find<QLineEdit>(naming, name); };
+    QTest::keyClicks(field("nameEdit"), QStringLiteral("x"));  // typed after the preset name
     [&] {
-      QCOMPARE(naming.nameEdit->text(), QStringLiteral("Addx"));
-      QVERIFY(naming.remarkEdit->text().startsWith(QStringLiteral("于")));
-      QCOMPARE(naming.expressionsEdit->text().count(QLatin1Char(',')), 7);
-      QCOMPARE(naming.positionEdit->text(), expected_position);
-      QCOMPARE(naming.lengthEdit->text(), QStringLiteral("16"));
+      QCOMPARE(field("nameEdit")->text(), QStringLiteral("Addx"));
+      QVERIFY(field("remarkEdit")->text().startsWith(QStringLiteral("于")));
+      QCOMPARE(field("expressionsEdit")->text().count(QLatin1Char(',')), 7);
+      QCOMPARE(field("positionEdit")->text(), expected_position);
+      QCOMPARE(field("lengthEdit")->text(), QStringLiteral("16"));
     }();
-    naming.nameEdit->setText(name);
-    naming.Confirm();
+    Type(field("nameEdit"), name);
+    Press(naming, "okButton");
     naming.hide();
     return naming.result();
   };
@@ -61,35 +62,35 @@ class CodeGeneratorTest : public QObject {
 
   void theHintSaysWhatToChooseNext() {
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().isEmpty());
-    Find<QComboBox>(page, "keyList")->setCurrentText("alpha");
+    Choose(Find<QComboBox>(page, "keyList"), "alpha");
     QCOMPARE(Find<QLineEdit>(page, "keyCode1Edit")->text(), QStringLiteral("0123ABCD"));
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("请新建或打开一个xxx.zpr文件"));
     QVERIFY(!Find<QPushButton>(page, "viewProjectButton")->isEnabled());
 
     f->save_names << QString::fromStdString(f->File("demo"));
-    Find<QPushButton>(page, "newProjectButton")->click();
+    Press(page, "newProjectButton");
     QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text(), QString::fromStdString(f->File("demo.zpr")));
     QVERIFY(std::filesystem::exists(f->File("demo.Exp")));
     QVERIFY(Find<QPushButton>(page, "viewProjectButton")->isEnabled());
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("请选择开发语言。"));
 
-    Find<QComboBox>(page, "languageList")->setCurrentIndex(1);
+    Choose(Find<QComboBox>(page, "languageList"), 1);
     QCOMPARE(Find<QComboBox>(page, "functionList")->count(), 3);
     QCOMPARE(Find<QComboBox>(page, "functionList")->currentText(), QStringLiteral("<未选择函数名>"));
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("选择要生成的函数"));
     QVERIFY(!Find<QPushButton>(page, "generateButton")->isEnabled());
 
-    Find<QComboBox>(page, "functionList")->setCurrentIndex(1);
+    Choose(Find<QComboBox>(page, "functionList"), 1);
     QCOMPARE(Find<QPlainTextEdit>(page, "codePane")->toPlainText(), QStringLiteral("加法的说明\n第二行"));
     QVERIFY(Find<QPushButton>(page, "generateButton")->isEnabled());
 
     // Back to the placeholder: the function is to be chosen again.
-    Find<QComboBox>(page, "languageList")->setCurrentIndex(0);
+    Choose(Find<QComboBox>(page, "languageList"), 0);
     QCOMPARE(Find<QComboBox>(page, "functionList")->count(), 1);
     QVERIFY(!Find<QPushButton>(page, "generateButton")->isEnabled());
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("请选择开发语言。"));
     // A folder without a function list offers the placeholder alone.
-    Find<QComboBox>(page, "languageList")->setCurrentIndex(2);
+    Choose(Find<QComboBox>(page, "languageList"), 2);
     QCOMPARE(Find<QComboBox>(page, "functionList")->count(), 1);
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains("选择要生成的函数"));
   }
@@ -109,7 +110,7 @@ class CodeGeneratorTest : public QObject {
   void generatingAFunctionNamesCompilesAndShowsIt() {
     Ready("Add");
     f->dialogs.push_back(NamingDialog(QStringLiteral("我的加法"), QStringLiteral("0")));
-    Find<QPushButton>(page, "generateButton")->click();
+    Press(page, "generateButton");
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().startsWith(QStringLiteral("add: ")));
     QVERIFY(Find<QPlainTextEdit>(page, "codePane")->toPlainText().contains(QStringLiteral("key(0)")));
     QCOMPARE(Find<QLineEdit>(page, "keySideSetEdit")->text().count(QLatin1Char(',')), 7);
@@ -123,7 +124,7 @@ class CodeGeneratorTest : public QObject {
     QCOMPARE(std::filesystem::file_size(f->File("demo.Exp")), 16u);
 
     // Cancelling the naming dialog adds nothing.
-    Find<QPushButton>(page, "generateButton")->click();
+    Press(page, "generateButton");
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 1u);
     QCOMPARE(std::filesystem::file_size(f->File("demo.Exp")), 16u);
   }
@@ -131,7 +132,7 @@ class CodeGeneratorTest : public QObject {
   void aModuleIsSavedAndItsNotesOpened() {
     Ready("Unit");
     f->save_names << QString::fromStdString(f->File("Unit.c"));
-    Find<QPushButton>(page, "generateButton")->click();
+    Press(page, "generateButton");
     QCOMPARE(f->save_requests.last().file_name, QStringLiteral("Unit.c"));
     QCOMPARE(f->save_requests.last().default_suffix, QStringLiteral("c"));
     QCOMPARE(f->save_requests.last().filter, QStringLiteral("加密单元文件(*.c);;所有文件(*.*)"));
@@ -144,7 +145,7 @@ class CodeGeneratorTest : public QObject {
     // Notes that no viewer can show: keytool says so, naming them.
     f->notes_open = false;
     f->save_names << QString::fromStdString(f->File("Unit.c"));
-    Find<QPushButton>(page, "generateButton")->click();
+    Press(page, "generateButton");
     QCOMPARE(f->Texts().last(), QString::fromStdString("无法显示使用说明文件“" + f->File("L/Unit.des") + "”！"));
     QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Error);
   }
@@ -152,13 +153,13 @@ class CodeGeneratorTest : public QObject {
   void viewingTheProjectShowsItOnTheInstructionSetPage() {
     Find<QPushButton>(page, "openProjectButton")->setEnabled(true);
     f->open_names << QString::fromStdString(f->File("missing.zpr"));
-    Find<QPushButton>(page, "openProjectButton")->click();
+    Press(page, "openProjectButton");
     QCOMPARE(f->Texts().last(), QStringLiteral("选择的工程文件名不存在，请重新选择！"));
 
     Ready("Add");
     f->dialogs.push_back(NamingDialog(QStringLiteral("set"), QStringLiteral("0")));
-    Find<QPushButton>(page, "generateButton")->click();
-    Find<QPushButton>(page, "viewProjectButton")->click();
+    Press(page, "generateButton");
+    Press(page, "viewProjectButton");
     keytool::ProjectPage* project = Page<ProjectPage>(*f->main);
     QCOMPARE(Tabs(*f->main)->currentWidget(), static_cast<QWidget*>(project));
     QCOMPARE(Find<QLineEdit>(project, "projectFileEdit")->text(), QString::fromStdString(f->File("demo.zpr")));
@@ -167,7 +168,7 @@ class CodeGeneratorTest : public QObject {
     QCOMPARE(Find<QLineEdit>(project, "keyCode1Edit")->text(), QStringLiteral("0123ABCD"));
 
     std::filesystem::remove(f->File("demo.zpr"));
-    Find<QPushButton>(page, "viewProjectButton")->click();
+    Press(page, "viewProjectButton");
     QCOMPARE(f->Texts().last(), QStringLiteral("当前的工程文件不存在，请重新打开或新建一工程文件！"));
   }
 
@@ -175,13 +176,13 @@ class CodeGeneratorTest : public QObject {
     Ready("Add");
     keytool::ProjectPage* project = Page<ProjectPage>(*f->main);
     f->open_names << QString::fromStdString(f->File("demo.zpr"));
-    Find<QPushButton>(project, "openProjectButton")->click();
+    Press(project, "openProjectButton");
     f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
-    Find<QPushButton>(project, "addSetButton")->click();
+    Press(project, "addSetButton");
     QVERIFY(Find<QPushButton>(project, "saveButton")->isEnabled());
 
     f->dialogs.push_back(NamingDialog(QStringLiteral("generated"), QStringLiteral("0")));
-    Find<QPushButton>(page, "generateButton")->click();
+    Press(page, "generateButton");
     // The page's own edit is not saved behind the user's back.
     auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records && records->size() == 1);
@@ -190,7 +191,7 @@ class CodeGeneratorTest : public QObject {
     Tabs(*f->main)->setCurrentWidget(project);
     QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), 2);
     QVERIFY(Find<QPushButton>(project, "saveButton")->isEnabled());
-    Find<QPushButton>(project, "saveButton")->click();
+    Press(project, "saveButton");
     records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records && records->size() == 2);
     QCOMPARE(records->at(0).name, std::string("typed"));
@@ -200,11 +201,11 @@ class CodeGeneratorTest : public QObject {
 
     // A project opened on the instruction-set page takes what the generator adds later too.
     f->dialogs.push_back(NamingDialog(QStringLiteral("second"), QStringLiteral("16")));
-    Find<QPushButton>(page, "generateButton")->click();
+    Press(page, "generateButton");
     QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), 3);
     QVERIFY(!Find<QPushButton>(project, "saveButton")->isEnabled());
     f->save_names << QString::fromStdString(f->File("other.zpr"));
-    Find<QPushButton>(project, "newProjectButton")->click();  // a new project: nothing to save, nothing lost
+    Press(project, "newProjectButton");  // a new project: nothing to save, nothing lost
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), 3u);
   }
 
@@ -222,16 +223,16 @@ class CodeGeneratorTest : public QObject {
       const QString file = QString::fromStdString(f->File(name));
       keytool::WriteProjectFile(f->File(name), {{"old", "a=1", "", "", "", "f"}});
       f->open_names << file;
-      Find<QPushButton>(project, "openProjectButton")->click();
+      Press(project, "openProjectButton");
       f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
-      Find<QPushButton>(project, "addSetButton")->click();
+      Press(project, "addSetButton");
       QVERIFY(project->Project().Modified());
 
       // Then the question before the file is emptied: Yes.
       f->prompt.answers = {c.answer, PromptAnswer::Yes};
       f->save_names << file;
       const std::size_t shown = f->prompt.shown.size();
-      Find<QPushButton>(page, "newProjectButton")->click();
+      Press(page, "newProjectButton");
       QCOMPARE(f->prompt.shown.size(), shown + (c.created ? 2 : 1));
       QCOMPARE(f->Texts().at(static_cast<int>(shown)),
                QStringLiteral("要保存工程文件：“") + file + QStringLiteral("”所作修改吗？"));
@@ -245,11 +246,11 @@ class CodeGeneratorTest : public QObject {
  private:
   // Key, project, language and the function chosen.
   void Ready(const QString& function) {
-    Find<QComboBox>(page, "keyList")->setCurrentText("alpha");
+    Choose(Find<QComboBox>(page, "keyList"), "alpha");
     f->save_names << QString::fromStdString(f->File("demo.zpr"));
-    Find<QPushButton>(page, "newProjectButton")->click();
-    Find<QComboBox>(page, "languageList")->setCurrentIndex(1);
-    Find<QComboBox>(page, "functionList")->setCurrentText(function);
+    Press(page, "newProjectButton");
+    Choose(Find<QComboBox>(page, "languageList"), 1);
+    Choose(Find<QComboBox>(page, "functionList"), function);
     QVERIFY(Find<QPushButton>(page, "generateButton")->isEnabled());
   }
 

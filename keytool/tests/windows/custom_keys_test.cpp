@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "add_custom_key_dialog.h"
 #include "hex_field.h"
 #include "keytool/custom_key_store.h"
 #include "keytool/key_database.h"
@@ -15,23 +14,26 @@
 
 using keytool::CodeGeneratorPage;
 using keytool::ProjectPage;
+using keytool::testing::Choose;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Paste;
+using keytool::testing::Press;
+using keytool::testing::Type;
 
-using keytool::AddCustomKeyDialog;
 using keytool::PromptAnswer;
 
 namespace {
 
 // Fills the add dialog and presses "添加"; the dialog's result tells whether it closed.
 std::function<int(QDialog&)> AddDialog(QString name, QString code1, QString code2) {
-  return [=](QDialog& dialog) {
-    auto& add = dynamic_cast<AddCustomKeyDialog&>(dialog);
-    add.Shown();
-    add.nameEdit->setText(name);
-    add.code1Edit->setText(code1);
-    add.code2Edit->setText(code2);
-    add.AddKey();
+  return [=](QDialog& add) {
+    add.show();
+    Type(Find<QLineEdit>(add, "nameEdit"), name);
+    Type(Find<QLineEdit>(add, "code1Edit"), code1);
+    Type(Find<QLineEdit>(add, "code2Edit"), code2);
+    Press(add, "addButton");
+    add.hide();
     return add.result();
   };
 }
@@ -91,7 +93,7 @@ class CustomKeysTest : public QObject {
   void addsAKeyTrimmedAndInUpperCase() {
     auto& w = f->Create();
     f->dialogs.push_back(AddDialog("  alpha  ", "0123abcd", "89abcdef"));
-    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    Press(Page<ProjectPage>(w), "addKeyButton");
     QCOMPARE(Items(Find<QComboBox>(Page<ProjectPage>(w), "keyList")), QStringList({"<未选择密匙名称>", "alpha"}));
     QCOMPARE(f->prompt.shown.back().caption, std::string("信息"));
     const auto key = f->data->custom_keys.Find("alpha");
@@ -102,20 +104,19 @@ class CustomKeysTest : public QObject {
 
   void refusesBadCodesAndKeepsTheDialogOpen() {
     auto& w = f->Create();
-    f->dialogs.push_back([](QDialog& dialog) {
-      auto& add = dynamic_cast<AddCustomKeyDialog&>(dialog);
-      add.nameEdit->setText("alpha");
-      add.code1Edit->setText("1234567");
-      add.code2Edit->setText("89ABCDEF");
-      add.AddKey();
+    f->dialogs.push_back([](QDialog& add) {
+      Type(Find<QLineEdit>(add, "nameEdit"), "alpha");
+      Type(Find<QLineEdit>(add, "code1Edit"), "1234567");
+      Type(Find<QLineEdit>(add, "code2Edit"), "89ABCDEF");
+      Press(add, "addButton");
       const int first = add.result();
-      add.code1Edit->setText("1234567G");
-      add.AddKey();
-      add.nameEdit->setText("<未选择密匙名称>");
-      add.AddKey();
+      Paste(Find<QLineEdit>(add, "code1Edit"), "G");  // a letter that cannot be typed
+      Press(add, "addButton");
+      Type(Find<QLineEdit>(add, "nameEdit"), "<未选择密匙名称>");
+      Press(add, "addButton");
       return first == QDialog::Accepted || add.result() == QDialog::Accepted ? 1 : 0;
     });
-    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    Press(Page<ProjectPage>(w), "addKeyButton");
     QCOMPARE(f->Texts(), QStringList({"密匙错误，密匙码长度不正确！返回码：-10009",
                                       "密匙错误，密匙码必需为十六进制字符串！返回码：-10010",
                                       "请输入密匙的名称！"}));
@@ -124,20 +125,19 @@ class CustomKeysTest : public QObject {
 
   void aNameOfBlanksIsNoNameAndEnterOnAddAdds() {
     auto& w = f->Create();
-    f->dialogs.push_back([](QDialog& dialog) {
-      auto& add = dynamic_cast<AddCustomKeyDialog&>(dialog);
+    f->dialogs.push_back([](QDialog& add) {
       add.show();
       if (!QTest::qWaitForWindowActive(&add)) return -1;
-      add.nameEdit->setText("   ");
-      add.code1Edit->setText("11223344");
-      add.code2Edit->setText("55667788");
-      add.addButton->setFocus();
-      QTest::keyClick(add.addButton, Qt::Key_Return);
-      add.nameEdit->setText("beta");
-      QTest::keyClick(add.addButton, Qt::Key_Return);
+      Type(Find<QLineEdit>(add, "nameEdit"), "   ");
+      Type(Find<QLineEdit>(add, "code1Edit"), "11223344");
+      Type(Find<QLineEdit>(add, "code2Edit"), "55667788");
+      Find<QPushButton>(add, "addButton")->setFocus();
+      QTest::keyClick(Find<QPushButton>(add, "addButton"), Qt::Key_Return);
+      Type(Find<QLineEdit>(add, "nameEdit"), "beta");
+      QTest::keyClick(Find<QPushButton>(add, "addButton"), Qt::Key_Return);
       return add.result();
     });
-    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    Press(Page<ProjectPage>(w), "addKeyButton");
     QCOMPARE(f->Texts().first(), QString("请输入密匙的名称！"));
     QVERIFY(!f->data->custom_keys.Find("").has_value());
     QVERIFY(f->data->custom_keys.Find("beta").has_value());
@@ -149,7 +149,7 @@ class CustomKeysTest : public QObject {
     auto& w = f->Create();
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
     f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
-    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    Press(Page<ProjectPage>(w), "addKeyButton");
     QCOMPARE(f->data->custom_keys.Find("alpha")->code1, std::string("0123ABCD"));
     QCOMPARE(f->prompt.shown.size(), std::size_t{2});
     QCOMPARE(f->prompt.shown[0].text, std::string("此密匙名称已存在，要替代它吗？"));
@@ -160,7 +160,7 @@ class CustomKeysTest : public QObject {
 
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
     f->dialogs.push_back(AddDialog("alpha", "AAAAAAAA", "BBBBBBBB"));
-    Find<QPushButton>(Page<ProjectPage>(w), "addKeyButton")->click();
+    Press(Page<ProjectPage>(w), "addKeyButton");
     QCOMPARE(f->data->custom_keys.Find("alpha")->code1, std::string("AAAAAAAA"));
     QCOMPARE(Items(Find<QComboBox>(Page<CodeGeneratorPage>(w), "keyList")),
              QStringList({"<未选择密匙名称>", "beta", "alpha"}));
@@ -169,12 +169,12 @@ class CustomKeysTest : public QObject {
   void choosingAKeyShowsItsCodesAndEnablesCompile() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), 1);
     QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode1Edit")->text(), QString("0123ABCD"));
     QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode2Edit")->text(), QString("89ABCDEF"));
     QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->isEnabled());
     QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "compileButton")->isEnabled());
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setEditText("alp");  // not a stored name: back to the placeholder
+    Paste(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), "alp");  // not a stored name: back to the placeholder
     QCOMPARE(Find<QComboBox>(Page<ProjectPage>(w), "keyList")->currentText(), QString("<未选择密匙名称>"));
     QVERIFY(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode1Edit")->text().isEmpty());
     QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "compileButton")->isEnabled());
@@ -183,15 +183,15 @@ class CustomKeysTest : public QObject {
   void deletingAsksTwice() {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), 1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
-    Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->click();
+    Press(Page<ProjectPage>(w), "deleteKeyButton");
     QVERIFY(f->data->custom_keys.Find("alpha").has_value());
     QCOMPARE(f->prompt.shown[0].text, std::string("确实要删除这密匙吗？"));
     QVERIFY(QString::fromStdString(f->prompt.shown[1].text).endsWith("真的要删除此密匙吗？"));
 
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
-    Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->click();
+    Press(Page<ProjectPage>(w), "deleteKeyButton");
     QVERIFY(!f->data->custom_keys.Find("alpha").has_value());
     QCOMPARE(Items(Find<QComboBox>(Page<ProjectPage>(w), "keyList")), QStringList({"<未选择密匙名称>"}));
     QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->isEnabled());
@@ -202,7 +202,7 @@ class CustomKeysTest : public QObject {
     f->AddKey("alpha", "0123ABCD", "89ABCDEF");
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("copy"));
-    Find<QPushButton>(Page<ProjectPage>(w), "backupKeysButton")->click();
+    Press(Page<ProjectPage>(w), "backupKeysButton");
     const std::string copy = f->File("copy.mdb");
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("已成功将密匙文件“Key_DB2.mdb”备份到“" + copy + "”文件中！"));
@@ -214,10 +214,10 @@ class CustomKeysTest : public QObject {
     QVERIFY(store.Find("alpha").has_value());
 
     f->save_names << QString::fromStdString(f->File("other.MDB"));
-    Find<QPushButton>(Page<ProjectPage>(w), "backupKeysButton")->click();
+    Press(Page<ProjectPage>(w), "backupKeysButton");
     QVERIFY(QFile::exists(QString::fromStdString(f->File("other.MDB"))));
     f->save_names << QString::fromStdString(f->File("missing/x"));
-    Find<QPushButton>(Page<ProjectPage>(w), "backupKeysButton")->click();
+    Press(Page<ProjectPage>(w), "backupKeysButton");
     QCOMPARE(f->prompt.shown.back().caption, std::string("警告"));
   }
 

@@ -17,7 +17,9 @@ using keytool::KeyInfoPage;
 using keytool::SpinEdit;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
 using keytool::testing::Tabs;
+using keytool::testing::Type;
 
 using keytool::PromptAnswer;
 
@@ -64,17 +66,17 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
     sim->add_user_key("k", 1);
     auto& w = f->Create();
     keytool::KeyInfoPage& page = *Page<KeyInfoPage>(w);
-    Find<QLineEdit>(page, "memoryTextEdit")->setText("你好, keytool");
+    Type(Find<QLineEdit>(page, "memoryTextEdit"), "你好, keytool");
     f->prompt.answers = {PromptAnswer::Yes};
-    Page<KeyInfoPage>(w)->WriteMemory();
+    Press(Page<KeyInfoPage>(w), "writeMemoryButton");
     QCOMPARE(f->prompt.shown.at(0).text, std::string("确实要将以下字符串写入到EPROM存储器吗？"));
     QCOMPARE(f->Texts().last(), QString("写数据成功！"));
     const auto memory = sim->state("k").memory;
     QCOMPARE(std::string(memory.begin() + 31, memory.begin() + 45), keytool::Utf8ToGbk("你好, keytool") + '\0');
 
-    Find<QLineEdit>(page, "memoryTextEdit")->clear();
-    Find<SpinEdit>(page, "startAddressSpin")->clear();  // an empty start is 31
-    Page<KeyInfoPage>(w)->ReadMemory();
+    Type(Find<QLineEdit>(page, "memoryTextEdit"), "");
+    Type(Find<SpinEdit>(page, "startAddressSpin"), "");  // an empty start is 31
+    Press(Page<KeyInfoPage>(w), "readMemoryButton");
     QCOMPARE(f->Texts().last(), QString("读数据成功！"));
     QCOMPARE(Find<QLineEdit>(page, "memoryTextEdit")->text(), QString("你好, keyt"));  // 10 bytes
     QCOMPARE(Find<SpinEdit>(page, "startAddressSpin")->text(), QString("31"));
@@ -103,7 +105,7 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
       const char* left;
     } cases[] = {{"", ""}, {"8", "31"}, {"600", "511"}, {"200", "200"}};  // an empty field stays empty
     for (const auto& c : cases) {
-      Find<SpinEdit>(page, "startAddressSpin")->setValue(100);
+      Type(Find<SpinEdit>(page, "startAddressSpin"), "100");
       Find<SpinEdit>(page, "startAddressSpin")->setFocus();
       Find<SpinEdit>(page, "startAddressSpin")->clear();
       QTest::keyClicks(Find<SpinEdit>(page, "startAddressSpin"), c.typed);
@@ -130,25 +132,25 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
     sim->add_user_key("k", 1);
     auto& w = f->Create();
     keytool::KeyInfoPage& page = *Page<KeyInfoPage>(w);
-    Find<SpinEdit>(page, "startAddressSpin")->setValue(500);
-    Find<SpinEdit>(page, "byteCountSpin")->setValue(20);
-    Find<QLineEdit>(page, "memoryTextEdit")->setText("kept");
-    Page<KeyInfoPage>(w)->ReadMemory();
+    Type(Find<SpinEdit>(page, "startAddressSpin"), "500");
+    Type(Find<SpinEdit>(page, "byteCountSpin"), "20");
+    Type(Find<QLineEdit>(page, "memoryTextEdit"), "kept");
+    Press(Page<KeyInfoPage>(w), "readMemoryButton");
     QCOMPARE(f->Texts().last(), QString("读写储存器时，地址超出有效范围！返回码：-81"));
     QCOMPARE(Find<QLineEdit>(page, "memoryTextEdit")->text(), QString("kept"));
-    Find<QLineEdit>(page, "memoryTextEdit")->clear();
+    Type(Find<QLineEdit>(page, "memoryTextEdit"), "");
     f->prompt.answers = {PromptAnswer::Yes};
-    Page<KeyInfoPage>(w)->WriteMemory();
+    Press(Page<KeyInfoPage>(w), "writeMemoryButton");
     QCOMPARE(f->Texts().last(), QString("输入的参数不能为空或字符串长度为零！返回码：-46"));
     f->prompt.answers = {PromptAnswer::No};
     const auto shown = f->prompt.shown.size();
-    Find<QLineEdit>(page, "memoryTextEdit")->setText("x");
-    Page<KeyInfoPage>(w)->WriteMemory();
+    Type(Find<QLineEdit>(page, "memoryTextEdit"), "x");
+    Press(Page<KeyInfoPage>(w), "writeMemoryButton");
     QCOMPARE(f->prompt.shown.size(), shown + 1);  // the question only
     QCOMPARE(sim->state("k").memory[500], std::uint8_t{0});
 
     sim->remove("k");
-    Page<KeyInfoPage>(w)->ReadMemory();
+    Press(Page<KeyInfoPage>(w), "readMemoryButton");
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"));
   }
 };

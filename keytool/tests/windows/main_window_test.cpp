@@ -24,9 +24,12 @@ using keytool::CodeGeneratorPage;
 using keytool::ProjectPage;
 using keytool::TestRunPage;
 using keytool::UsagePage;
+using keytool::testing::Drop;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
 using keytool::testing::Tabs;
+using keytool::testing::Type;
 
 using keytool::PromptAnswer;
 
@@ -35,16 +38,9 @@ namespace {
 // Marks the project modified: a new project with one set.
 void ModifiedProject(keytool::testing::WindowFixture& f, keytool::MainWindow& w) {
   f.save_names << QString::fromStdString(f.File("demo"));
-  Page<ProjectPage>(w)->NewProject();
-  f.dialogs.push_back([](QDialog& dialog) {
-    auto& editor = dynamic_cast<keytool::SetEditorDialog&>(dialog);
-    editor.show();
-    editor.nameEdit->setText("one");
-    editor.statementGrid->item(0, 1)->setText("a=b");
-    editor.Confirm();
-    return editor.result();
-  });
-  Page<ProjectPage>(w)->AddSet();
+  Press(Page<ProjectPage>(w), "newProjectButton");
+  f.dialogs.push_back(keytool::testing::EditorWithLines("one", {"a=b"}));
+  Press(Page<ProjectPage>(w), "addSetButton");
 }
 
 }  // namespace
@@ -109,13 +105,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/密匙管理.htm"));
     Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->setFocus();
     QCoreApplication::processEvents();
-    w.ShowFocusedHelp();
+    Find<QAction>(w, "helpAction")->trigger();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/自定义运算表达式.htm"));
     Tabs(w)->setCurrentWidget(Page<UsagePage>(w));
     Find<QPlainTextEdit>(Page<UsagePage>(w), "usageText")->setFocus();
     QCoreApplication::processEvents();
     f->help_opens = false;
-    w.ShowFocusedHelp();
+    Find<QAction>(w, "helpAction")->trigger();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/index.htm"));
     QCOMPARE(f->Texts().last(), QString::fromStdString("无法显示帮助文件“" + f->dir.path() + "/VandHelp/index.htm”！"));
     QCOMPARE(f->prompt.shown.back().icon, keytool::PromptIcon::Error);
@@ -142,11 +138,11 @@ class MainWindowTest : public QObject {
 
   void droppedCompiledFilesGoToTheTestPage() {
     auto& w = f->Create();
-    Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->setText("kept");
-    Page<TestRunPage>(w)->TakeDroppedFiles({"/x/a.txt", "/x/b.zpr"});
+    Type(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit"), "kept");
+    Drop(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit"), {"/x/a.txt", "/x/b.zpr"});
     QCOMPARE(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->text(), QString("kept"));
     QCOMPARE(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->selectedText(), QString("kept"));
-    Page<TestRunPage>(w)->TakeDroppedFiles({"/x/b.EXP", "/x/readme.txt", "/x/c.exp"});
+    Drop(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit"), {"/x/b.EXP", "/x/readme.txt", "/x/c.exp"});
     QCOMPARE(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->text(), QString("/x/c.exp"));
   }
 
@@ -216,18 +212,31 @@ class MainWindowTest : public QObject {
 
   void splitterDragLimits() {
     auto& w = f->Create();
-    QVERIFY(
-        !Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 30));
-    QVERIFY(Page<CodeGeneratorPage>(w)->CodePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 31));
-    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")->height(), 31);
-    QVERIFY(!Page<CodeGeneratorPage>(w)->CodePaneDragOver(
-        Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane"), 100));
-    QVERIFY(
-        Page<CodeGeneratorPage>(w)->SamplePaneDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter"), 20));
-    QCOMPARE(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")->height(), 51);
-    QVERIFY(Page<CodeGeneratorPage>(w)->SplitterDragOver(Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter")));
-    QVERIFY(
-        !Page<CodeGeneratorPage>(w)->SplitterDragOver(Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane")));
+    QCoreApplication::processEvents();
+    auto* bar = Find<QFrame>(Page<CodeGeneratorPage>(w), "paneSplitter");
+    auto* code = Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "codePane");
+    auto* sample = Find<QPlainTextEdit>(Page<CodeGeneratorPage>(w), "samplePane");
+    // A point of a pane in the bar's coordinates, once the panes have their new places.
+    const auto over = [bar](QWidget* pane, int y) {
+      QCoreApplication::processEvents();
+      return bar->mapFromGlobal(pane->mapToGlobal(QPoint(10, y)));
+    };
+    QCOMPARE(code->height(), 192);
+    QTest::mousePress(bar, Qt::LeftButton);
+    QTest::mouseMove(bar, over(code, 30));
+    QCOMPARE(code->height(), 192);  // no higher than 31
+    QTest::mouseMove(bar, over(code, 31));
+    QCOMPARE(code->height(), 31);
+    QTest::mouseMove(bar, over(sample, 20));
+    QCOMPARE(code->height(), 51);
+    QTest::mouseMove(bar, over(bar, 1));  // over the bar itself: nothing moves
+    QCOMPARE(code->height(), 51);
+    QTest::mouseRelease(bar, Qt::LeftButton);
+    // A drag that starts on a pane moves no bar.
+    QTest::mousePress(sample->viewport(), Qt::LeftButton);
+    QTest::mouseMove(sample->viewport(), sample->viewport()->mapFromGlobal(code->mapToGlobal(QPoint(10, 100))));
+    QTest::mouseRelease(sample->viewport(), Qt::LeftButton);
+    QCOMPARE(code->height(), 51);
   }
 
   void closeQueryCancelKeepsTheWindowOpen() {

@@ -23,8 +23,10 @@
 #include "window_fixture.h"
 
 using keytool::ProjectPage;
+using keytool::testing::Choose;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
 
 using keytool::InstructionSetRecord;
 using keytool::PromptAnswer;
@@ -103,13 +105,13 @@ class MasterKeyCompileTest : public QObject {
 
     auto& w = f.Create();
     QVERIFY(w.CompilerControlObject());
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentText("publisher");
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), "publisher");
     QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "keyCode1Edit")->text(), QString(kCode1Text));
     f.open_names << QString::fromStdString(f.File("demo.zpr"));
-    Page<ProjectPage>(w)->OpenProject();
+    Press(Page<ProjectPage>(w), "openProjectButton");
     QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItemCount(), static_cast<int>(kSets.size()));
     f.prompt.answers = {PromptAnswer::Ok};
-    Page<ProjectPage>(w)->CompileProject();
+    Press(Page<ProjectPage>(w), "compileButton");
     QCOMPARE(f.Texts().last(), QString("已完成编译操作！"));
 
     const std::string file = f.dir.read_file("demo.Exp");

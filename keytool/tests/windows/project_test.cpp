@@ -21,40 +21,37 @@
 using keytool::CodeGeneratorPage;
 using keytool::ProjectPage;
 using keytool::TestRunPage;
+using keytool::testing::Choose;
+using keytool::testing::EnterLine;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
+using keytool::testing::PressInGrid;
+using keytool::testing::Type;
 
 using keytool::PromptAnswer;
 using keytool::SetEditorDialog;
 
 namespace {
 
-void SetCell(SetEditorDialog& editor, int row, const QString& text) {
-  editor.statementGrid->setCurrentCell(row, 1);
-  editor.statementGrid->item(row, 1)->setText(text);
-}
+QTableWidget* Grid(const SetEditorDialog& editor) { return Find<QTableWidget>(editor, "statementGrid"); }
+QPlainTextEdit* Messages(const SetEditorDialog& editor) { return Find<QPlainTextEdit>(editor, "messageList"); }
 
-// Types the statements one line after the other (Enter between them) and presses OK.
-std::function<int(QDialog&)> EditorTyping(QString name, QStringList statements) {
-  return [=](QDialog& dialog) {
-    auto& editor = dynamic_cast<SetEditorDialog&>(dialog);
-    editor.show();
-    editor.nameEdit->setText(name);
-    for (int i = 0; i < statements.size(); ++i) {
-      if (i > 0) editor.GridKeyPress(Qt::Key_Return);
-      SetCell(editor, editor.statementGrid->currentRow(), statements[i]);
-    }
-    editor.Confirm();
-    editor.hide();
-    return editor.result();
-  };
+// The statements of the grid's lines, as they stand in its cells.
+QStringList Lines(const SetEditorDialog& editor) {
+  QStringList lines;
+  for (int r = 0; r < Grid(editor)->rowCount(); ++r) {
+    const QTableWidgetItem* item = Grid(editor)->item(r, 1);
+    lines << (item ? item->text() : QString());
+  }
+  return lines;
 }
 
 // Shows the editor, active, and clicks the value cell of line row, which opens its editor.
 bool ShowAndClickLine(SetEditorDialog& editor, int row) {
   editor.show();
   if (!QTest::qWaitForWindowActive(&editor)) return false;
-  QTableWidget* grid = editor.statementGrid;
+  QTableWidget* grid = Grid(editor);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
   return true;
 }
@@ -80,15 +77,15 @@ class ProjectTest : public QObject {
     keytool::testing::FakeCompiler compiler;
     SetEditorDialog editor(compiler);
     editor.show();
-    QVERIFY(!editor.okButton->isEnabled());
-    editor.nameEdit->setText("sum");
-    QVERIFY(editor.okButton->isEnabled());
-    SetCell(editor, 0, "A = B + C");
-    editor.GridKeyPress(Qt::Key_Return);
-    SetCell(editor, 1, "d=5");
-    QCOMPARE(editor.statementGrid->rowCount(), 2);
-    QCOMPARE(editor.statementGrid->item(1, 0)->text(), QString("2"));
-    editor.Confirm();
+    QVERIFY(!Find<QPushButton>(editor, "okButton")->isEnabled());
+    Type(Find<QLineEdit>(editor, "nameEdit"), "sum");
+    QVERIFY(Find<QPushButton>(editor, "okButton")->isEnabled());
+    EnterLine(editor, 0, "A = B + C");
+    PressInGrid(editor, Qt::Key_Return);
+    EnterLine(editor, 1, "d=5");
+    QCOMPARE(Grid(editor)->rowCount(), 2);
+    QCOMPARE(Grid(editor)->item(1, 0)->text(), QString("2"));
+    Press(editor, "okButton");
     QVERIFY(editor.Result());
     QCOMPARE(editor.Result()->name, QString("sum"));
     QCOMPARE(editor.Result()->expressions, QString("a=b+c,d=5"));
@@ -96,60 +93,58 @@ class ProjectTest : public QObject {
 
   void editorListsEveryFailingLineAndStaysOpen() {
     keytool::testing::FakeCompiler compiler;
-    SetEditorDialog editor(compiler);
-    editor.SetLines({"a=b", "a=256", "a=1+2"});
+    SetEditorDialog editor(compiler, {{}, {}, {"a=b", "a=256", "a=1+2"}});
     editor.show();
-    editor.nameEdit->setText("x");
-    SetCell(editor, 0, "a=c");
-    QVERIFY(!editor.messageList->isVisible());
-    editor.Confirm();
+    Type(Find<QLineEdit>(editor, "nameEdit"), "x");
+    EnterLine(editor, 0, "a=c");
+    QVERIFY(!Messages(editor)->isVisible());
+    Press(editor, "okButton");
     QVERIFY(!editor.Result());
     QVERIFY(editor.isVisible());
-    QCOMPARE(editor.messageList->toPlainText(),
+    QCOMPARE(Messages(editor)->toPlainText(),
              QString("第2行语法错误,原因：数值不在0-255之间\n第3行语法错误,原因：表达式左边不能均为常量"));
-    QCOMPARE(editor.statementGrid->height(), SetEditorDialog::kGridShort);
-    QVERIFY(editor.messageList->isVisible());
+    QCOMPARE(Grid(editor)->height(), SetEditorDialog::kGridShort);
+    QVERIFY(Messages(editor)->isVisible());
   }
 
   void editorKeysInsertAndDeleteLines() {
     keytool::testing::FakeCompiler compiler;
-    SetEditorDialog editor(compiler);
-    editor.SetLines({"a=1", "a=2", "a=3"});
+    SetEditorDialog editor(compiler, {{}, {}, {"a=1", "a=2", "a=3"}});
     editor.show();
-    editor.statementGrid->setCurrentCell(1, 1);
-    editor.GridKeyPress(Qt::Key_Return);
-    QCOMPARE(editor.Lines(), QStringList({"a=1", "a=2", "", "a=3"}));
-    QCOMPARE(editor.statementGrid->item(3, 0)->text(), QString("4"));
-    QCOMPARE(editor.statementGrid->currentRow(), 2);
-    QVERIFY(editor.GridKeyPress(Qt::Key_Backspace));
-    QCOMPARE(editor.Lines(), QStringList({"a=1", "a=2", "a=3"}));
-    QCOMPARE(editor.statementGrid->currentRow(), 1);
-    QVERIFY(!editor.GridKeyPress(Qt::Key_Backspace));  // not empty
+    Grid(editor)->setCurrentCell(1, 1);
+    PressInGrid(editor, Qt::Key_Return);
+    QCOMPARE(Lines(editor), QStringList({"a=1", "a=2", "", "a=3"}));
+    QCOMPARE(Grid(editor)->item(3, 0)->text(), QString("4"));
+    QCOMPARE(Grid(editor)->currentRow(), 2);
+    PressInGrid(editor, Qt::Key_Backspace);
+    QCOMPARE(Lines(editor), QStringList({"a=1", "a=2", "a=3"}));
+    QCOMPARE(Grid(editor)->currentRow(), 1);
+    PressInGrid(editor, Qt::Key_Backspace);  // not empty: a character of the line goes, the line stays
+    QCOMPARE(Grid(editor)->rowCount(), 3);
+    QCOMPARE(Grid(editor)->currentRow(), 1);
 
-    editor.SetLines({""});
-    editor.statementGrid->setCurrentCell(0, 1);
-    QVERIFY(!editor.GridKeyPress(Qt::Key_Backspace));  // the only line
+    SetEditorDialog single(compiler);
+    single.show();
+    PressInGrid(single, Qt::Key_Backspace);  // the only line
+    QCOMPARE(Lines(single), QStringList({""}));
   }
 
   void editorWithoutChangesAcceptsNothing() {
     keytool::testing::FakeCompiler compiler;
-    SetEditorDialog editor(compiler);
-    editor.nameEdit->setText("kept");
-    editor.SetLines({"a=b"});
+    SetEditorDialog editor(compiler, {"kept", {}, {"a=b"}});
     editor.show();
-    editor.Confirm();
+    Press(editor, "okButton");
     QVERIFY(!editor.Result());
     QVERIFY(!editor.isVisible());
   }
 
   void editorTidyStripsBlanksAndCommas() {
     keytool::testing::FakeCompiler compiler;
-    SetEditorDialog editor(compiler);
-    editor.SetLines({" A = B ,+ C", " , "});
+    SetEditorDialog editor(compiler, {{}, {}, {" A = B ,+ C", " , "}});
     editor.show();
-    editor.TidySyntax();
-    QCOMPARE(editor.Lines(), QStringList({"A=B+C", ""}));
-    QCOMPARE(editor.statementGrid->height(), SetEditorDialog::kGridTall);
+    Press(editor, "tidyButton");
+    QCOMPARE(Lines(editor), QStringList({"A=B+C", ""}));
+    QCOMPARE(Grid(editor)->height(), SetEditorDialog::kGridTall);
   }
 
   void editorTakesKeysTypedRightAfterACellIsClicked() {
@@ -157,41 +152,40 @@ class ProjectTest : public QObject {
     SetEditorDialog editor(compiler);
     editor.show();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    editor.nameEdit->setFocus();
-    QTest::keyClicks(editor.nameEdit, "sum");
-    QTableWidget* grid = editor.statementGrid;
+    Find<QLineEdit>(editor, "nameEdit")->setFocus();
+    QTest::keyClicks(Find<QLineEdit>(editor, "nameEdit"), "sum");
+    QTableWidget* grid = Grid(editor);
     const QRect cell = grid->visualRect(grid->model()->index(0, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::keyClicks(QApplication::focusWidget(), "a=b+c");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(editor.Lines(), QStringList({"a=b+c", ""}));
+    QCOMPARE(Lines(editor), QStringList({"a=b+c", ""}));
   }
 
   void editorBackspaceDeletesALineJustErasedInItsCell() {
     keytool::testing::FakeCompiler compiler;
-    SetEditorDialog editor(compiler);
-    editor.SetLines({"a=1", "a=2"});
+    SetEditorDialog editor(compiler, {{}, {}, {"a=1", "a=2"}});
     QVERIFY(ShowAndClickLine(editor, 1));
-    QTableWidget* grid = editor.statementGrid;
+    QTableWidget* grid = Grid(editor);
     auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(cell && grid->isAncestorOf(cell));
     QTest::keyClick(cell, Qt::Key_End);
     for (int i = 0; i < 3; ++i) QTest::keyClick(cell, Qt::Key_Backspace);
     QCOMPARE(cell->text(), QString());
     QTest::keyClick(cell, Qt::Key_Backspace);
-    QCOMPARE(editor.Lines(), QStringList({"a=1"}));
+    QCOMPARE(Lines(editor), QStringList({"a=1"}));
     QCOMPARE(grid->currentRow(), 0);
   }
 
   void editorOpensAndAddsLinesWithoutWarnings() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("editing failed")));
     keytool::testing::FakeCompiler compiler;
-    SetEditorDialog editor(compiler);
-    editor.SetLines({"a=1", "a=2"});
+    SetEditorDialog editor(compiler, {{}, {}, {"a=1", "a=2"}});
     QVERIFY(ShowAndClickLine(editor, 1));
-    QVERIFY(editor.GridKeyPress(Qt::Key_Return));
-    QVERIFY(editor.GridKeyPress(Qt::Key_Backspace));
-    QCOMPARE(editor.Lines(), QStringList({"a=1", "a=2"}));
+    PressInGrid(editor, Qt::Key_Return);
+    QCOMPARE(Lines(editor), QStringList({"a=1", "a=2", ""}));
+    PressInGrid(editor, Qt::Key_Backspace);
+    QCOMPARE(Lines(editor), QStringList({"a=1", "a=2"}));
   }
 
   void editorClosesOnOneEscapeAlsoWhileACellIsEdited() {
@@ -199,7 +193,7 @@ class ProjectTest : public QObject {
     SetEditorDialog editor(compiler);
     editor.show();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    QTableWidget* grid = editor.statementGrid;
+    QTableWidget* grid = Grid(editor);
     grid->editItem(grid->item(0, 1));
     QWidget* cell_editor = QApplication::focusWidget();
     QVERIFY(cell_editor && grid->isAncestorOf(cell_editor));
@@ -212,18 +206,17 @@ class ProjectTest : public QObject {
 
   void editorMessagesStartAtTheFirstAndFitTheirPane() {
     keytool::testing::FakeCompiler compiler;
-    SetEditorDialog editor(compiler);
     QStringList lines;
-    for (int i = 0; i < 12; ++i) lines << "a=b+300";
-    editor.SetLines(lines);
+    for (int i = 0; i < 11; ++i) lines << "a=b+300";
+    SetEditorDialog editor(compiler, {{}, {}, lines + QStringList{QString()}});
     editor.show();
-    editor.nameEdit->setText("x");
-    editor.StatementsChanged();
-    editor.Confirm();
-    QCOMPARE(editor.messageList->document()->blockCount(), 12);
-    QCOMPARE(editor.messageList->verticalScrollBar()->value(), 0);
+    Type(Find<QLineEdit>(editor, "nameEdit"), "x");
+    EnterLine(editor, 11, "a=b+300");
+    Press(editor, "okButton");
+    QCOMPARE(Messages(editor)->document()->blockCount(), 12);
+    QCOMPARE(Messages(editor)->verticalScrollBar()->value(), 0);
     const QString longest = "第12行语法错误,原因：运算符后数值不在0-255之间或是无效整数";
-    QVERIFY(editor.messageList->viewport()->width() >= editor.messageList->fontMetrics().horizontalAdvance(longest));
+    QVERIFY(Messages(editor)->viewport()->width() >= Messages(editor)->fontMetrics().horizontalAdvance(longest));
   }
 
   void remarksCarryTheSystemsDateAndTimeWithoutAZone() {
@@ -237,7 +230,7 @@ class ProjectTest : public QObject {
   void aProjectThatCannotBeCreatedIsReportedInChinese() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("missing/demo"));
-    Page<ProjectPage>(w)->NewProject();
+    Press(Page<ProjectPage>(w), "newProjectButton");
     QCOMPARE(f->Texts().last(), QString::fromStdString("无法创建文件“" + f->File("missing/demo.zpr") + "”！"));
     QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(),
              QString("请新建或打开一工程文件，再进行操作!"));
@@ -246,15 +239,15 @@ class ProjectTest : public QObject {
   void addModifyAndDeleteSets() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
-    Page<ProjectPage>(w)->NewProject();
+    Press(Page<ProjectPage>(w), "newProjectButton");
     QCOMPARE(Find<QLineEdit>(Page<ProjectPage>(w), "projectFileEdit")->text(),
              QString::fromStdString(f->File("demo.zpr")));
     QVERIFY(QFile::exists(QString::fromStdString(f->File("demo.Exp"))));
     QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "addSetButton")->isEnabled());
     QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "saveButton")->isEnabled());
 
-    f->dialogs.push_back(EditorTyping("first", {"a=b+c", "d=5"}));
-    Page<ProjectPage>(w)->AddSet();
+    f->dialogs.push_back(keytool::testing::EditorWithLines("first", {"a=b+c", "d=5"}));
+    Press(Page<ProjectPage>(w), "addSetButton");
     QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItemCount(), 1);
     QTreeWidgetItem* item = Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItem(0);
     QCOMPARE(item->text(0), QString("first"));
@@ -267,15 +260,16 @@ class ProjectTest : public QObject {
     f->dialogs.push_back([](QDialog& dialog) {
       auto& editor = dynamic_cast<SetEditorDialog&>(dialog);
       editor.show();
-      if (editor.windowTitle() != "修改指令集" || editor.Lines() != QStringList({"a=b+c", "d=5"})) return 0;
-      SetCell(editor, 1, "d=6");
-      editor.Confirm();
+      if (editor.windowTitle() != "修改指令集" || Lines(editor) != QStringList({"a=b+c", "d=5"})) return 0;
+      EnterLine(editor, 1, "d=6");
+      Press(editor, "okButton");
       return editor.result();
     });
-    Page<ProjectPage>(w)->ModifySelectedSet();
+    Press(Page<ProjectPage>(w), "modifySetButton");
     QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItem(0)->text(4), QString("a=b+c,d=6"));
 
-    QVERIFY(Page<ProjectPage>(w)->SaveProject());
+    Press(Page<ProjectPage>(w), "saveButton");
+    QVERIFY(!Page<ProjectPage>(w)->Project().Modified());  // saved
     QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "saveButton")->isEnabled());
     const auto records = keytool::ReadProjectFile(f->File("demo.zpr"));
     QVERIFY(records.has_value());
@@ -283,7 +277,7 @@ class ProjectTest : public QObject {
     QCOMPARE((*records)[0].expressions, std::string("a=b+c,d=6"));
 
     f->prompt.answers = {PromptAnswer::Yes};
-    Page<ProjectPage>(w)->DeleteSelectedSet();
+    Press(Page<ProjectPage>(w), "deleteSetButton");
     QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItemCount(), 0);
     QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "saveButton")->isEnabled());
   }
@@ -300,19 +294,19 @@ class ProjectTest : public QObject {
         {"open",
          [&] {
            f->open_names << two;
-           Page<ProjectPage>(w)->OpenProject();
+           Press(Page<ProjectPage>(w), "openProjectButton");
          }},
         {"view from the generator",
          [&] {
            f->open_names << two;
-           Page<CodeGeneratorPage>(w)->OpenProject();
-           Find<QPushButton>(Page<CodeGeneratorPage>(w), "viewProjectButton")->click();
+           Press(Page<CodeGeneratorPage>(w), "openProjectButton");
+           Press(Page<CodeGeneratorPage>(w), "viewProjectButton");
          }},
     };
     for (const auto& [way, load] : loads) {
       f->open_names << QString::fromStdString(f->File("one.zpr"));
-      Page<ProjectPage>(w)->OpenProject();
-      Find<QTreeWidget>(page, "setList")->setCurrentItem(Find<QTreeWidget>(page, "setList")->topLevelItem(2));
+      Press(Page<ProjectPage>(w), "openProjectButton");
+      Choose(Find<QTreeWidget>(page, "setList"), 2);
       QVERIFY(Find<QPushButton>(page, "deleteSetButton")->isEnabled());
       load();
       QCOMPARE(Find<QLineEdit>(page, "projectFileEdit")->text(), two);
@@ -332,24 +326,24 @@ class ProjectTest : public QObject {
     const QString sub = QString::fromStdString(f->File("sub"));
     auto& w = f->Create();
     f->open_names << sub + "/one.zpr";
-    Page<ProjectPage>(w)->OpenProject();
+    Press(Page<ProjectPage>(w), "openProjectButton");
     QCOMPARE(f->open_requests.last().folder, QString());  // no project yet: the current folder
-    Page<ProjectPage>(w)->OpenProject();
+    Press(Page<ProjectPage>(w), "openProjectButton");
     QCOMPARE(f->open_requests.last().folder, sub);
-    Page<ProjectPage>(w)->NewProject();
+    Press(Page<ProjectPage>(w), "newProjectButton");
     QCOMPARE(f->save_requests.last().folder, sub);
-    Page<TestRunPage>(w)->ChooseCompiledFile();  // compiled files lie beside their project
+    Press(Page<TestRunPage>(w), "browseButton");  // compiled files lie beside their project
     QCOMPARE(f->open_requests.last().folder, sub);
-    Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit")->setText(QString::fromStdString(f->File("other/x.Exp")));
-    Page<TestRunPage>(w)->ChooseCompiledFile();  // or where the named one lies
+    Type(Find<QLineEdit>(Page<TestRunPage>(w), "compiledFileEdit"), QString::fromStdString(f->File("other/x.Exp")));
+    Press(Page<TestRunPage>(w), "browseButton");  // or where the named one lies
     QCOMPARE(f->open_requests.last().folder, QString::fromStdString(f->File("other")));
 
     // The generator page beside its own project.
     f->open_names << sub + "/one.zpr";
-    Page<CodeGeneratorPage>(w)->OpenProject();
-    Page<CodeGeneratorPage>(w)->OpenProject();
+    Press(Page<CodeGeneratorPage>(w), "openProjectButton");
+    Press(Page<CodeGeneratorPage>(w), "openProjectButton");
     QCOMPARE(f->open_requests.last().folder, sub);
-    Page<CodeGeneratorPage>(w)->NewProject();
+    Press(Page<CodeGeneratorPage>(w), "newProjectButton");
     QCOMPARE(f->save_requests.last().folder, sub);
   }
 
@@ -357,12 +351,12 @@ class ProjectTest : public QObject {
     keytool::WriteProjectFile(f->File("old.zpr"), {{"a", "a=b", "0", "16", "", "t"}});
     auto& w = f->Create();
     f->open_names << QString::fromStdString(f->File("old.zpr"));
-    Page<ProjectPage>(w)->OpenProject();
+    Press(Page<ProjectPage>(w), "openProjectButton");
     QTreeWidgetItem* item = Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItem(0);
     item->setCheckState(0, Qt::Checked);
-    Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->setCurrentItem(item);
+    Choose(Find<QTreeWidget>(Page<ProjectPage>(w), "setList"), 0);
     QVERIFY(Find<QAction>(Page<ProjectPage>(w), "renameAction")->isEnabled());
-    Page<ProjectPage>(w)->StartRenaming();
+    Find<QAction>(Page<ProjectPage>(w), "renameAction")->trigger();
     auto* editor = Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->setText("renamed");
@@ -376,16 +370,16 @@ class ProjectTest : public QObject {
   void compileWritesTheCompiledFileByteForByte() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
-    Page<ProjectPage>(w)->NewProject();
+    Press(Page<ProjectPage>(w), "newProjectButton");
     const QString sets[] = {Statements(3), Statements(9), Statements(16)};
     for (const QString& set : sets) {
       f->dialogs.push_back(keytool::testing::EditorWithLines("set", set.split(',')));
-      Page<ProjectPage>(w)->AddSet();
+      Press(Page<ProjectPage>(w), "addSetButton");
     }
     QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItemCount(), 3);
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), 1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, right key
-    Page<ProjectPage>(w)->CompileProject();
+    Press(Page<ProjectPage>(w), "compileButton");
 
     std::string expected;
     for (const QString& set : sets)
@@ -411,12 +405,12 @@ class ProjectTest : public QObject {
   void aFailingSetLeavesBothFilesAsTheyWere() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
-    Page<ProjectPage>(w)->NewProject();
-    f->dialogs.push_back(EditorTyping("good", {"a=b"}));
-    Page<ProjectPage>(w)->AddSet();
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
+    Press(Page<ProjectPage>(w), "newProjectButton");
+    f->dialogs.push_back(keytool::testing::EditorWithLines("good", {"a=b"}));
+    Press(Page<ProjectPage>(w), "addSetButton");
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), 1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    Page<ProjectPage>(w)->CompileProject();
+    Press(Page<ProjectPage>(w), "compileButton");
     const std::string compiled = f->dir.read_file("demo.Exp");
     QCOMPARE(compiled.size(), std::size_t{16});
 
@@ -425,9 +419,9 @@ class ProjectTest : public QObject {
     records.push_back({"bad", "a=b,fail=1", "", "", "", "f"});
     QVERIFY(keytool::WriteProjectFile(f->File("demo.zpr"), records));
     f->open_names << QString::fromStdString(f->File("demo.zpr"));
-    Page<ProjectPage>(w)->OpenProject();
+    Press(Page<ProjectPage>(w), "openProjectButton");
     f->prompt.answers = {PromptAnswer::Ok, PromptAnswer::Yes};  // the right key, recompile
-    Page<ProjectPage>(w)->CompileProject();
+    Press(Page<ProjectPage>(w), "compileButton");
     QCOMPARE(f->Texts().last(), QString("第2行不能通过编译，原因：其它错误。"));
     QCOMPARE(f->dir.read_file("demo.Exp"), compiled);
     QCOMPARE(keytool::ReadProjectFile(f->File("demo.zpr"))->size(), std::size_t{2});
@@ -441,12 +435,12 @@ class ProjectTest : public QObject {
   void recompilingAProjectWithCompiledSetsAsksFirst() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
-    Page<ProjectPage>(w)->NewProject();
-    f->dialogs.push_back(EditorTyping("one", {"a=b"}));
-    Page<ProjectPage>(w)->AddSet();
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
+    Press(Page<ProjectPage>(w), "newProjectButton");
+    f->dialogs.push_back(keytool::testing::EditorWithLines("one", {"a=b"}));
+    Press(Page<ProjectPage>(w), "addSetButton");
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), 1);
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, right key: no question yet
-    Page<ProjectPage>(w)->CompileProject();
+    Press(Page<ProjectPage>(w), "compileButton");
     QCOMPARE(f->Texts().last(), QString("已完成编译操作！"));
     const std::string compiled = f->dir.read_file("demo.Exp");
     QCOMPARE(compiled.size(), std::size_t{16});
@@ -457,7 +451,7 @@ class ProjectTest : public QObject {
     for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
       f->prompt.answers = {PromptAnswer::Ok, answer};
       f->prompt.shown.clear();
-      Page<ProjectPage>(w)->CompileProject();
+      Press(Page<ProjectPage>(w), "compileButton");
       QCOMPARE(f->prompt.shown.size(), std::size_t(answer == PromptAnswer::Yes ? 3 : 2));
       const keytool::Prompt& asked = f->prompt.shown[1];
       QCOMPARE(asked.caption, std::string("警告"));
@@ -473,11 +467,11 @@ class ProjectTest : public QObject {
   void compilingNeedsAMasterKeyAndAProject() {
     f->controls.master_key_present = false;
     auto& w = f->Create();
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
-    Page<ProjectPage>(w)->CompileProject();
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), 1);
+    Press(Page<ProjectPage>(w), "compileButton");
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现主锁，无法完成下面操作！返回码：-10192"));
     f->controls.master_key_present = true;
-    Page<ProjectPage>(w)->CompileProject();
+    Press(Page<ProjectPage>(w), "compileButton");
     QCOMPARE(f->Texts().last(), QString("请新建或打开一工程文件，再进行操作!"));
     QCOMPARE(f->prompt.shown.size(), std::size_t{2});
   }
@@ -485,21 +479,21 @@ class ProjectTest : public QObject {
   void aFailedSaveKeepsTheModifiedMarkAndSaysSo() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));
-    Page<ProjectPage>(w)->NewProject();
-    f->dialogs.push_back(EditorTyping("one", {"a=b"}));
-    Page<ProjectPage>(w)->AddSet();
+    Press(Page<ProjectPage>(w), "newProjectButton");
+    f->dialogs.push_back(keytool::testing::EditorWithLines("one", {"a=b"}));
+    Press(Page<ProjectPage>(w), "addSetButton");
     std::filesystem::remove(f->File("demo.zpr"));
     std::filesystem::create_directory(f->File("demo.zpr"));
-    QVERIFY(!Page<ProjectPage>(w)->SaveProject());
+    Press(Page<ProjectPage>(w), "saveButton");
     QVERIFY(Page<ProjectPage>(w)->Project().Modified());
     QVERIFY(Find<QPushButton>(Page<ProjectPage>(w), "saveButton")->isEnabled());
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("操作文件出错，不能保存到文件：" + f->File("demo.zpr")));
 
-    Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setCurrentIndex(1);
+    Choose(Find<QComboBox>(Page<ProjectPage>(w), "keyList"), 1);
     f->prompt.answers = {PromptAnswer::Yes};
     const auto shown = f->prompt.shown.size();
-    Page<ProjectPage>(w)->CompileProject();  // the save before compiling fails: no compile
+    Press(Page<ProjectPage>(w), "compileButton");  // the save before compiling fails: no compile
     QCOMPARE(f->prompt.shown.size(), shown + 2);
     QVERIFY(!f->Texts().contains("已完成编译操作！"));
   }
@@ -512,19 +506,19 @@ class ProjectTest : public QObject {
     QString hint;
     f->dialogs.push_back([&hint](QDialog& dialog) {
       auto& warning = dynamic_cast<keytool::ProjectFileWarningDialog&>(dialog);
-      hint = warning.warningText->toPlainText();
-      warning.hideNextTimeCheck->setChecked(true);
-      warning.Confirm();
+      hint = Find<QPlainTextEdit>(warning, "warningText")->toPlainText();
+      Press(warning, "hideNextTimeCheck");
+      Press(warning, "okButton");
       return warning.result();
     });
-    Page<ProjectPage>(w)->OpenProject();
+    Press(Page<ProjectPage>(w), "openProjectButton");
     QVERIFY(hint.startsWith(QString::fromStdString("打开的工程文件：“" + f->File("old.zpr") + "”")));
     QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItemCount(), 1);
     QCOMPARE(Find<QTreeWidget>(Page<ProjectPage>(w), "setList")->topLevelItem(0)->checkState(0), Qt::Unchecked);
     QVERIFY(!keytool::HintEnabled("F"));
 
     f->open_names << QString::fromStdString(f->File("none.zpr"));
-    Page<ProjectPage>(w)->OpenProject();
+    Press(Page<ProjectPage>(w), "openProjectButton");
     QCOMPARE(f->Texts().last(), QString("选择的工程文件名不存在，请重新选择！"));
   }
 

@@ -21,9 +21,14 @@ using keytool::DropDownList;
 using keytool::ProjectPage;
 using keytool::SpinEdit;
 using keytool::TestRunPage;
+using keytool::testing::Choose;
+using keytool::testing::Drop;
+using keytool::testing::DropDown;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
 using keytool::testing::Tabs;
+using keytool::testing::Type;
 
 using keytool::PromptAnswer;
 
@@ -55,25 +60,25 @@ class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
     auto& w = f->Create();
 
     keytool::ProjectPage& project = *Page<ProjectPage>(w);
-    Find<QComboBox>(project, "keyList")->setCurrentText("publisher");
+    Choose(Find<QComboBox>(project, "keyList"), "publisher");
     f->save_names << QString::fromStdString(f->File("demo"));
-    Page<ProjectPage>(w)->NewProject();
+    Press(Page<ProjectPage>(w), "newProjectButton");
     for (const QString& set : kSets) {
       f->dialogs.push_back(keytool::testing::EditorWithLines("set", set.split(',')));
-      Page<ProjectPage>(w)->AddSet();
+      Press(Page<ProjectPage>(w), "addSetButton");
     }
     f->prompt.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // save first, the right key
-    Page<ProjectPage>(w)->CompileProject();
+    Press(Page<ProjectPage>(w), "compileButton");
     QCOMPARE(f->Texts().last(), QString("已完成编译操作！"));
 
     keytool::TestRunPage& test = *Page<TestRunPage>(w);
-    Page<TestRunPage>(w)->TakeDroppedFiles({QString::fromStdString(f->File("demo.Exp"))});
-    Page<TestRunPage>(w)->ListSets();
+    Drop(Find<QLineEdit>(test, "compiledFileEdit"), {QString::fromStdString(f->File("demo.Exp"))});
+    DropDown(Find<DropDownList>(test, "setList"));
     QCOMPARE(Find<DropDownList>(test, "setList")->count(), static_cast<int>(kSets.size()));
     for (int i = 0; i < Find<DropDownList>(test, "setList")->count(); ++i) {
-      Find<DropDownList>(test, "setList")->setCurrentIndex(i);
-      Page<TestRunPage>(w)->RandomInputs();
-      Page<TestRunPage>(w)->Run();
+      Choose(Find<DropDownList>(test, "setList"), i);
+      Press(Page<TestRunPage>(w), "randomInputsButton");
+      Press(Page<TestRunPage>(w), "runSetButton");
       const QStringList key = {
           Find<QLineEdit>(test, "keyResultAEdit")->text(), Find<QLineEdit>(test, "keyResultBEdit")->text(),
           Find<QLineEdit>(test, "keyResultCEdit")->text(), Find<QLineEdit>(test, "keyResultDEdit")->text()};
@@ -89,15 +94,15 @@ class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
     keytool::testing::AddClockKey(*sim, "clock", 0xC10C);
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
-    Find<QPushButton>(page, "loadReadPasswordButton")->click();  // no row yet: the factory passwords
-    Find<SpinEdit>(page, "writeAddressSpin")->setValue(8);
-    Find<QLineEdit>(page, "writeDataEdit")->setText("secret");
+    Press(page, "loadReadPasswordButton");  // no row yet: the factory passwords
+    Type(Find<SpinEdit>(page, "writeAddressSpin"), "8");
+    Type(Find<QLineEdit>(page, "writeDataEdit"), "secret");
     f->prompt.answers = {PromptAnswer::Yes};
-    Page<ClockKeyPage>(w)->WriteProtected();
-    Find<QLineEdit>(page, "newReadPasswordFirst")->setText("01234567");
-    Find<QLineEdit>(page, "newReadPasswordSecond")->setText("89ABCDEF");
+    Press(Page<ClockKeyPage>(w), "writeProtectedButton");
+    Type(Find<QLineEdit>(page, "newReadPasswordFirst"), "01234567");
+    Type(Find<QLineEdit>(page, "newReadPasswordSecond"), "89ABCDEF");
     f->prompt.answers = {PromptAnswer::Ok};
-    Page<ClockKeyPage>(w)->SetReadPassword();
+    Press(Page<ClockKeyPage>(w), "setReadPasswordButton");
     QCOMPARE(f->Texts().last(), QString("已成功修改存储器的读密码，并保存到数据库中！"));
 
     f->main.reset();
@@ -107,16 +112,16 @@ class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
     keytool::ClockKeyPage& restarted = *Page<ClockKeyPage>(again);
     QCOMPARE(Find<QLineEdit>(restarted, "oldReadPasswordFirst")->text(), QString("01234567"));
     QCOMPARE(Find<QLineEdit>(restarted, "oldReadPasswordSecond")->text(), QString("89ABCDEF"));
-    Find<SpinEdit>(restarted, "readAddressSpin")->setValue(8);
-    Find<SpinEdit>(restarted, "readCountSpin")->setValue(6);
-    Page<ClockKeyPage>(again)->ReadProtected();
+    Type(Find<SpinEdit>(restarted, "readAddressSpin"), "8");
+    Type(Find<SpinEdit>(restarted, "readCountSpin"), "6");
+    Press(Page<ClockKeyPage>(again), "readProtectedButton");
     QCOMPARE(f->Texts().last(), QString("读数据成功！"));
     QCOMPARE(Find<QLineEdit>(restarted, "readDataEdit")->text(), QString("secret"));
 
-    Find<QLineEdit>(restarted, "oldReadPasswordFirst")->setText("5A3C9E17");
-    Find<QLineEdit>(restarted, "oldReadPasswordSecond")->setText("5A3C9E17");
-    Find<QLineEdit>(restarted, "readDataEdit")->clear();
-    Page<ClockKeyPage>(again)->ReadProtected();
+    Type(Find<QLineEdit>(restarted, "oldReadPasswordFirst"), "5A3C9E17");
+    Type(Find<QLineEdit>(restarted, "oldReadPasswordSecond"), "5A3C9E17");
+    Type(Find<QLineEdit>(restarted, "readDataEdit"), "");
+    Press(Page<ClockKeyPage>(again), "readProtectedButton");
     QVERIFY(f->Texts().last().endsWith("返回码：-32"));
     QVERIFY(Find<QLineEdit>(restarted, "readDataEdit")->text().isEmpty());
   }

@@ -14,8 +14,12 @@
 using keytool::DropDownList;
 using keytool::SpinEdit;
 using keytool::TestRunPage;
+using keytool::testing::Choose;
+using keytool::testing::DropDown;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::Press;
+using keytool::testing::Type;
 
 namespace {
 
@@ -33,6 +37,15 @@ QStringList Texts(std::initializer_list<QLineEdit*> edits) {
   QStringList texts;
   for (QLineEdit* edit : edits) texts << edit->text();
   return texts;
+}
+
+// The sets the page keeps: name, position and length of each.
+QStringList Listed(const TestRunPage& page) {
+  QStringList listed;
+  for (const keytool::TestSet& set : page.ListedSets())
+    listed << QString::fromStdString(set.name) << QString::fromStdString(set.position)
+           << QString::fromStdString(set.length);
+  return listed;
 }
 
 }  // namespace
@@ -53,18 +66,18 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
     auto& w = f->Create();
     keytool::TestRunPage& page = *Page<TestRunPage>(w);
     f->open_names << QString::fromStdString(f->File("demo.Exp"));
-    Page<TestRunPage>(w)->ChooseCompiledFile();
+    Press(Page<TestRunPage>(w), "browseButton");
     QCOMPARE(Find<QLineEdit>(page, "compiledFileEdit")->text(), QString::fromStdString(f->File("demo.Exp")));
-    Page<TestRunPage>(w)->ListSets();
+    DropDown(Find<DropDownList>(page, "setList"));
     QCOMPARE(Find<DropDownList>(page, "setList")->count(), 2);
     QCOMPARE(Find<DropDownList>(page, "setList")->itemText(1), QString("second"));
-    QCOMPARE(Page<TestRunPage>(w)->ListedSets(), QStringList({"first", "0", "16", "second", "16", "16"}));
+    QCOMPARE(Listed(page), QStringList({"first", "0", "16", "second", "16", "16"}));
     QVERIFY(!Find<QPushButton>(page, "runSetButton")->isEnabled());
-    Find<DropDownList>(page, "setList")->setCurrentIndex(1);
+    Choose(Find<DropDownList>(page, "setList"), 1);
     QCOMPARE(Find<QLineEdit>(page, "setPositionEdit")->text(), QString("16"));
     QCOMPARE(Find<SpinEdit>(page, "setLengthSpin")->Value(), 16);
     QVERIFY(Find<QPushButton>(page, "runSetButton")->isEnabled());
-    Find<QLineEdit>(page, "compiledFileEdit")->setText(Find<QLineEdit>(page, "compiledFileEdit")->text() + " ");
+    Type(Find<QLineEdit>(page, "compiledFileEdit"), Find<QLineEdit>(page, "compiledFileEdit")->text() + " ");
     QCOMPARE(Find<DropDownList>(page, "setList")->count(), 0);
     QVERIFY(Find<QLineEdit>(page, "setPositionEdit")->text().isEmpty());
   }
@@ -72,15 +85,15 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
   void aFailedListingLeavesNoNameBehind() {
     auto& w = f->Create();
     keytool::TestRunPage& page = *Page<TestRunPage>(w);
-    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
-    Page<TestRunPage>(w)->ListSets();
+    Type(Find<QLineEdit>(page, "compiledFileEdit"), QString::fromStdString(f->File("demo.Exp")));
+    DropDown(Find<DropDownList>(page, "setList"));
     QCOMPARE(Find<DropDownList>(page, "setList")->count(), 2);
     std::filesystem::remove(f->File("demo.zpr"));
-    Page<TestRunPage>(w)->ListSets();
+    DropDown(Find<DropDownList>(page, "setList"));
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("对应的工程文件：" + f->File("demo.Zpr") + " 不存在，不能进行测试！"));
     QCOMPARE(Find<DropDownList>(page, "setList")->count(), 0);
-    QVERIFY(Page<TestRunPage>(w)->ListedSets().isEmpty());
+    QVERIFY(Listed(page).isEmpty());
   }
 
   void everySetRunsInTheKeyToTheEvaluatorsRegisters() {
@@ -91,14 +104,14 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
     // A name relative to the current folder is the file there, for the run too.
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(f->dir.path());
-    Find<QLineEdit>(page, "compiledFileEdit")->setText("demo.Exp");
-    Page<TestRunPage>(w)->ListSets();
-    Find<QLineEdit>(page, "inputAEdit")->setText("300");  // 44
-    Find<QLineEdit>(page, "inputBEdit")->setText("-1");   // 255
-    Find<QLineEdit>(page, "inputCEdit")->setText("3");
-    Find<QLineEdit>(page, "inputDEdit")->setText("0x10");
-    Find<DropDownList>(page, "setList")->setCurrentIndex(0);
-    Page<TestRunPage>(w)->Run();
+    Type(Find<QLineEdit>(page, "compiledFileEdit"), "demo.Exp");
+    DropDown(Find<DropDownList>(page, "setList"));
+    Type(Find<QLineEdit>(page, "inputAEdit"), "300");  // 44
+    Type(Find<QLineEdit>(page, "inputBEdit"), "-1");   // 255
+    Type(Find<QLineEdit>(page, "inputCEdit"), "3");
+    Type(Find<QLineEdit>(page, "inputDEdit"), "0x10");
+    Choose(Find<DropDownList>(page, "setList"), 0);
+    Press(Page<TestRunPage>(w), "runSetButton");
     std::filesystem::current_path(before);
     QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"),
                     Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}),
@@ -107,10 +120,10 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
                     Find<QLineEdit>(page, "expectedCEdit"), Find<QLineEdit>(page, "expectedDEdit")}),
              QStringList({"43", "252", "7", "47"}));
 
-    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
-    Page<TestRunPage>(w)->ListSets();
-    Find<DropDownList>(page, "setList")->setCurrentIndex(1);
-    Page<TestRunPage>(w)->Run();
+    Type(Find<QLineEdit>(page, "compiledFileEdit"), QString::fromStdString(f->File("demo.Exp")));
+    DropDown(Find<DropDownList>(page, "setList"));
+    Choose(Find<DropDownList>(page, "setList"), 1);
+    Press(Page<TestRunPage>(w), "runSetButton");
     QCOMPARE(Texts({Find<QLineEdit>(page, "keyResultAEdit"), Find<QLineEdit>(page, "keyResultBEdit"),
                     Find<QLineEdit>(page, "keyResultCEdit"), Find<QLineEdit>(page, "keyResultDEdit")}),
              QStringList({"44", "255", "3", "200"}));
@@ -124,11 +137,11 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
     sim->provision("user", kCode1, kCode2);
     auto& w = f->Create();
     keytool::TestRunPage& page = *Page<TestRunPage>(w);
-    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
-    Page<TestRunPage>(w)->ListSets();
-    Find<DropDownList>(page, "setList")->setCurrentIndex(1);
+    Type(Find<QLineEdit>(page, "compiledFileEdit"), QString::fromStdString(f->File("demo.Exp")));
+    DropDown(Find<DropDownList>(page, "setList"));
+    Choose(Find<DropDownList>(page, "setList"), 1);
     std::filesystem::remove(f->File("demo.zpr"));
-    Page<TestRunPage>(w)->Run();
+    Press(Page<TestRunPage>(w), "runSetButton");
     QCOMPARE(f->Texts().last(),
              QString::fromStdString("对应的工程文件：" + f->File("demo.Zpr") + " 不存在，不能进行测试！"));
     QCOMPARE(Find<QLineEdit>(page, "keyResultDEdit")->text(), QString("200"));
@@ -139,29 +152,31 @@ class TestRunPageTest : public keytool::testing::SimKeyWindowTest {
     sim->add_user_key("user", 1);
     auto& w = f->Create();
     keytool::TestRunPage& page = *Page<TestRunPage>(w);
-    Find<QLineEdit>(page, "compiledFileEdit")->setText(QString::fromStdString(f->File("demo.Exp")));
-    Page<TestRunPage>(w)->ListSets();
-    Find<DropDownList>(page, "setList")->setCurrentIndex(0);
+    Type(Find<QLineEdit>(page, "compiledFileEdit"), QString::fromStdString(f->File("demo.Exp")));
+    DropDown(Find<DropDownList>(page, "setList"));
+    Choose(Find<DropDownList>(page, "setList"), 0);
     sim->set_logging("user", true);
-    Find<QLineEdit>(page, "inputBEdit")->clear();
-    Page<TestRunPage>(w)->Run();
+    Type(Find<QLineEdit>(page, "inputBEdit"), "");
+    Press(Page<TestRunPage>(w), "runSetButton");
     QCOMPARE(f->prompt.shown.back().caption, std::string("提示"));
     QCOMPARE(f->Texts().last(), QString("请给B赋初值！"));
-    Find<QLineEdit>(page, "inputBEdit")->setText("12a");
-    Page<TestRunPage>(w)->Run();
+    Type(Find<QLineEdit>(page, "inputBEdit"), "12a");
+    Press(Page<TestRunPage>(w), "runSetButton");
     QCOMPARE(f->prompt.shown.back().caption, std::string("输入值错误"));
     QCOMPARE(f->Texts().last(), QString("你给B输入的数值中，第3位不是有效的数值，请修正！"));
     // The memory test of the key and nothing more: no decode key loaded, no block run.
     QCOMPARE(sim->sent_requests("user").size(), std::size_t{2 * (1 + 5)});
 
-    Page<TestRunPage>(w)->RandomInputs();
-    for (QLineEdit* edit : {Find<QLineEdit>(page, "inputAEdit"), Find<QLineEdit>(page, "inputBEdit"),
-                            Find<QLineEdit>(page, "inputCEdit"), Find<QLineEdit>(page, "inputDEdit")}) {
+    const QList<QLineEdit*> inputs = {Find<QLineEdit>(page, "inputAEdit"), Find<QLineEdit>(page, "inputBEdit"),
+                                      Find<QLineEdit>(page, "inputCEdit"), Find<QLineEdit>(page, "inputDEdit")};
+    for (QLineEdit* edit : inputs) Type(edit, "300");
+    Press(Page<TestRunPage>(w), "randomInputsButton");
+    for (QLineEdit* edit : inputs) {
       const int value = edit->text().toInt();
       QVERIFY(value >= 0 && value <= 127);
     }
     sim->remove("user");
-    Page<TestRunPage>(w)->Run();
+    Press(Page<TestRunPage>(w), "runSetButton");
     QCOMPARE(f->Texts().last(), QString("计算机中没有发现QV加密锁，原因可能是无加密锁或版本不正确！返回码：-92"));
   }
 };

@@ -1,7 +1,17 @@
 #include "window_fixture.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
 #include <QtTest>
 #include <filesystem>
 
@@ -10,7 +20,6 @@
 #include "keytool/gbk.h"
 #include "keytool/hint_flag.h"
 #include "keytool/key_database.h"
-#include "set_editor_dialog.h"
 
 namespace keytool::testing {
 
@@ -76,14 +85,106 @@ QStringList WindowFixture::Texts() const {
   return texts;
 }
 
+void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void Press(const QObject& root, const char* name) { Press(Find<QAbstractButton>(root, name)); }
+
+void Press(const QObject* root, const char* name) { Press(Find<QAbstractButton>(root, name)); }
+
+void DropDown(QComboBox* list) {
+  QTest::keyClick(list, Qt::Key_F4);
+  QTest::keyClick(list->view(), Qt::Key_Escape);
+}
+
+void Choose(QComboBox* list, int row) {
+  QTest::keyClick(list, Qt::Key_F4);
+  QAbstractItemView* view = list->view();
+  view->setCurrentIndex(list->model()->index(row, list->modelColumn()));
+  QTest::keyClick(view, Qt::Key_Return);
+  if (view->isVisible()) QTest::keyClick(view, Qt::Key_Escape);
+}
+
+void Choose(QComboBox* list, const QString& text) {
+  const int row = list->findText(text);
+  if (row < 0) qFatal("no row %s in %s", qPrintable(text), qPrintable(list->objectName()));
+  Choose(list, row);
+}
+
+void Choose(QAbstractItemView* view, int row) {
+  view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+namespace {
+
+// Where the keys typed into a field go, and the text it holds.
+QWidget* KeyTarget(QWidget* field) {
+  if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit()) return list->lineEdit();
+  return field;
+}
+
+qsizetype TextLength(QWidget* field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text().size();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) return spin->text().size();
+  qFatal("%s holds no text to type over", qPrintable(field->objectName()));
+}
+
+}  // namespace
+
+void Type(QWidget* field, const QString& text) {
+  QWidget* target = KeyTarget(field);
+  QTest::keyClick(target, Qt::Key_End);
+  for (qsizetype n = TextLength(target); n > 0; --n) QTest::keyClick(target, Qt::Key_Backspace);
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80)
+      QTest::keyClick(target, c.toLatin1());
+    else  // a character typed through an input method: no key of its own
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+void Paste(QWidget* field, const QString& text) {
+  QWidget* target = KeyTarget(field);
+  QGuiApplication::clipboard()->setText(text);
+  // Keys as the desktop delivers them: Ctrl with a letter carries its control character.
+  QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+  QTest::sendKeyEvent(QTest::Click, target, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+}
+
+void Drop(QWidget* target, const QStringList& files) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+  data.setUrls(urls);
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+void EnterLine(QDialog& editor, int row, const QString& text) {
+  auto* grid = Find<QTableWidget>(editor, "statementGrid");
+  grid->setCurrentCell(row, 1);
+  grid->item(row, 1)->setText(text);
+}
+
+void PressInGrid(QDialog& editor, Qt::Key key) {
+  auto* grid = Find<QTableWidget>(editor, "statementGrid");
+  QWidget* cell = grid->indexWidget(grid->currentIndex());
+  QTest::keyClick(cell ? cell : grid, key);
+}
+
 std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringList& lines) {
-  return [=](QDialog& dialog) {
-    auto& editor = dynamic_cast<SetEditorDialog&>(dialog);
+  return [=](QDialog& editor) {
     editor.show();
-    editor.nameEdit->setText(name);
-    editor.SetLines(lines);
-    editor.StatementsChanged();
-    editor.Confirm();
+    Type(Find<QLineEdit>(editor, "nameEdit"), name);
+    for (int i = 0; i < lines.size(); ++i) {
+      if (i > 0) PressInGrid(editor, Qt::Key_Return);
+      EnterLine(editor, i, lines[i]);
+    }
+    Press(editor, "okButton");
+    editor.hide();
     return editor.result();
   };
 }

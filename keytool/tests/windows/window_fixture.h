@@ -26,6 +26,10 @@
 #include "testsupport/scratch_dir.h"
 #include "testsupport/sim_keys.h"
 
+class QAbstractButton;
+class QAbstractItemView;
+class QComboBox;
+
 namespace keytool::testing {
 
 class WindowFixture {
@@ -77,6 +81,29 @@ T* Find(const QObject& root, const char* name) {
   return Find<T>(&root, name);
 }
 
+// The controls as a user reaches them. Each stops the test program when the control is not
+// there.
+// Clicks the button (or check box) with the mouse; a disabled one does nothing.
+void Press(QAbstractButton* button);
+void Press(const QObject& root, const char* name);
+void Press(const QObject* root, const char* name);
+// Drops the list down (which may fill it) and closes it again with Esc.
+void DropDown(QComboBox* list);
+// Chooses the row of a drop-down list: the list drops down (which may fill it), the row is
+// taken with Enter; the list closes with Esc when it has no such row.
+void Choose(QComboBox* list, int row);
+void Choose(QComboBox* list, const QString& text);
+// Selects the row of a list or tree view, as a click on it does.
+void Choose(QAbstractItemView* view, int row);
+// Erases the field's text with Backspace and types the text key by key (a line edit, a
+// spin field, an editable drop-down list).
+void Type(QWidget* field, const QString& text);
+// Pastes the text with Ctrl+V over what Ctrl+A selected (at the cursor in a field that
+// takes no Ctrl+A).
+void Paste(QWidget* field, const QString& text);
+// Drags the files from a file manager and drops them on the target.
+void Drop(QWidget* target, const QStringList& files);
+
 // The window's page of that class.
 template <class P>
 P* Page(const QWidget& window) {
@@ -93,7 +120,13 @@ void WriteSampleLanguage(WindowFixture& f);
 // The window's tabs, one for each page.
 QTabWidget* Tabs(const QWidget& window);
 
-// An editor script: the name and the lines given as if typed, then OK.
+// The set editor's grid: line row becomes the current one and takes the text, as an edit of
+// its cell does.
+void EnterLine(QDialog& editor, int row, const QString& text);
+// Presses the key where the user types in the set editor's grid: in the cell being edited,
+// else on the grid.
+void PressInGrid(QDialog& editor, Qt::Key key);
+// An editor script: the name typed, the lines entered (Enter between them), then OK.
 std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringList& lines);
 
 // Shows the page of the main window and makes the window active, so that typed keys and
