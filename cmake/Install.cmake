@@ -50,17 +50,20 @@ function(install_library target)
 
   # The file names the prefix that it is installed under, as an absolute path: a program
   # linked with its libdir as rpath then finds the libraries whichever components are
-  # installed. That prefix is known only when installing (cmake --install --prefix).
-  set(pc_file ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc)
-  install(CODE "block()
+  # installed. That prefix is known only when installing (cmake --install --prefix). Each
+  # destination gets a file of its own, so that installs of one build to two prefixes at
+  # the same time do not write one file.
+  install(CODE "block(PROPAGATE CMAKE_INSTALL_MANIFEST_FILES)
   get_filename_component(CMAKE_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)  # --prefix may be relative
+  string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(pc_file \"${PROJECT_BINARY_DIR}/pkgconfig/\${destination}/${target}.pc\")
   set(PC_NAME [[${target}]])
   set(PC_DESCRIPTION [[${I_DESCRIPTION}]])
   set(PROJECT_VERSION [[${PROJECT_VERSION}]])
   set(CMAKE_INSTALL_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
   set(QORV_INSTALL_INCLUDEDIR [[${QORV_INSTALL_INCLUDEDIR}]])
-  configure_file([[${PROJECT_SOURCE_DIR}/packaging/library.pc.in]] [[${pc_file}]] @ONLY)
-endblock()
-file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE FILES [[${pc_file}]])"
+  configure_file([[${PROJECT_SOURCE_DIR}/packaging/library.pc.in]] \"\${pc_file}\" @ONLY)
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE FILES \"\${pc_file}\")
+endblock()"
           COMPONENT development)
 endfunction()

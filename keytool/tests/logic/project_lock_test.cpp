@@ -56,7 +56,7 @@ class ProjectLockTest : public ::testing::Test {
   // One compile; false when another process held the project.
   bool Compile(std::vector<InstructionSetRecord> records) {
     try {
-      return CompileProject(records, compiler, kCode1, kCode2, project).status == CompileOutcome::Status::Compiled;
+      return CompileProject(records, sets, project).status == CompileOutcome::Status::Compiled;
     } catch (const ProjectBusy& busy) {
       EXPECT_EQ(busy.ProjectPath(), project);
       return false;
@@ -65,6 +65,8 @@ class ProjectLockTest : public ::testing::Test {
 
   testsupport::ScratchDir dir;
   testing::FakeCompiler compiler;
+  testing::FakeMasterKey master{17};
+  SetCompiler sets{compiler, &master, kCode1, kCode2};
   std::string project = dir.file("demo.zpr");
 };
 

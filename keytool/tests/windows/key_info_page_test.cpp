@@ -88,9 +88,9 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::KeyInfoPage& page = *Page<KeyInfoPage>(w);
     Find<QLineEdit>(page, "memoryTextEdit")->setText("你好");
     f->prompt.answers = {PromptAnswer::Yes};
-    Find<QPushButton>(page, "writeMemoryButton")->click();
+    keytool::testing::Press(page, "writeMemoryButton");
     Find<SpinEdit>(page, "byteCountSpin")->setValue(3);  // up to the lead byte of 好
-    Find<QPushButton>(page, "readMemoryButton")->click();
+    keytool::testing::Press(page, "readMemoryButton");
     QCOMPARE(f->Texts().last(), QString("读数据成功！"));
     QCOMPARE(Find<QLineEdit>(page, "memoryTextEdit")->text(), QString("你\uFFFD"));
   }

@@ -22,10 +22,9 @@ using keytool::testing::Page;
 namespace {
 
 std::function<int(QDialog&)> NamingAccepted() {
-  return [](QDialog& dialog) {
-    auto& naming = dynamic_cast<keytool::SetNamingDialog&>(dialog);
+  return [](QDialog& naming) {
     naming.show();
-    naming.Confirm();
+    keytool::testing::Press(naming, "okButton");
     naming.hide();
     return naming.result();
   };
@@ -60,7 +59,7 @@ class ProjectsKeptTest : public QObject {
           f->prompt.answers = {answer};
           f->save_names << QString::fromStdString(f->File(typed));
           const std::size_t before = f->prompt.shown.size();
-          Find<QPushButton>(page, "newProjectButton")->click();
+          keytool::testing::Press(page, "newProjectButton");
           QVERIFY2(!f->save_requests.last().confirm_overwrite, at);  // keytool asks itself
           QVERIFY2(f->prompt.shown.size() == before + 1, at);
           const keytool::Prompt& question = f->prompt.shown.back();
@@ -87,16 +86,16 @@ class ProjectsKeptTest : public QObject {
     f->dir.write_file("演示工程.Exp", std::string(16, 'x'));
     const std::string zpr = f->dir.read_file("演示工程.zpr");
     f->open_names << project;
-    Find<QPushButton>(project_page, "openProjectButton")->click();
+    keytool::testing::Press(project_page, "openProjectButton");
     f->dialogs.push_back(keytool::testing::EditorWithLines(QStringLiteral("typed"), {QStringLiteral("a=b+c")}));
-    Find<QPushButton>(project_page, "addSetButton")->click();
+    keytool::testing::Press(project_page, "addSetButton");
     QVERIFY(Find<QPushButton>(project_page, "saveButton")->isEnabled());
 
     const QString save_question = QStringLiteral("要保存工程文件：“") + project + QStringLiteral("”所作修改吗？");
     // Not saved, not emptied: the page keeps its edits and both files stay.
     f->prompt.answers = {PromptAnswer::No, PromptAnswer::No};
     f->save_names << QString::fromStdString(f->File("演示工程.ZPR"));
-    Find<QPushButton>(generator, "newProjectButton")->click();
+    keytool::testing::Press(generator, "newProjectButton");
     QCOMPARE(f->Texts().mid(f->Texts().size() - 2, 1), QStringList{save_question});
     QVERIFY(f->Texts().last().startsWith(QStringLiteral("新建工程将清空以下已有的文件：")));
     QCOMPARE(f->dir.read_file("演示工程.zpr"), zpr);
@@ -108,7 +107,7 @@ class ProjectsKeptTest : public QObject {
     // Emptied: the page shows the new, empty project.
     f->prompt.answers = {PromptAnswer::No, PromptAnswer::Yes};
     f->save_names << QString::fromStdString(f->File("演示工程.ZPR"));
-    Find<QPushButton>(generator, "newProjectButton")->click();
+    keytool::testing::Press(generator, "newProjectButton");
     QCOMPARE(f->dir.read_file("演示工程.zpr"), std::string());
     QCOMPARE(f->dir.read_file("演示工程.Exp"), std::string());
     QCOMPARE(Find<QLineEdit>(generator, "projectFileEdit")->text(), project);
@@ -123,23 +122,23 @@ class ProjectsKeptTest : public QObject {
     keytool::WriteProjectFile(f->File("demo.zpr"), {{"set", "a=b+c", "", "", "", "f"}});
     const std::string zpr = f->dir.read_file("demo.zpr");
     f->open_names << project << project;
-    Find<QPushButton>(project_page, "openProjectButton")->click();
-    Find<QComboBox>(project_page, "keyList")->setCurrentText(QStringLiteral("alpha"));
-    Find<QPushButton>(generator, "openProjectButton")->click();
-    Find<QComboBox>(generator, "keyList")->setCurrentText(QStringLiteral("alpha"));
-    Find<QComboBox>(generator, "languageList")->setCurrentIndex(1);
-    Find<QComboBox>(generator, "functionList")->setCurrentText(QStringLiteral("Add"));
+    keytool::testing::Press(project_page, "openProjectButton");
+    keytool::testing::Choose(Find<QComboBox>(project_page, "keyList"), QStringLiteral("alpha"));
+    keytool::testing::Press(generator, "openProjectButton");
+    keytool::testing::Choose(Find<QComboBox>(generator, "keyList"), QStringLiteral("alpha"));
+    keytool::testing::Choose(Find<QComboBox>(generator, "languageList"), 1);
+    keytool::testing::Choose(Find<QComboBox>(generator, "functionList"), QStringLiteral("Add"));
     QVERIFY(Find<QPushButton>(generator, "generateButton")->isEnabled());
 
     const keytool::testing::ProjectHeldElsewhere other(f->File("demo.zpr"));
     QVERIFY(other.Holds());
     const QString busy = QString::fromStdString(keytool::ProjectBusyText(f->File("demo.zpr")));
     f->prompt.answers = {PromptAnswer::Ok};  // the right key
-    Find<QPushButton>(project_page, "compileButton")->click();
+    keytool::testing::Press(project_page, "compileButton");
     QCOMPARE(f->Texts().last(), busy);
     f->prompt.answers = {PromptAnswer::Ok};
     f->dialogs.push_back(NamingAccepted());
-    Find<QPushButton>(generator, "generateButton")->click();
+    keytool::testing::Press(generator, "generateButton");
     QCOMPARE(f->Texts().last(), busy);
     QCOMPARE(f->prompt.shown.back().caption, std::string("警告"));
     QCOMPARE(f->dir.read_file("demo.zpr"), zpr);
