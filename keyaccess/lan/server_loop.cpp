@@ -153,7 +153,6 @@ void ServerLoop::State::run() {
     if (stopping.load()) break;
     refusals.record_due();
     records.record_due();
-    if (ready > 0 && (fds[1].revents & POLLIN)) accept_one();
 
     const auto now = Clock::now();
     for (std::size_t i = 0; i < owners.size(); ++i) {
@@ -171,6 +170,9 @@ void ServerLoop::State::run() {
       if (keep && c.deadline && now >= *c.deadline) keep = failed(c, ETIMEDOUT);  // too slow to finish its message
       if (!keep) close_connection(owners[i]);
     }
+    // After the connections polled above are served: making room for a new peer may close
+    // one of them.
+    if (ready > 0 && (fds[1].revents & POLLIN)) accept_one();
   }
   // The thread frees what it served: every connection and the client list.
   while (!connections.empty()) close_connection(connections.begin());
