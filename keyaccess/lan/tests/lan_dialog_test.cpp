@@ -134,10 +134,11 @@ TEST_F(ConnectDialog, TheEndOfTheInputTakesWhatIsShown) {
 
 // A display number that no X server of this machine uses.
 std::string unused_x_display() {
-  for (int n = 4000;; ++n)
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      return ":" + std::to_string(n);
+  for (int n = 4000;; ++n) {
+    const std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) && !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+      return std::string(":").append(number);  // not ":" + a temporary: gcc -O3 warns (-Wrestrict) about the library's copy
+  }
 }
 
 // A display variable that names a display no one can reach (a DISPLAY left over from an ssh
