@@ -187,7 +187,8 @@ bool FileReplacement::commit(Durability durability) {
   return true;
 }
 
-FileLock::FileLock(const std::string& path, int flags, mode_t mode) {
+FileLock::FileLock(const std::string& path, int flags, mode_t mode, Wait wait) {
+  const int operation = wait == Wait::Yes ? LOCK_EX : LOCK_EX | LOCK_NB;
   for (int attempt = 0; attempt < 100; ++attempt) {
     Fd fd(::open(path.c_str(), flags | O_CLOEXEC, mode));
     if (fd.get() < 0) {
@@ -195,7 +196,7 @@ FileLock::FileLock(const std::string& path, int flags, mode_t mode) {
       return;
     }
     int locked;
-    do locked = ::flock(fd.get(), LOCK_EX);
+    do locked = ::flock(fd.get(), operation);
     while (locked != 0 && errno == EINTR);
     struct stat held {
     }, named{};

@@ -1,13 +1,13 @@
 #include "keytool/project_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -18,7 +18,7 @@ namespace keytool {
 namespace {
 
 struct Holding {
-  int fd;
+  std::unique_ptr<platform::files::FileLock> lock;
   int depth;
 };
 
@@ -38,28 +38,19 @@ std::string LockFile(const std::string& project_path) {
 
 enum class Taken { Held, Busy, Unavailable };
 
-Taken TakeLockFile(const std::string& path, int& fd) {
-  // A holder removes the file before it lets go, so a lock taken on a file that has lost its
-  // name meanwhile counts for nothing: try again on the file that has it now.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) return Taken::Unavailable;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      ::close(fd);
-      return Taken::Unavailable;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      ::close(fd);
-      return error == EWOULDBLOCK ? Taken::Busy : Taken::Unavailable;
-    }
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-      return Taken::Held;
-    ::close(fd);
+// A holder removes the lock file before it lets go; FileLock then takes the file that has
+// the name now.
+Taken TakeLockFile(const std::string& path, std::unique_ptr<platform::files::FileLock>& lock) {
+  namespace files = platform::files;
+  lock = std::make_unique<files::FileLock>(path, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600,
+                                           files::FileLock::Wait::No);
+  if (!lock->held()) return lock->error() == EWOULDBLOCK ? Taken::Busy : Taken::Unavailable;
+  struct stat opened {};
+  if (::fstat(lock->fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    lock.reset();
+    return Taken::Unavailable;
   }
-  return Taken::Busy;
+  return Taken::Held;
 }
 
 }  // namespace
@@ -75,10 +66,10 @@ ProjectLock::ProjectLock(const std::string& project_path, WhenBusy when_busy) {
     key_ = key;
     return;
   }
-  int fd = -1;
-  switch (TakeLockFile(key, fd)) {
+  std::unique_ptr<platform::files::FileLock> lock;
+  switch (TakeLockFile(key, lock)) {
     case Taken::Held:
-      g_holdings[key] = {fd, 1};
+      g_holdings[key] = {std::move(lock), 1};
       key_ = key;
       return;
     case Taken::Busy:
@@ -96,7 +87,6 @@ ProjectLock::~ProjectLock() {
   const auto held = g_holdings.find(key_);
   if (--held->second.depth > 0) return;
   ::unlink(key_.c_str());  // before letting go; see TakeLockFile
-  ::close(held->second.fd);
   g_holdings.erase(held);
 }
 

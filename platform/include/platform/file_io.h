@@ -72,16 +72,19 @@ class FileReplacement {
 
 // Holds an exclusive flock on the file at `path`, opened with open(path, flags, mode).
 // When the file is replaced (renamed over) while we wait, the lock moves to the new file,
-// so a holder always owns the file that the path names.
+// so a holder always owns the file that the path names. With Wait::No a lock that another
+// holder has is not waited for: error() is then EWOULDBLOCK.
 class FileLock {
  public:
-  FileLock(const std::string& path, int flags, mode_t mode);
+  enum class Wait { Yes, No };
+  FileLock(const std::string& path, int flags, mode_t mode, Wait wait = Wait::Yes);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
   int error() const { return error_; }  // errno of the failure when not held
+  int fd() const { return fd_; }        // the locked file, while held
 
  private:
   int fd_ = -1;
