@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "device_watcher.h"
 #include "error_box.h"
@@ -73,44 +74,83 @@ void MainWindow::BuildMenu() {
 void MainWindow::BuildPages() {
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("pages"));
+  dragger_ = new WindowDragger(*this);
   generator_page_ = new CodeGeneratorPage(context_, pages_);
-  project_page_ = new ProjectPage(context_, pages_);
-  key_info_page_ = new KeyInfoPage(context_, pages_);
-  clock_key_page_ = new ClockKeyPage(context_, pages_);
-  // Compiled files lie beside their projects: the instruction-set page's, else the generator's.
-  test_run_page_ = new TestRunPage(
-      context_,
-      [this] {
-        const QString folder = ProjectFolder(project_page_->Project());
-        return folder.isEmpty() ? ProjectFolder(generator_page_->Project()) : folder;
-      },
-      pages_);
-  const std::pair<QWidget*, const char*> pages[] = {
-      {generator_page_, "加密代码生成器"}, {project_page_, "自定义加密表达式"}, {key_info_page_, "写入加密锁"},
-      {clock_key_page_, "设置时钟锁"},     {test_run_page_, "测试运行"},        {new UsagePage(pages_), "使用说明"}};
-  auto* dragger = new WindowDragger(*this);
-  for (const auto& [page, caption] : pages) {
-    dragger->Watch(page);  // moving the window by a free spot
-    pages_->addTab(page, QString::fromUtf8(caption));
+  pages_->addTab(generator_page_, QStringLiteral("加密代码生成器"));
+  FinishPage(generator_page_);
+  // The other pages are built when first shown (or needed): a start shows only the first.
+  const char* later[] = {"自定义加密表达式", "写入加密锁", "设置时钟锁", "测试运行", "使用说明"};
+  for (const char* caption : later) {
+    auto* holder = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_->addTab(holder, QString::fromUtf8(caption));
   }
-  // Enter on a focused button presses it, as Space does.
-  for (QPushButton* button : pages_->findChildren<QPushButton*>()) button->setAutoDefault(true);
   setCentralWidget(pages_);
+}
+
+QWidget* MainWindow::PageAt(int index) {
+  QWidget* tab = pages_->widget(index);
+  if (tab == generator_page_ || !tab) return tab;
+  if (QWidget* built = tab->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) return built;
+  QWidget* page = nullptr;
+  switch (index) {
+    case kProjectTab:
+      page = project_page_ = new ProjectPage(context_, tab);
+      project_page_->ShowKeys(key_names_);
+      connect(project_page_, &ProjectPage::keysChanged, this, &MainWindow::LoadCustomKeys);
+      break;
+    case kKeyInfoTab:
+      page = key_info_page_ = new KeyInfoPage(context_, tab);
+      break;
+    case kClockKeyTab:
+      page = clock_key_page_ = new ClockKeyPage(context_, tab);
+      break;
+    case kTestRunTab:
+      // Compiled files lie beside their projects: the instruction-set page's, else the generator's.
+      page = new TestRunPage(
+          context_,
+          [this] {
+            const QString folder = project_page_ ? ProjectFolder(project_page_->Project()) : QString();
+            return folder.isEmpty() ? ProjectFolder(generator_page_->Project()) : folder;
+          },
+          tab);
+      break;
+    default:
+      page = new UsagePage(tab);
+  }
+  tab->layout()->addWidget(page);
+  FinishPage(page);
+  return page;
+}
+
+ProjectPage& MainWindow::BuiltProjectPage() {
+  PageAt(kProjectTab);
+  return *project_page_;
+}
+
+void MainWindow::FinishPage(QWidget* page) {
+  dragger_->Watch(page);  // moving the window by a free spot
+  // Enter on a focused button presses it, as Space does.
+  for (QPushButton* button : page->findChildren<QPushButton*>()) button->setAutoDefault(true);
 }
 
 void MainWindow::RoutePageSignals() {
   connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::PageShown);
   connect(generator_page_, &CodeGeneratorPage::keysChanged, this, &MainWindow::LoadCustomKeys);
-  connect(project_page_, &ProjectPage::keysChanged, this, &MainWindow::LoadCustomKeys);
   // The generator's project may be the one open on the instruction-set page, whose list then
   // shows what the generator did to it, and which asks before a new project replaces it.
-  generator_page_->SetReplaceQuestion([this](const std::string& path) { return project_page_->MayReplace(path); });
-  connect(generator_page_, &CodeGeneratorPage::projectChanged, project_page_, &ProjectPage::ShowProject);
+  generator_page_->SetReplaceQuestion(
+      [this](const std::string& path) { return !project_page_ || project_page_->MayReplace(path); });
+  connect(generator_page_, &CodeGeneratorPage::projectChanged, this, [this] {
+    if (project_page_) project_page_->ShowProject();
+  });
   connect(generator_page_, &CodeGeneratorPage::projectViewRequested, this,
           [this](const QString& path, const QString& key_name, int key_index) {
-            if (!project_page_->ShowProjectOf(path)) return;
-            pages_->setCurrentWidget(project_page_);
-            project_page_->ChooseKey(key_name, key_index);
+            ProjectPage& project_page = BuiltProjectPage();
+            if (!project_page.ShowProjectOf(path)) return;
+            pages_->setCurrentIndex(kProjectTab);
+            project_page.ChooseKey(key_name, key_index);
           });
 }
 
@@ -140,7 +180,8 @@ void MainWindow::LoadCustomKeys() {
   else if (context_.data.custom_keys.IsOpen())
     ShowIoError(*context_.services.prompt, DatabaseFailureText(kCustomKeyDbName));
   generator_page_->ShowKeys(names);
-  project_page_->ShowKeys(names);
+  if (project_page_) project_page_->ShowKeys(names);
+  key_names_ = std::move(names);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -176,9 +217,9 @@ void MainWindow::RefreshKeys() {
 }
 
 void MainWindow::PageShown(int index) {
-  QWidget* page = pages_->widget(index);
+  QWidget* page = PageAt(index);
   if (page == key_info_page_) {
-    clock_key_page_->ForgetShortId();
+    if (clock_key_page_) clock_key_page_->ForgetShortId();
     key_info_page_->ShowKeyInfo();
   }
   if (page == clock_key_page_) clock_key_page_->LoadStoredPasswords(false);
@@ -225,7 +266,7 @@ void MainWindow::ShowHtmlHelp(const QString& topic) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!project_page_->AskToSave()) {
+  if (project_page_ && !project_page_->AskToSave()) {
     event->ignore();
     return;
   }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "page_context.h"
 #include "services.h"
@@ -21,7 +22,7 @@ class KeyInfoPage;
 class KeytoolData;
 class MasterKeyControl;
 class ProjectPage;
-class TestRunPage;
+class WindowDragger;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -55,6 +56,10 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenu();
   void BuildPages();
+  // The page of the tab, built when first asked for.
+  QWidget* PageAt(int index);
+  ProjectPage& BuiltProjectPage();
+  void FinishPage(QWidget* page);
   void RoutePageSignals();
   void ShowFirstTime();
   void LoadCustomKeys();
@@ -62,13 +67,17 @@ class MainWindow : public QMainWindow {
   void RunDeviceRefresh();
   void ShowHtmlHelp(const QString& topic);
 
+  enum Tab { kGeneratorTab, kProjectTab, kKeyInfoTab, kClockKeyTab, kTestRunTab, kUsageTab };
+
   PageContext context_;
   QTabWidget* pages_ = nullptr;
+  WindowDragger* dragger_ = nullptr;
+  std::vector<std::string> key_names_;  // as last read, for a page built later
   CodeGeneratorPage* generator_page_ = nullptr;
+  // Null until built.
   ProjectPage* project_page_ = nullptr;
   KeyInfoPage* key_info_page_ = nullptr;
   ClockKeyPage* clock_key_page_ = nullptr;
-  TestRunPage* test_run_page_ = nullptr;
   DeviceWatcher* watcher_ = nullptr;
   bool created_ = false;
   bool shown_ = false;

@@ -16,6 +16,7 @@ using keytool::ClockKeyPage;
 using keytool::SpinEdit;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::ShowPage;
 using keytool::testing::Press;
 using keytool::testing::Tabs;
 using keytool::testing::Type;
@@ -40,7 +41,7 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
   void aKeyWithoutARowGetsTheFactoryPasswordsOnlyWhenAsked() {
     keytool::testing::AddClockKey(*sim, "clock", kShortId);
     auto& w = f->Create();
-    Tabs(w)->setCurrentWidget(Page<ClockKeyPage>(w));
+    ShowPage<ClockKeyPage>(w);
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
     QCOMPARE(Find<QLabel>(page, "shortIdLabel")->text(), QString("2147483649"));
     QVERIFY(f->prompt.shown.empty());
@@ -121,7 +122,7 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
   void withoutAKeyTheShortIdStaysEmpty() {
     auto& w = f->Create();
     keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
-    Tabs(w)->setCurrentWidget(Page<ClockKeyPage>(w));
+    ShowPage<ClockKeyPage>(w);
     QVERIFY(f->prompt.shown.empty());
     Press(page, "shortIdButton");
     QCOMPARE(f->Texts().last(),

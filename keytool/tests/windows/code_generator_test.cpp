@@ -18,6 +18,8 @@ using keytool::ProjectPage;
 using keytool::testing::Choose;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::TabOf;
+using keytool::testing::ClickTab;
 using keytool::testing::Press;
 using keytool::testing::Tabs;
 using keytool::testing::Type;
@@ -161,7 +163,7 @@ class CodeGeneratorTest : public QObject {
     Press(page, "generateButton");
     Press(page, "viewProjectButton");
     keytool::ProjectPage* project = Page<ProjectPage>(*f->main);
-    QCOMPARE(Tabs(*f->main)->currentWidget(), static_cast<QWidget*>(project));
+    QCOMPARE(Tabs(*f->main)->currentIndex(), TabOf(*f->main, project));
     QCOMPARE(Find<QLineEdit>(project, "projectFileEdit")->text(), QString::fromStdString(f->File("demo.zpr")));
     QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), 1);
     QCOMPARE(Find<QComboBox>(project, "keyList")->currentText(), QStringLiteral("alpha"));
@@ -188,7 +190,7 @@ class CodeGeneratorTest : public QObject {
     QVERIFY(records && records->size() == 1);
     QCOMPARE(records->at(0).name, std::string("generated"));
 
-    Tabs(*f->main)->setCurrentWidget(project);
+    ClickTab(*f->main, TabOf(*f->main, project));
     QCOMPARE(Find<QTreeWidget>(project, "setList")->topLevelItemCount(), 2);
     QVERIFY(Find<QPushButton>(project, "saveButton")->isEnabled());
     Press(project, "saveButton");

@@ -19,6 +19,7 @@ using keytool::testing::Find;
 using keytool::testing::Page;
 using keytool::testing::Paste;
 using keytool::testing::Press;
+using keytool::testing::Tabs;
 using keytool::testing::Type;
 
 using keytool::PromptAnswer;
@@ -88,6 +89,17 @@ class CustomKeysTest : public QObject {
     QCOMPARE(Find<QComboBox>(Page<ProjectPage>(w), "keyList")->currentText(), QString("<未选择密匙名称>"));
     QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "deleteKeyButton")->isEnabled());
     QVERIFY(!Find<QPushButton>(Page<ProjectPage>(w), "compileButton")->isEnabled());
+  }
+
+  // A start builds only the page it shows; another page is built when its tab is first
+  // clicked and then lists the keys as they are by then.
+  void aPageFirstShownAfterAKeyWasAddedListsIt() {
+    auto& w = f->Create();
+    QVERIFY(!w.findChild<keytool::ProjectPage*>());
+    f->dialogs.push_back(AddDialog("alpha", "0123ABCD", "89ABCDEF"));
+    Press(Page<CodeGeneratorPage>(w), "addKeyButton");
+    QCOMPARE(Items(Find<QComboBox>(Page<ProjectPage>(w), "keyList")), QStringList({"<未选择密匙名称>", "alpha"}));
+    QCOMPARE(Tabs(w)->tabText(Tabs(w)->currentIndex()), QString("自定义加密表达式"));
   }
 
   void addsAKeyTrimmedAndInUpperCase() {

@@ -17,6 +17,7 @@ using keytool::KeyInfoPage;
 using keytool::SpinEdit;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::ShowPage;
 using keytool::testing::Press;
 using keytool::testing::Tabs;
 using keytool::testing::Type;
@@ -42,23 +43,24 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
   void thePanelShowsTheKeysWhenThePageIsShown() {
     sim->add_user_key("k", 0x5EED, 16, 3);
     auto& w = f->Create();
-    Tabs(w)->setCurrentWidget(Page<KeyInfoPage>(w));
+    ShowPage<KeyInfoPage>(w);
     QCOMPARE(Panel(*Page<KeyInfoPage>(w)),
              QStringList({"19088743", "17", "24301", "16", "QV-16型", "非时钟锁", "E型"}));
   }
 
   void aRefreshOnThePageCountsAndShowsTheFirstKey() {
     auto& w = f->Create();
-    Tabs(w)->setCurrentWidget(Page<KeyInfoPage>(w));
+    keytool::ClockKeyPage* clock_page = Page<ClockKeyPage>(w);  // visited once, so built
+    ShowPage<KeyInfoPage>(w);
     QCOMPARE(Panel(*Page<KeyInfoPage>(w)), QStringList({"19088743", "17", "", "", "", "", ""}));  // no user key
     sim->add_user_key("a", 1);
     sim->add_user_key("b", 2);
-    Find<QLabel>(Page<ClockKeyPage>(w), "shortIdLabel")->setText("stale");
+    Find<QLabel>(clock_page, "shortIdLabel")->setText("stale");
     w.RefreshKeys();
     QCOMPARE(f->Texts().last(),
              QString("计算机发现当前插有2把用户锁，请确保计算机只插有单只用户锁，以防对加密锁进行误操作！"));
     QCOMPARE(Find<QLabel>(Page<KeyInfoPage>(w), "userIdLabel")->text(), QString("1"));
-    QVERIFY(Find<QLabel>(Page<ClockKeyPage>(w), "shortIdLabel")->text().isEmpty());
+    QVERIFY(Find<QLabel>(clock_page, "shortIdLabel")->text().isEmpty());
     QVERIFY(w.KeyPath().empty());
   }
 

@@ -27,6 +27,8 @@ using keytool::UsagePage;
 using keytool::testing::Drop;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::ClickTab;
+using keytool::testing::ShowPage;
 using keytool::testing::Press;
 using keytool::testing::Tabs;
 using keytool::testing::Type;
@@ -97,7 +99,7 @@ class MainWindowTest : public QObject {
 
   void helpOpensTheFocusedControlsTopic() {
     auto& w = f->Create();
-    Tabs(w)->setCurrentWidget(Page<ProjectPage>(w));
+    ShowPage<ProjectPage>(w);
     w.activateWindow();
     Find<QComboBox>(Page<ProjectPage>(w), "keyList")->setFocus();
     QCoreApplication::processEvents();
@@ -107,7 +109,7 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     Find<QAction>(w, "helpAction")->trigger();
     QCOMPARE(f->help_pages.last(), QString::fromStdString(f->dir.path() + "/VandHelp/自定义运算表达式.htm"));
-    Tabs(w)->setCurrentWidget(Page<UsagePage>(w));
+    ShowPage<UsagePage>(w);
     Find<QPlainTextEdit>(Page<UsagePage>(w), "usageText")->setFocus();
     QCoreApplication::processEvents();
     f->help_opens = false;
@@ -120,6 +122,7 @@ class MainWindowTest : public QObject {
   void theHelpOfEveryPageNamesItsFieldsAndButtons() {
     auto& w = f->Create();
     QStringList missing;
+    for (int tab = 0; tab < Tabs(w)->count(); ++tab) ClickTab(w, tab);  // each page is built when first shown
     for (QWidget* widget : Tabs(w)->findChildren<QWidget*>()) {
       const QString topic = widget->property("helpKeyword").toString();
       QString caption;

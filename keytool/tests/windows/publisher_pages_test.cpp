@@ -26,6 +26,7 @@ using keytool::testing::Drop;
 using keytool::testing::DropDown;
 using keytool::testing::Find;
 using keytool::testing::Page;
+using keytool::testing::ShowPage;
 using keytool::testing::Press;
 using keytool::testing::Tabs;
 using keytool::testing::Type;
@@ -108,7 +109,7 @@ class PublisherPagesTest : public keytool::testing::SimKeyWindowTest {
     f->main.reset();
     f->data.reset();
     auto& again = f->Create();
-    Tabs(again)->setCurrentWidget(Page<ClockKeyPage>(again));
+    ShowPage<ClockKeyPage>(again);
     keytool::ClockKeyPage& restarted = *Page<ClockKeyPage>(again);
     QCOMPARE(Find<QLineEdit>(restarted, "oldReadPasswordFirst")->text(), QString("01234567"));
     QCOMPARE(Find<QLineEdit>(restarted, "oldReadPasswordSecond")->text(), QString("89ABCDEF"));

@@ -9,10 +9,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
 #include <QtTest>
+#include <cstring>
 #include <filesystem>
 
 #include "keytool/app_dir.h"
@@ -206,6 +208,32 @@ void WriteSampleLanguage(WindowFixture& f) {
 
 QTabWidget* Tabs(const QWidget& window) { return Find<QTabWidget>(window, "pages"); }
 
+int TabOf(const QWidget& window, const QWidget* page) {
+  QTabWidget* tabs = Tabs(window);
+  for (const QWidget* widget = page; widget; widget = widget->parentWidget())
+    if (const int tab = tabs->indexOf(const_cast<QWidget*>(widget)); tab >= 0) return tab;
+  qFatal("%s is on no tab", qPrintable(page->objectName()));
+}
+
+void ClickTab(const QWidget& window, int tab) {
+  QTabBar* bar = Tabs(window)->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+  if (Tabs(window)->currentIndex() != tab) qFatal("the tab %d did not open", tab);
+}
+
+int TabOfPage(const QWidget& window, const char* page_class) {
+  static const std::pair<const char*, const char*> captions[] = {
+      {"keytool::CodeGeneratorPage", "加密代码生成器"}, {"keytool::ProjectPage", "自定义加密表达式"},
+      {"keytool::KeyInfoPage", "写入加密锁"},         {"keytool::ClockKeyPage", "设置时钟锁"},
+      {"keytool::TestRunPage", "测试运行"},           {"keytool::UsagePage", "使用说明"}};
+  QTabWidget* tabs = Tabs(window);
+  for (const auto& [name, caption] : captions)
+    if (std::strcmp(name, page_class) == 0)
+      for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == QString::fromUtf8(caption)) return tab;
+  qFatal("no tab for %s", page_class);
+}
+
 void SimKeyWindowTest::init() {
   k = std::make_unique<SimKeyWindow>();
   f = &k->window;
@@ -215,7 +243,7 @@ void SimKeyWindowTest::init() {
 void SimKeyWindowTest::cleanup() { k.reset(); }
 
 bool ShowPageActive(MainWindow& window, QWidget* page) {
-  Tabs(window)->setCurrentWidget(page);
+  ClickTab(window, TabOf(window, page));
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
 }

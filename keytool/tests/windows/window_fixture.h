@@ -104,11 +104,32 @@ void Paste(QWidget* field, const QString& text);
 // Drags the files from a file manager and drops them on the target.
 void Drop(QWidget* target, const QStringList& files);
 
-// The window's page of that class.
+// The window's tabs, one for each page.
+QTabWidget* Tabs(const QWidget& window);
+// The tab that holds the page (a page is built on its tab when first shown).
+int TabOf(const QWidget& window, const QWidget* page);
+// Clicks the tab, as a user opens a page.
+void ClickTab(const QWidget& window, int tab);
+// The tab of the page class, by its caption.
+int TabOfPage(const QWidget& window, const char* page_class);
+
+// The window's page of that class. A page that was never shown is opened by a click on its
+// tab first, as a user reaches it.
 template <class P>
 P* Page(const QWidget& window) {
   P* page = window.findChild<P*>();
+  if (!page) {
+    ClickTab(window, TabOfPage(window, P::staticMetaObject.className()));
+    page = window.findChild<P*>();
+  }
   if (!page) qFatal("no page %s", P::staticMetaObject.className());
+  return page;
+}
+// Opens the page by a click on its tab and gives it.
+template <class P>
+P* ShowPage(const QWidget& window) {
+  P* page = Page<P>(window);
+  ClickTab(window, TabOf(window, page));
   return page;
 }
 
@@ -116,9 +137,6 @@ P* Page(const QWidget& window) {
 // function list): the compiled function "Add" (saved as ".out") with its notes, and the
 // module "Unit" of it, with its notes.
 void WriteSampleLanguage(WindowFixture& f);
-
-// The window's tabs, one for each page.
-QTabWidget* Tabs(const QWidget& window);
 
 // The set editor's grid: line row becomes the current one and takes the text, as an edit of
 // its cell does.
