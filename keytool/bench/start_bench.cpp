@@ -1,10 +1,14 @@
 // keytool's start beside a minimal Qt Widgets window, each a process of its own started
-// from this program in turn and timed up to its window shown and painted: keytool (the
-// libraries of its list registered already), and a program that shows one empty window.
-// Reports keytool's time and, as counters, the minimal window's and the ratio of the two.
+// from this program in turn and timed up to its window's first paint: keytool (the
+// libraries of its list registered already) as its main runs it, and keytool_minimal_window,
+// a program that shows one empty window. Reports keytool's time and, as counters, the
+// minimal window's and the ratio of the two.
+//
+// Both windows go where a user's would: to the platform that QT_QPA_PLATFORM names, else to
+// the session's display, else (no display) offscreen; the label names it.
 //
 // This program lies in keytool's program folder, which it takes as its own; its children
-// run offscreen on a registry store and simulated-key folder of the run.
+// run on a registry store and simulated-key folder of the run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,16 +17,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "keytool/clock_random.h"
+#include "first_paint.h"
 #include "keytool_start.h"
 #include "platform/paths.h"
 #include "testsupport/scratch_dir.h"
@@ -33,49 +36,30 @@ namespace {
 
 constexpr const char* kChildFlag = "--start-and-leave";
 
-// The child tells on this descriptor that its window is shown.
-constexpr int kShownFd = 3;
-
-void TellShown() {
-  QCoreApplication::processEvents();  // the first paint
-  const char shown = 's';
-  if (::write(kShownFd, &shown, 1) != 1) std::_Exit(3);
-}
-
-// In a child: start, show the window, tell, leave.
-int StartAndLeave(int argc, char** argv, const std::string& what) {
-  if (what == "keytool") {
-    keytool::Randomize();
-    ::setenv("FC_LANG", "zh-cn", 0);  // as keytool's main does
-  }
-  QApplication application(argc, argv);
-  if (what == "minimal") {
-    QWidget window;
-    window.resize(800, 600);
-    window.show();
-    TellShown();
-    return 0;
-  }
-  const auto keytool = keytool::RunningKeytool::Start();
-  if (!keytool) return 1;
-  TellShown();
+// In a child: keytool started as its main starts it, its window painted, told; then it leaves.
+int StartAndLeave(int argc, char** argv) {
+  keytool::KeytoolProgram program(argc, argv);
+  if (!program.Start()) return 1;
+  keytool::bench::TellFirstPaint();
   return 0;
 }
 
-// Seconds from spawning this program as a child to its window shown; negative when it
-// failed or took more than a minute (a question box waiting for an answer).
-double TimeStart(const char* what) {
-  const std::string self = platform::program_folder() + "keytool_start_bench";
-  std::vector<char*> args{const_cast<char*>(self.c_str()), const_cast<char*>(kChildFlag),
-                          const_cast<char*>(what), nullptr};
+// Seconds from spawning the program of this folder to its window's first paint; negative
+// when it failed or took more than a minute (a question box waiting for an answer).
+double TimeStart(std::vector<std::string> command) {
+  const std::string program = platform::program_folder() + command[0];
+  command[0] = program;
+  std::vector<char*> args;
+  for (std::string& arg : command) args.push_back(arg.data());
+  args.push_back(nullptr);
   int shown[2];
   if (::pipe2(shown, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, shown[1], kShownFd);
+  posix_spawn_file_actions_adddup2(&actions, shown[1], keytool::bench::kShownFd);
   const auto begin = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), environ);
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(shown[1]);
   double took = -1;
@@ -104,21 +88,31 @@ double Median(std::vector<double> values) {
 // that both meet the machine in the same state; the ratio is the median of the pairs'.
 void KeytoolStartBesideAMinimalWindow(benchmark::State& state) {
   testsupport::ScratchDir run;
-  testsupport::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  std::optional<testsupport::ScopedEnv> offscreen;
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM")) {
+    state.SetLabel(platform);
+  } else if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+    state.SetLabel("the session's display");
+  } else {
+    offscreen.emplace("QT_QPA_PLATFORM", "offscreen");
+    state.SetLabel("offscreen");
+  }
   testsupport::ScopedEnv registry("QORV_REGISTRY_DIR", run.file("registry"));
   testsupport::ScopedEnv keys("KEYSIM_DIR", run.file("keys"));
   std::filesystem::create_directory(run.file("keys"));
   // The configuration that registers the COM server, as scripts/run lays it out.
   std::filesystem::copy_file(KEYTOOL_CONFIG, platform::program_folder() + "ToolConfig.ini",
                              std::filesystem::copy_options::overwrite_existing);
-  if (TimeStart("keytool") < 0) {  // the first start registers
+  const std::vector<std::string> keytool_start{"keytool_start_bench", kChildFlag};
+  const std::vector<std::string> minimal_start{"keytool_minimal_window"};
+  if (TimeStart(keytool_start) < 0) {  // the first start registers
     state.SkipWithError("keytool did not start");
     return;
   }
   std::vector<double> minimal_times, ratios;
   for (auto _ : state) {
-    const double minimal = TimeStart("minimal");
-    const double keytool = TimeStart("keytool");
+    const double minimal = TimeStart(minimal_start);
+    const double keytool = TimeStart(keytool_start);
     if (minimal < 0 || keytool < 0) {
       state.SkipWithError("a start failed");
       return;
@@ -136,7 +130,7 @@ BENCHMARK(KeytoolStartBesideAMinimalWindow)->UseManualTime()->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == kChildFlag) return StartAndLeave(argc, argv, argv[2]);
+  if (argc == 2 && std::string(argv[1]) == kChildFlag) return StartAndLeave(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,6 +1,8 @@
 // keytool from its start to its end: the splash while its data opens, the libraries of its
 // list are registered and the main window is made; then the main window shown.
 #pragma once
+#include <QApplication>
+#include <QTranslator>
 #include <memory>
 
 #include "com_controls.h"
@@ -32,6 +34,29 @@ class RunningKeytool {
   SystemLibraryInstaller installer_;
   KeytoolServices services_;
   std::unique_ptr<MainWindow> main_window_;
+};
+
+// keytool's program: what runs before the application object, the application object with
+// keytool's name and Qt's texts in Simplified Chinese, and keytool itself once started.
+class KeytoolProgram {
+ public:
+  KeytoolProgram(int& argc, char** argv);
+  ~KeytoolProgram();
+  KeytoolProgram(const KeytoolProgram&) = delete;
+  KeytoolProgram& operator=(const KeytoolProgram&) = delete;
+
+  // Up to the main window shown; false when keytool is to end (what went wrong has been shown).
+  bool Start();
+  // Start, then the message loop until the main window has closed; the program's exit code.
+  int Run();
+
+ private:
+  struct BeforeApplication {
+    BeforeApplication();
+  } before_application_;
+  QApplication application_;
+  QTranslator qt_texts_;
+  std::unique_ptr<RunningKeytool> keytool_;
 };
 
 }  // namespace keytool
