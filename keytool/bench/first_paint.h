@@ -8,9 +8,9 @@
 #include <QObject>
 #include <cstdlib>
 
-namespace keytool::bench {
+#include "shown_descriptor.h"
 
-constexpr int kShownFd = 3;
+namespace keytool::bench {
 
 // Returns once the windows shown before the call have been painted (the whole first paint:
 // it is one pass), after telling the benchmark.

@@ -1,7 +1,7 @@
 // keytool's start beside a minimal Qt Widgets window, each a process of its own started
-// from this program in turn and timed up to its window's first paint: keytool (the
-// libraries of its list registered already) as its main runs it, and keytool_minimal_window,
-// a program that shows one empty window. Reports keytool's time and, as counters, the
+// from this program in turn and timed up to its window's first paint: keytool_started
+// (keytool as its main starts it, the libraries of its list registered already), and
+// keytool_minimal_window, a program that shows one empty window. Reports keytool's time and, as counters, the
 // minimal window's and the ratio of the two.
 //
 // Both windows go where a user's would: to the platform that QT_QPA_PLATFORM names, else to
@@ -25,24 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "first_paint.h"
-#include "keytool_start.h"
+#include "shown_descriptor.h"
 #include "platform/paths.h"
 #include "testsupport/scratch_dir.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr const char* kChildFlag = "--start-and-leave";
-
-// In a child: keytool started as its main starts it, its window painted, told; then it leaves.
-int StartAndLeave(int argc, char** argv) {
-  keytool::KeytoolProgram program(argc, argv);
-  if (!program.Start()) return 1;
-  keytool::bench::TellFirstPaint();
-  return 0;
-}
 
 // Seconds from spawning the program of this folder to its window's first paint; negative
 // when it failed or took more than a minute (a question box waiting for an answer).
@@ -103,7 +92,7 @@ void KeytoolStartBesideAMinimalWindow(benchmark::State& state) {
   // The configuration that registers the COM server, as scripts/run lays it out.
   std::filesystem::copy_file(KEYTOOL_CONFIG, platform::program_folder() + "ToolConfig.ini",
                              std::filesystem::copy_options::overwrite_existing);
-  const std::vector<std::string> keytool_start{"keytool_start_bench", kChildFlag};
+  const std::vector<std::string> keytool_start{"keytool_started"};
   const std::vector<std::string> minimal_start{"keytool_minimal_window"};
   if (TimeStart(keytool_start) < 0) {  // the first start registers
     state.SkipWithError("keytool did not start");
@@ -130,7 +119,6 @@ BENCHMARK(KeytoolStartBesideAMinimalWindow)->UseManualTime()->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == kChildFlag) return StartAndLeave(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
