@@ -1,8 +1,8 @@
 // keytool's start beside a minimal Qt Widgets window, each a process of its own started
 // from this program in turn and timed up to its window's first paint: keytool_started
 // (keytool as its main starts it, the libraries of its list registered already), and
-// keytool_minimal_window, a program that shows one empty window. Reports keytool's time and, as counters, the
-// minimal window's and the ratio of the two.
+// keytool_minimal_window, a program that shows one empty window. Reports keytool's time
+// and, as counters, the minimal window's and the ratio of the two.
 //
 // Both windows go where a user's would: to the platform that QT_QPA_PLATFORM names, else to
 // the session's display, else (no display) offscreen; the label names it.
@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "shown_descriptor.h"
 #include "platform/paths.h"
+#include "shown_descriptor.h"
 #include "testsupport/scratch_dir.h"
 
 extern char** environ;
