@@ -54,10 +54,7 @@ class CodeGeneratorTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    f = std::make_unique<keytool::testing::WindowFixture>();
-    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
-    keytool::testing::WriteSampleLanguage(*f);
-    f->Create();
+    f = keytool::testing::WindowWithKeyAndSampleLanguage();
     page = Page<CodeGeneratorPage>(*f->main);
   }
   void cleanup() { f.reset(); }

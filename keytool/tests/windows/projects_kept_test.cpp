@@ -36,10 +36,7 @@ class ProjectsKeptTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    f = std::make_unique<keytool::testing::WindowFixture>();
-    f->AddKey("alpha", "0123ABCD", "89ABCDEF");
-    keytool::testing::WriteSampleLanguage(*f);
-    f->Create();
+    f = keytool::testing::WindowWithKeyAndSampleLanguage();
   }
   void cleanup() { f.reset(); }
 

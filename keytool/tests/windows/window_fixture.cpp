@@ -206,6 +206,14 @@ void WriteSampleLanguage(WindowFixture& f) {
   write("L/Unit.des", "单元的说明\r\n");
 }
 
+std::unique_ptr<WindowFixture> WindowWithKeyAndSampleLanguage() {
+  auto f = std::make_unique<WindowFixture>();
+  f->AddKey("alpha", "0123ABCD", "89ABCDEF");
+  WriteSampleLanguage(*f);
+  f->Create();
+  return f;
+}
+
 QTabWidget* Tabs(const QWidget& window) { return Find<QTabWidget>(window, "pages"); }
 
 int TabOf(const QWidget& window, const QWidget* page) {

@@ -137,6 +137,8 @@ P* ShowPage(const QWidget& window) {
 // function list): the compiled function "Add" (saved as ".out") with its notes, and the
 // module "Unit" of it, with its notes.
 void WriteSampleLanguage(WindowFixture& f);
+// A window created over the custom key "alpha" (0123ABCD-89ABCDEF) and the sample language.
+std::unique_ptr<WindowFixture> WindowWithKeyAndSampleLanguage();
 
 // The set editor's grid: line row becomes the current one and takes the text, as an edit of
 // its cell does.
