@@ -236,7 +236,7 @@ void ServerLoop::State::close_connection(std::list<Connection>::iterator it) {
 bool ServerLoop::State::make_place_for(in_addr address) {
   std::vector<HeldConnection> held;
   held.reserve(connections.size());
-  for (const Connection& c : connections) held.push_back({c.peer, c.last_active});
+  for (const Connection& c : connections) held.push_back({c.peer, c.last_active, c.session.requested()});
   const Admission admission = admit(address.s_addr, held, settings.max_clients, settings.max_clients_per_address);
   if (admission.refusal) {
     refusals.refused(admission.refusal->gbk(), dotted(address));
