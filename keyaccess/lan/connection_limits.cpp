@@ -16,15 +16,19 @@ Admission admit(in_addr_t peer, std::span<const HeldConnection> held, int max_cl
 
   int busiest = 0;
   for (const auto& [address, count] : held_by) busiest = std::max(busiest, count);
-  if (own >= busiest) return {&texts::kPeerOverClientLimit, std::nullopt};
-  // Among the connections of the busiest addresses, the one idle the longest (the earlier
-  // accepted on a tie) goes.
-  std::optional<std::size_t> oldest;
+  if (busiest < own + 2) return {&texts::kPeerOverClientLimit, std::nullopt};
+  // Among the connections of the busiest addresses, one without a request goes before one
+  // with; then the one idle the longest, the earlier accepted on a tie.
+  auto goes_before = [](const HeldConnection& a, const HeldConnection& b) {
+    if (a.requested != b.requested) return !a.requested;
+    return a.last_active < b.last_active;
+  };
+  std::optional<std::size_t> first;
   for (std::size_t i = 0; i < held.size(); ++i) {
     if (held_by[held[i].peer] != busiest) continue;
-    if (!oldest || held[i].last_active < held[*oldest].last_active) oldest = i;
+    if (!first || goes_before(held[i], held[*first])) first = i;
   }
-  return {nullptr, oldest};
+  return {nullptr, first};
 }
 
 }  // namespace qorv_ex::lan

@@ -1,9 +1,10 @@
 // Who gets a place among the server's connections. One address may hold at most
-// MaxClientsPerAddress of them. When all MaxClients places are taken, a peer whose address
-// holds fewer connections than the busiest address is still served: the longest-idle
-// connection of the busiest address makes room for it. A peer whose address already holds
-// as many as the busiest is refused, so that a few addresses with idle connections cannot
-// lock everyone else out, and no address is pushed below the others' share.
+// MaxClientsPerAddress of them. When all MaxClients places are taken, a peer is served
+// only when the busiest address holds at least two more connections than the peer's
+// address: one of the busiest address's connections then makes room for it, so that no
+// address is left with fewer than the peer's. A connection that has made no request yet
+// goes first, then the one idle the longest. Any other peer is refused: a client that is
+// being served keeps its connection, since it does not connect again by itself.
 #pragma once
 #include <netinet/in.h>
 
@@ -19,6 +20,7 @@ namespace qorv_ex::lan {
 struct HeldConnection {
   in_addr_t peer = 0;
   std::chrono::steady_clock::time_point last_active;  // its last byte received or sent
+  bool requested = false;                             // a whole request has come (the hello counts)
 };
 
 struct Admission {

@@ -8,49 +8,85 @@ namespace qorv_ex::lan {
 RecordLimit::RecordLimit(Writer write, Now now)
     : write_(write ? std::move(write) : Writer(write_server_log)), now_(now ? std::move(now) : Now(Clock::now)) {}
 
-bool RecordLimit::admit() {
-  const Clock::time_point now = now_();
-  if (!until_ || now >= *until_) {
-    if (left_out_ > 0) {
-      record_count(now);
-    } else {
-      until_ = now + kPeriod;
-      written_ = 0;
-    }
-  }
-  if (written_ < kRecordsPerPeriod) {
-    ++written_;
+bool RecordLimit::take(Minute& minute, int limit, Clock::time_point now, const RecordCount& record_count) {
+  if (now >= minute.until) {
+    // The minute is over: the count of what it left out, when there is one, opens the next
+    // minute, and this record is written in it whatever the limit.
+    if (minute.left_out > 0) record_left_out(minute, now, record_count);
+    else minute = Minute{now + kPeriod, 0, 0};
+    ++minute.written;
     return true;
   }
-  ++left_out_;
+  if (minute.written < limit) {
+    ++minute.written;
+    return true;
+  }
+  ++minute.left_out;
   return false;
 }
 
-void RecordLimit::write(std::string_view record) {
-  if (admit()) write_(record);
+void RecordLimit::record_left_out(Minute& minute, Clock::time_point now, const RecordCount& record_count) {
+  record_count(std::exchange(minute.left_out, 0));
+  minute.until = now + kPeriod;
+  minute.written = 1;
+}
+
+void RecordLimit::write(Clock::time_point now, const std::string& record) {
+  if (take(all_, kRecordsPerPeriod, now, count_of_all())) write_(record);
+}
+
+RecordLimit::RecordCount RecordLimit::count_of_all() {
+  return [this](int left_out) { write_(texts::kRecordsOverLimit.gbk() + texts::unrecorded(left_out)); };
+}
+
+RecordLimit::RecordCount RecordLimit::count_of_refusals(Clock::time_point now, const Key& key) {
+  return [this, now, &key](int left_out) { write(now, key.first + key.second + texts::unrecorded(left_out)); };
+}
+
+bool RecordLimit::admit() {
+  const Clock::time_point now = now_();
+  return take(all_, kRecordsPerPeriod, now, count_of_all());
+}
+
+void RecordLimit::refused(const std::string& reason, const std::string& address) {
+  const Clock::time_point now = now_();
+  const auto [it, added] = refusals_.try_emplace(Key{reason, address});
+  if (take(it->second, 1, now, count_of_refusals(now, it->first))) write(now, reason + address);
 }
 
 void RecordLimit::record_due() {
-  if (left_out_ == 0 || !until_) return;
   const Clock::time_point now = now_();
-  if (now >= *until_) record_count(now);
+  for (auto it = refusals_.begin(); it != refusals_.end();) {
+    Minute& minute = it->second;
+    if (now < minute.until) {
+      ++it;
+    } else if (minute.left_out > 0) {
+      // The count is the address's record of its next minute.
+      record_left_out(minute, now, count_of_refusals(now, it->first));
+      ++it;
+    } else {
+      it = refusals_.erase(it);
+    }
+  }
+  if (all_.left_out > 0 && now >= all_.until) record_left_out(all_, now, count_of_all());
 }
 
 std::optional<RecordLimit::Clock::time_point> RecordLimit::next_due() const {
-  if (left_out_ == 0) return std::nullopt;
-  return until_;
+  std::optional<Clock::time_point> first;
+  auto consider = [&first](const Minute& minute) {
+    if (minute.left_out > 0 && (!first || minute.until < *first)) first = minute.until;
+  };
+  for (const auto& [key, minute] : refusals_) consider(minute);
+  consider(all_);
+  return first;
 }
 
 void RecordLimit::record_all() {
-  if (left_out_ > 0) record_count(now_());
-}
-
-void RecordLimit::record_count(Clock::time_point now) {
-  // The count opens the next minute and is its first record.
-  write_(texts::kRecordsOverLimit.gbk() + texts::unrecorded(left_out_));
-  left_out_ = 0;
-  until_ = now + kPeriod;
-  written_ = 1;
+  const Clock::time_point now = now_();
+  for (auto& [key, minute] : refusals_)
+    if (minute.left_out > 0) record_left_out(minute, now, count_of_refusals(now, key));
+  refusals_.clear();
+  if (all_.left_out > 0) record_left_out(all_, now, count_of_all());
 }
 
 }  // namespace qorv_ex::lan

@@ -23,7 +23,6 @@
 #include "lan/lan_texts.h"
 #include "lan/net_log.h"
 #include "lan/record_limit.h"
-#include "lan/refusal_log.h"
 #include "lan/server_session.h"
 
 namespace qorv_ex::lan {
@@ -73,7 +72,6 @@ struct ServerLoop::State {
   std::atomic<bool> stopping{false};
   std::list<Connection> connections;
   RecordLimit records;  // every record of refusals and failures goes through it
-  RefusalLog refusals{[this](std::string_view record) { records.write(record); }};
 
   void run();
   void accept_one();
@@ -151,7 +149,6 @@ void ServerLoop::State::run() {
     }
     poll_failing = false;
     if (stopping.load()) break;
-    refusals.record_due();
     records.record_due();
 
     const auto now = Clock::now();
@@ -177,12 +174,11 @@ void ServerLoop::State::run() {
   // The thread frees what it served: every connection and the client list.
   while (!connections.empty()) close_connection(connections.begin());
   client_list().clear();
-  refusals.record_all();
   records.record_all();
 }
 
 int ServerLoop::State::poll_timeout() const {
-  std::optional<Clock::time_point> first = earliest(refusals.next_due(), records.next_due());
+  std::optional<Clock::time_point> first = records.next_due();
   for (const Connection& c : connections) first = earliest(first, c.deadline);
   if (!first) return -1;
   const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*first - Clock::now()).count();
@@ -201,7 +197,7 @@ void ServerLoop::State::accept_one() {
   const std::string ip = dotted(peer.sin_addr);
   if (!settings.allowed_clients.allows(peer.sin_addr)) {
     // Not a peer this server answers: logged, and closed before a byte is read.
-    refusals.refused(texts::kPeerNotAllowed.gbk(), ip);
+    records.refused(texts::kPeerNotAllowed.gbk(), ip);
     ::close(fd);
     return;
   }
@@ -236,15 +232,15 @@ void ServerLoop::State::close_connection(std::list<Connection>::iterator it) {
 bool ServerLoop::State::make_place_for(in_addr address) {
   std::vector<HeldConnection> held;
   held.reserve(connections.size());
-  for (const Connection& c : connections) held.push_back({c.peer, c.last_active});
+  for (const Connection& c : connections) held.push_back({c.peer, c.last_active, c.session.requested()});
   const Admission admission = admit(address.s_addr, held, settings.max_clients, settings.max_clients_per_address);
   if (admission.refusal) {
-    refusals.refused(admission.refusal->gbk(), dotted(address));
+    records.refused(admission.refusal->gbk(), dotted(address));
     return false;
   }
   if (admission.make_room) {
     const auto idle = std::next(connections.begin(), std::ptrdiff_t(*admission.make_room));
-    refusals.refused(texts::kIdlePeerClosed.gbk(), dotted(in_addr{idle->peer}));
+    records.refused(texts::kIdlePeerClosed.gbk(), dotted(in_addr{idle->peer}));
     close_connection(idle);
   }
   return true;

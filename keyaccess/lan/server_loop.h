@@ -1,13 +1,13 @@
 // The server thread: one poll loop over the listening socket, the client sockets and a
 // wake-up descriptor. A peer that the settings do not allow, or that finds no place under
-// the connection limits (connection_limits.h), is closed when accepted and logged
-// (RefusalLog); when a full server makes room for a peer, the connection it closes is
-// logged too. Each connection runs its exchanges through a ServerSession; a peer that
-// takes longer than the message time-out to finish an exchange it has begun is closed,
-// idle peers stay. A connection that is reset, or that breaks off or times out in the
-// middle of a message, is reported like any failed receive or send. All records of
-// refusals and failures are bounded together (RecordLimit). When stopped, the thread
-// closes its connections and empties the client list itself.
+// the connection limits (connection_limits.h), is closed when accepted and logged; when a
+// full server makes room for a peer, the connection it closes is logged too. Each
+// connection runs its exchanges through a ServerSession; a peer that takes longer than the
+// message time-out to finish an exchange it has begun is closed, idle peers stay. A
+// connection that is reset, or that breaks off or times out in the middle of a message, is
+// reported like any failed receive or send. Every record of refusals and failures is
+// bounded by one RecordLimit. When stopped, the thread closes its connections and empties
+// the client list itself.
 #pragma once
 #include <functional>
 #include <memory>

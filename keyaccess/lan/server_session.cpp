@@ -28,6 +28,7 @@ void ServerSession::received(const std::uint8_t* data, std::size_t n) {
     return;
   }
 
+  requested_ = true;
   auto reply = handler_(input_);
   input_.clear();
   expected_ = 2;

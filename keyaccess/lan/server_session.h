@@ -32,6 +32,8 @@ class ServerSession {
   bool ended() const { return ended_; }
   // A message has begun and its exchange is not finished.
   bool in_exchange() const;
+  // A whole request has come, the hello among them.
+  bool requested() const { return requested_; }
 
  private:
   Handler handler_;
@@ -41,6 +43,7 @@ class ServerSession {
   std::vector<std::uint8_t> output_;
   std::size_t output_sent_ = 0;
   bool ended_ = false;
+  bool requested_ = false;
 };
 
 }  // namespace qorv_ex::lan

@@ -4,9 +4,9 @@
 //   [LanServer]
 //   BindAddress=0.0.0.0      local IPv4 address to listen on (all addresses by default)
 //   MaxClients=64            connections served at once; when all are taken, a peer whose
-//                            address holds fewer than the busiest address takes the place
-//                            of that address's longest-idle connection, others are closed
-//                            when accepted; both are logged (connection_limits.h)
+//                            address holds at least two fewer than the busiest address
+//                            takes the place of one of that address's connections, others
+//                            are closed when accepted; both are logged (connection_limits.h)
 //   MaxClientsPerAddress=16  connections of one peer address at once; more are closed
 //                            when accepted and logged, as refused peers are
 //   MaxBlocks=2000           cap on the block limit of run requests (a limit of 0 gets it)

@@ -326,7 +326,7 @@ const std::string kIdleClosedRecord = "\xB4\xEF\xB5\xBD" "MaxClients"
 const std::string kOverClientLimitRecord =
     "\xBE\xDC\xBE\xF8\xB3\xAC\xB9\xFD" "MaxClients" "\xB5\xC4\xBF\xCD\xBB\xA7\xB6\xCB\xA3\xBA";
 
-TEST_F(Server, AFullServerServesAnAddressThatHoldsLessThanTheBusiest) {
+TEST_F(Server, AFullServerServesAnAddressThatHoldsTwoLessThanTheBusiest) {
   start("MaxClients=8\n");
   // Four addresses take every place with idle connections.
   std::vector<RawConnection> held;
@@ -344,6 +344,54 @@ TEST_F(Server, AFullServerServesAnAddressThatHoldsLessThanTheBusiest) {
             std::string::npos);
   for (std::size_t i = 1; i < held.size(); ++i)
     EXPECT_EQ(held[i].exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u) << i;
+}
+
+// Clients that work keep their connections when new addresses come to a full server: a
+// client does not connect again by itself.
+TEST_F(Server, AFullServerKeepsTheClientsItServesWhenNewAddressesComeAndSayNothing) {
+  start("MaxClients=3\n");
+  std::vector<RawConnection> working;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    working.push_back(connect_with_hello("WORKER", "", from));
+    EXPECT_EQ(working.back().exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u) << from;
+  }
+  for (const char* from : {"127.0.0.5", "127.0.0.6"}) {
+    EXPECT_TRUE(RawConnection::connect(server_->port(), from).closed_by_peer()) << from;
+    EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kOverClientLimitRecord + from), std::string::npos)
+        << from;
+  }
+  for (RawConnection& c : working) EXPECT_EQ(c.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+  EXPECT_EQ(server_->folder().read_file("ServerLog.txt").find(kIdleClosedRecord), std::string::npos);
+  EXPECT_EQ(server_->host().ask("count"), "3");
+}
+
+// With the default limits, four addresses that hold sixteen connections each take every
+// place; a fifth address is still served. The connection that makes room for it is one
+// that has made no request yet, though others have been idle longer.
+TEST_F(Server, FourAddressesWithSixteenIdleConnectionsEachLetAFifthIn) {
+  start();
+  const char* const addresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+  constexpr std::size_t kSilent = 2 * 16 + 7;  // the eighth of 127.0.0.4 says nothing
+  std::vector<RawConnection> held;
+  for (const char* from : addresses)
+    for (int i = 0; i < 16; ++i)
+      held.push_back(held.size() == kSilent ? RawConnection::connect(server_->port(), from)
+                                            : connect_with_hello("IDLE", "", from));
+  EXPECT_EQ(host_answer("count", "64"), "64");
+  RawConnection fifth = connect_with_hello("FIFTH", "", "127.0.0.6");
+  EXPECT_EQ(fifth.exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u);
+  EXPECT_TRUE(held[kSilent].closed_by_peer());
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kIdleClosedRecord + "127.0.0.4"), std::string::npos);
+  // 127.0.0.4 now holds 15: making room for another of its connections would leave the
+  // busiest address with fewer than 127.0.0.4, so that one is refused.
+  EXPECT_TRUE(RawConnection::connect(server_->port(), "127.0.0.4").closed_by_peer());
+  EXPECT_NE(server_->folder().read_file("ServerLog.txt").find(kOverClientLimitRecord + "127.0.0.4"),
+            std::string::npos);
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (i == kSilent) continue;
+    EXPECT_EQ(held[i].exchange(kIdentity, 8).value_or(Bytes{}).size(), 8u) << i;
+  }
+  EXPECT_EQ(server_->host().ask("count"), "64");
 }
 
 TEST_F(Server, ARefusedPeerLeavesOneRecordAMinuteAndACountOfTheRest) {

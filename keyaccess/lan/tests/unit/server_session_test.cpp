@@ -48,7 +48,10 @@ TEST(ServerSession, EchoesTheLengthThenAnswersTheRequest) {
   EXPECT_EQ(s.wanted(), 0u);  // nothing is read before the echo has gone
   EXPECT_EQ(drain(s), (Bytes{3, 0}));
   EXPECT_EQ(s.wanted(), 3u);
-  feed_slowly(s, {'a', 'b', 'c'});
+  feed_slowly(s, {'a', 'b'});
+  EXPECT_FALSE(s.requested());  // a request only counts once it has come whole
+  feed_slowly(s, {'c'});
+  EXPECT_TRUE(s.requested());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(s.wanted(), 0u);
   EXPECT_TRUE(s.in_exchange());
