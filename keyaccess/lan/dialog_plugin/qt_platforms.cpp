@@ -1,7 +1,5 @@
 #include "lan/dialog_plugin/qt_platforms.h"
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -9,6 +7,9 @@
 #include <QSet>
 #include <QStringList>
 #include <cstdlib>
+
+#include "lan/dialog_plugin/display_probe.h"
+#include "platform/paths.h"
 
 namespace connect_dialog {
 
@@ -19,50 +20,16 @@ bool variable_set(const char* name) {
   return value && *value;
 }
 
-// A display server's client library, opened for one probe. Missing, the platform that
-// needs it cannot start either.
-class ClientLibrary {
- public:
-  explicit ClientLibrary(const char* soname) : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {}
-  ~ClientLibrary() {
-    if (handle_) dlclose(handle_);
-  }
-  ClientLibrary(const ClientLibrary&) = delete;
-  ClientLibrary& operator=(const ClientLibrary&) = delete;
-
-  template <typename Function>
-  Function* function(const char* name) const {
-    return handle_ ? reinterpret_cast<Function*>(dlsym(handle_, name)) : nullptr;
-  }
-
- private:
-  void* handle_;
-};
-
-// Both connect as Qt's plugins do (to the server that DISPLAY or WAYLAND_DISPLAY names), so
-// that authorisation and forwarded displays count as they will for Qt.
-bool x_server_answers() {
-  const ClientLibrary xcb("libxcb.so.1");
-  auto* connect = xcb.function<void*(const char*, int*)>("xcb_connect");
-  auto* has_error = xcb.function<int(void*)>("xcb_connection_has_error");
-  auto* disconnect = xcb.function<void(void*)>("xcb_disconnect");
-  if (!connect || !has_error || !disconnect) return false;
-  void* connection = connect(nullptr, nullptr);
-  const bool answered = has_error(connection) == 0;
-  disconnect(connection);  // also frees the error object of a failed connection
-  return answered;
+// The probe program lies in a folder of its own beside the plugin.
+std::string probe_program() {
+  return platform::module_folder(reinterpret_cast<const void*>(&usable_qt_platforms)) + QORV_DISPLAY_PROBE;
 }
+
+bool x_server_answers() { return display_server_answers(probe_program(), DisplayServer::X11); }
 
 bool wayland_server_answers() {
   if (variable_set("WAYLAND_SOCKET")) return true;  // a connection handed down: probing would use it up
-  const ClientLibrary wayland("libwayland-client.so.0");
-  auto* connect = wayland.function<void*(const char*)>("wl_display_connect");
-  auto* disconnect = wayland.function<void(void*)>("wl_display_disconnect");
-  if (!connect || !disconnect) return false;
-  void* display = connect(nullptr);
-  if (!display) return false;
-  disconnect(display);
-  return true;
+  return display_server_answers(probe_program(), DisplayServer::Wayland);
 }
 
 // The keys of the platform plugins that Qt can find, where it looks for them.

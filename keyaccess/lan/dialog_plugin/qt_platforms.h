@@ -8,7 +8,7 @@ namespace connect_dialog {
 
 // The platforms of QT_QPA_PLATFORM, or else those of the display variables (Wayland first in
 // a Wayland session), keeping each whose plugin is installed and whose display server
-// answers; joined by ';' as Qt's -platform option takes them. Empty when there is none.
+// answers in the probe's time; joined by ';' as Qt's -platform option takes them. Empty when there is none.
 std::string usable_qt_platforms();
 
 }  // namespace connect_dialog

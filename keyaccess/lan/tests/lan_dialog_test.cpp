@@ -2,6 +2,7 @@
 // host's standard input), its messages go through the message seam into a log.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "fake_display.h"
 #include "lan_hosts.h"
 #include "platform/profile.h"
 #include "testsupport/scratch_dir.h"
@@ -31,6 +33,17 @@ class ConnectDialog : public ::testing::Test {
     return platform::profile::get_string(section, key, "<missing>", host.folder().file("Setting.ini"));
   }
   std::string messages() const { return messages_.read_file("messages.txt"); }
+  // ConnectDlg in a new host, answered on the terminal with the server's port; the dialog
+  // asks there in good time and the host connects.
+  void expect_asked_on_the_terminal() {
+    HostProgram host;
+    ASSERT_TRUE(host.program().write_line("dialog"));
+    for (const std::string& answer : {std::string(""), port(), std::string(""), std::string("")})
+      ASSERT_TRUE(host.program().write_line(answer));
+    ASSERT_EQ(host.program().read_line(std::chrono::seconds(30)), "0");  // only a hang takes this long
+    EXPECT_NE(host.error_output().find("请输入通讯端口： [3001]"), std::string::npos) << host.error_output();
+    EXPECT_EQ(host.ask("idversion"), "0 13738246 16");
+  }
 
   testsupport::SimKeys keys_;
   std::optional<LanServer> server_;
@@ -150,13 +163,22 @@ TEST_F(ConnectDialog, ADisplayThatCannotBeReachedAsksOnTheTerminal) {
   for (const auto& [variable, value] : unreachable) {
     SCOPED_TRACE(variable);
     testsupport::ScopedEnv display(variable, value);
-    HostProgram host;
-    ASSERT_TRUE(host.program().write_line("dialog"));
-    for (const std::string& answer : {std::string(""), port(), std::string(""), std::string("")})
-      ASSERT_TRUE(host.program().write_line(answer));
-    EXPECT_EQ(host.program().read_line(), "0");
-    EXPECT_NE(host.error_output().find("请输入通讯端口： [3001]"), std::string::npos) << host.error_output();
-    EXPECT_EQ(host.ask("idversion"), "0 13738246 16");
+    expect_asked_on_the_terminal();
+  }
+}
+
+// An X server that accepts the connection and then says nothing, or nothing of sense (a
+// stopped server, a socket held by something else): the terminal asks after a few seconds,
+// as for a display that cannot be reached.
+TEST_F(ConnectDialog, ADisplayThatDoesNotAnswerAsksOnTheTerminal) {
+  testsupport::ScopedEnv default_platform("QT_QPA_PLATFORM", "");
+  const std::pair<FakeDisplay::Behaviour, const char*> servers[] = {{FakeDisplay::Behaviour::Silent, "silent"},
+                                                                    {FakeDisplay::Behaviour::Garbage, "garbage"}};
+  for (const auto& [behaviour, what] : servers) {
+    SCOPED_TRACE(what);
+    FakeDisplay display(FakeDisplay::Kind::X11, behaviour);
+    testsupport::ScopedEnv named(display.variable(), display.name());
+    expect_asked_on_the_terminal();
   }
 }
 
