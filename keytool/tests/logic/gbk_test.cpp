@@ -12,9 +12,9 @@ namespace {
 TEST(Gbk, BytesThatAreNoCharacterAreShownAsReplacements) {
   const std::pair<std::string, std::string> to_utf8[] = {
       {"\xC4\xE3\xBA", "你\uFFFD"},  // key memory read up to a lead byte
-      {"\xFF", "\uFFFD"},
-      {"a\xFF" "b", "a\uFFFD" "b"},
-      {"\xFF\xFF\xC4\xE3", "\uFFFD\uFFFD你"},
+      {"\x81", "\uFFFD"},
+      {"a\x81" "0b", "a\uFFFD" "0b"},  // a lead byte before a byte that is no trail byte
+      {"\x81\x7F\xC4\xE3", "\uFFFD\x7F你"},
       {"\xC4\xE3\xBA\xC3", "你好"},
   };
   for (const auto& [gbk, utf8] : to_utf8) EXPECT_EQ(GbkToUtf8(gbk), utf8) << gbk;
