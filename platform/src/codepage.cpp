@@ -4,27 +4,31 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
 
+#include "codepage_936.h"
+
 namespace platform {
 namespace {
 
-constexpr const char* kGbk = "GBK";
 constexpr const char* kUtf8 = "UTF-8";
-constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr const char* kAscii = "ANSI_X3.4-1968";  // the codeset name of the "C" locale
 
-constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::string_view kGbkReplacement = "?";
+// What a reader gives for what is no character; every writer puts its replacement for it
+// (U+FFFD, or '?' in GBK), as for a character that the target lacks.
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+constexpr char32_t kReplacement = 0xFFFD;
 
-// How many bytes to drop at a position that the converter rejects.
-using SkipRule = std::size_t (*)(const unsigned char* at, std::size_t left);
+// A character read and the bytes or units it took.
+struct Read {
+  char32_t c;
+  std::size_t length;
+};
 
-std::size_t skip_byte(const unsigned char*, std::size_t) { return 1; }
+const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // Length of the well-formed UTF-8 sequence at `at`, 0 when it is not one.
 std::size_t utf8_sequence_length(const unsigned char* at, std::size_t left) {
@@ -51,19 +55,125 @@ std::size_t utf8_sequence_length(const unsigned char* at, std::size_t left) {
   return length;
 }
 
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// How many bytes the lead byte c announces, 0 when it is none. The five- and six-byte
+// forms of early UTF-8 count here, never as characters.
+std::size_t announced_length(unsigned char c) {
+  if (c >= 0xC2 && c <= 0xDF) return 2;
+  if (c >= 0xE0 && c <= 0xEF) return 3;
+  if (c >= 0xF0 && c <= 0xF7) return 4;
+  if (c >= 0xF8 && c <= 0xFB) return 5;
+  if (c >= 0xFC && c <= 0xFD) return 6;
+  return 0;
+}
+
+// Whether the text ends inside the sequence that starts at `at`: a lead byte followed by
+// fewer continuation bytes than it announces, and nothing else.
+bool cut_off_by_end(const unsigned char* at, std::size_t left) {
+  const std::size_t announced = announced_length(at[0]);
+  if (announced <= left) return false;
+  for (std::size_t i = 1; i < left; ++i)
+    if (!is_continuation(at[i])) return false;
+  return true;
+}
+
+// A malformed byte alone; a sequence cut off by the end of the text as one.
+Read read_utf8(std::string_view text, std::size_t at) {
+  const unsigned char* p = bytes_of(text) + at;
+  const std::size_t left = text.size() - at;
+  const std::size_t length = utf8_sequence_length(p, left);
+  if (length == 0) return {kMalformed, cut_off_by_end(p, left) ? left : 1};
+  char32_t c = length == 1 ? p[0] : p[0] & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) c = c << 6 | (p[i] & 0x3F);
+  return {c, length};
+}
+
+bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// An unpaired surrogate is malformed.
+Read read_utf16(std::u16string_view text, std::size_t at) {
+  const char16_t u = text[at];
+  if (is_high_surrogate(u) && at + 1 < text.size() && is_low_surrogate(text[at + 1]))
+    return {0x10000 + (char32_t(u - 0xD800) << 10) + (text[at + 1] - 0xDC00u), 2};
+  if (is_high_surrogate(u) || is_low_surrogate(u)) return {kMalformed, 1};
+  return {u, 1};
+}
+
+// A byte that starts no character is malformed alone; the bytes after it are read afresh.
+Read read_gbk(std::string_view text, std::size_t at) {
+  const codepage_936::Character character = codepage_936::decode(bytes_of(text) + at, text.size() - at);
+  if (character.length == 0) return {kMalformed, 1};
+  return {character.unit, character.length};
+}
+
+void write_utf8(char32_t c, std::string& out) {
+  if (c == kMalformed) c = kReplacement;
+  const auto byte = [&out](char32_t bits) { out += static_cast<char>(bits); };
+  if (c < 0x80) {
+    byte(c);
+  } else if (c < 0x800) {
+    byte(0xC0 | c >> 6);
+    byte(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    byte(0xE0 | c >> 12);
+    byte(0x80 | (c >> 6 & 0x3F));
+    byte(0x80 | (c & 0x3F));
+  } else {
+    byte(0xF0 | c >> 18);
+    byte(0x80 | (c >> 12 & 0x3F));
+    byte(0x80 | (c >> 6 & 0x3F));
+    byte(0x80 | (c & 0x3F));
+  }
+}
+
+void write_utf16(char32_t c, std::u16string& out) {
+  if (c == kMalformed) c = kReplacement;
+  if (c < 0x10000) {
+    out += static_cast<char16_t>(c);
+  } else {
+    out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  }
+}
+
+void write_gbk(char32_t c, std::string& out) {
+  const std::optional<std::uint16_t> bytes = c == kMalformed ? std::nullopt : codepage_936::encode(c);
+  if (!bytes) {
+    out += '?';
+  } else if (*bytes < 0x100) {
+    out += static_cast<char>(*bytes);
+  } else {
+    out += static_cast<char>(*bytes >> 8);
+    out += static_cast<char>(*bytes & 0xFF);
+  }
+}
+
+// Text read one character at a time and written in another encoding; empty when memory runs out.
+template <class Out, class In>
+Out transcode(In text, Read (*read)(In, std::size_t), void (*write)(char32_t, Out&)) {
+  try {
+    Out out;
+    out.reserve(text.size() + text.size() / 2);
+    for (std::size_t at = 0; at < text.size();) {
+      const Read character = read(text, at);
+      write(character.c, out);
+      at += character.length;
+    }
+    return out;
+  } catch (...) {
+    return Out();
+  }
+}
+
+// How many bytes to drop at a position that iconv rejects.
+using SkipRule = std::size_t (*)(const unsigned char* at, std::size_t left);
+
 // A character the target lacks goes whole; a malformed byte alone.
 std::size_t skip_utf8(const unsigned char* at, std::size_t left) {
   const std::size_t length = utf8_sequence_length(at, left);
   return length ? length : 1;
-}
-
-std::size_t skip_utf16(const unsigned char* at, std::size_t left) {
-  if (left < 4) return left < 2 ? left : 2;
-  char16_t first, second;
-  std::memcpy(&first, at, 2);
-  std::memcpy(&second, at + 2, 2);
-  const bool pair = first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF;
-  return pair ? 4 : 2;
 }
 
 class Converter {
@@ -115,36 +225,14 @@ std::optional<std::string> convert(std::string_view input, const char* to, const
   }
 }
 
-std::string_view as_bytes(std::u16string_view text) {
-  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
-}
-
-// Text to UTF-16, with U+FFFD for what `skip` drops.
-std::u16string to_utf16(std::string_view input, const char* from, SkipRule skip) {
-  const char16_t replacement = 0xFFFD;
-  const auto bytes = convert(input, kUtf16, from, skip,
-                             {reinterpret_cast<const char*>(&replacement), sizeof replacement});
-  try {
-    std::u16string text(bytes ? bytes->size() / 2 : 0, u'\0');
-    if (!text.empty()) std::memcpy(text.data(), bytes->data(), text.size() * 2);
-    return text;
-  } catch (...) {
-    return {};
-  }
-}
-
 }  // namespace
 
-std::string gbk_to_utf8(std::string_view gbk) {
-  return convert(gbk, kUtf8, kGbk, skip_byte, kUtf8Replacement).value_or(std::string());
-}
+std::string gbk_to_utf8(std::string_view gbk) { return transcode<std::string>(gbk, read_gbk, write_utf8); }
 
-std::string utf8_to_gbk(std::string_view utf8) {
-  return convert(utf8, kGbk, kUtf8, skip_utf8, kGbkReplacement).value_or(std::string());
-}
+std::string utf8_to_gbk(std::string_view utf8) { return transcode<std::string>(utf8, read_utf8, write_gbk); }
 
 bool is_valid_utf8(std::string_view text) {
-  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* at = bytes_of(text);
   std::size_t left = text.size();
   while (left > 0) {
     const std::size_t length = utf8_sequence_length(at, left);
@@ -155,18 +243,13 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
-std::string utf16_to_utf8(std::u16string_view utf16) {
-  return convert(as_bytes(utf16), kUtf8, kUtf16, skip_utf16, kUtf8Replacement).value_or(std::string());
-}
+std::string utf16_to_utf8(std::u16string_view utf16) { return transcode<std::string>(utf16, read_utf16, write_utf8); }
 
-std::u16string gbk_to_utf16(std::string_view gbk) { return to_utf16(gbk, kGbk, skip_byte); }
+std::u16string gbk_to_utf16(std::string_view gbk) { return transcode<std::u16string>(gbk, read_gbk, write_utf16); }
 
-std::u16string utf8_to_utf16(std::string_view utf8) { return to_utf16(utf8, kUtf8, skip_utf8); }
+std::u16string utf8_to_utf16(std::string_view utf8) { return transcode<std::u16string>(utf8, read_utf8, write_utf16); }
 
-std::string utf16_to_gbk(std::u16string_view utf16) {
-  return convert(as_bytes(utf16), kGbk, kUtf16, skip_utf16, kGbkReplacement)
-      .value_or(std::string());
-}
+std::string utf16_to_gbk(std::u16string_view utf16) { return transcode<std::string>(utf16, read_utf16, write_gbk); }
 
 std::string gbk_to_charset(std::string_view gbk, const std::string& charset) {
   const std::string utf8 = gbk_to_utf8(gbk);

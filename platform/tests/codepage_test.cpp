@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,17 +50,66 @@ TEST(Codepage, LongTextsConvertWhole) {
   EXPECT_EQ(platform::utf8_to_gbk(utf8), gbk);
 }
 
+// Code page 936 beyond GBK as glibc has it: the single bytes, the user-defined areas and the
+// codes GBK leaves unassigned, each one character both ways.
+TEST(Codepage, FollowsCodePage936BothWays) {
+  struct Case {
+    std::string gbk;
+    char16_t unit;
+  };
+  const Case cases[] = {
+      {"\x80", 0x20AC}, {"\xFF", 0xF8F5},                            // single bytes
+      {"\xAA\xA1", 0xE000}, {"\xAF\xFE", 0xE233},                     // user-defined, first area
+      {"\xF8\xA1", 0xE234}, {"\xFE\xFE", 0xE4C5},                     // second area
+      {"\xA1\x40", 0xE4C6}, {"\xA7\xA0", 0xE765},                     // third area
+      {"\xA2\xAB", 0xE766}, {"\xA2\xE3", 0xE76C}, {"\xA6\xD9", 0xE78D},  // unassigned in GBK
+      {"\xA8\xBC", 0xE7C7}, {"\xFE\x51", 0xE816}, {"\xD7\xFA", 0xE810},
+      {"\x81\x40", 0x4E02}, {"\xA1\xA4", 0x00B7}, {"\xA1\xAA", 0x2014}, {"\xFE\x4F", 0xFA29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << static_cast<int>(c.unit));
+    const std::u16string utf16(1, c.unit);
+    const std::string utf8 = platform::utf16_to_utf8(utf16);
+    EXPECT_EQ(platform::gbk_to_utf16(c.gbk), utf16);
+    EXPECT_EQ(platform::gbk_to_utf8(c.gbk), utf8);
+    EXPECT_EQ(platform::utf16_to_gbk(utf16), c.gbk);
+    EXPECT_EQ(platform::utf8_to_gbk(utf8), c.gbk);
+  }
+  EXPECT_EQ(platform::utf16_to_gbk(u"\u20AC"), "\x80");  // never A2E3
+  const std::string memory = "AB\xFF\xFF\x80" "C\xC4\xE3";
+  EXPECT_EQ(platform::gbk_to_utf8(memory), "AB\uF8F5\uF8F5€C你");
+  EXPECT_EQ(platform::utf8_to_gbk(platform::gbk_to_utf8(memory)), memory);
+}
+
+// Every lead byte with every trail byte is one character of its own, which gives the same
+// two bytes back.
+TEST(Codepage, EveryTwoByteCodeConvertsBackToItself) {
+  std::set<char16_t> seen;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string gbk{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string utf16 = platform::gbk_to_utf16(gbk);
+      ASSERT_EQ(utf16.size(), 1u) << std::hex << lead << trail;
+      EXPECT_NE(utf16[0], 0xFFFD) << std::hex << lead << trail;
+      EXPECT_TRUE(seen.insert(utf16[0]).second) << std::hex << lead << trail;
+      EXPECT_EQ(platform::utf16_to_gbk(utf16), gbk) << std::hex << lead << trail;
+    }
+  }
+  EXPECT_EQ(seen.size(), 126u * 190u);
+}
+
 TEST(Codepage, InvalidGbkBecomesReplacementCharacters) {
   const Text cases[] = {
-      {"\xFF", "\uFFFD", u"\uFFFD"},
-      {"a\xFF"
-       "b",
+      {"\x81", "\uFFFD", u"\uFFFD"},
+      {"a\x81"
+       "0b",
        "a\uFFFD"
-       "b",
-       u"a\uFFFDb"},
+       "0b",
+       u"a\uFFFD0b"},                             // a byte that is no trail byte
       {"\xBE\xAF\x81", "警\uFFFD", u"警\uFFFD"},  // a lead byte at the end
       {"\x81 b", "\uFFFD b", u"\uFFFD b"},        // a lead byte without a valid trail byte
-      {"\xFF\xFF\xBE\xAF", "\uFFFD\uFFFD警", u"\uFFFD\uFFFD警"},
+      {"\x81\x7F\x81\xFF\xBE\xAF", "\uFFFD\x7F\uFFFD\uF8F5警", u"\uFFFD\x7F\uFFFD\uF8F5警"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -76,6 +126,8 @@ TEST(Codepage, WhatGbkLacksBecomesOneQuestionMarkEach) {
   const Case cases[] = {
       {"한", "?"},     // Hangul is not in GBK
       {"a😀b", "a?b"},  // nor is anything beyond the BMP
+      {"\uE865\uF8F4", "??"},  // private-use characters that code page 936 leaves out
+      {"\uFFFD", "?"},
       {"\xFF"
        "x",
        "?x"},                       // a malformed byte
@@ -163,6 +215,15 @@ TEST(Codepage, GbkTextsAreConvertedOnceForEveryThread) {
   for (auto& t : threads) t.join();
   for (const char* address : seen) EXPECT_EQ(address, seen.front());
   EXPECT_EQ(text.gbk(), "\xBE\xAF\xB8\xE6\xA3\xBA\xB6\xCB\xBF\xDA" "3001");
+}
+
+// The table towards GBK is made on the first call, which may come from several threads at once.
+TEST(Codepage, ConvertsOnSeveralThreadsFromTheFirstCall) {
+  std::vector<std::string> results(8);
+  std::vector<std::thread> threads;
+  for (auto& result : results) threads.emplace_back([&result] { result = platform::utf8_to_gbk("警告\uE000€"); });
+  for (auto& t : threads) t.join();
+  for (const auto& result : results) EXPECT_EQ(result, "\xBE\xAF\xB8\xE6\xAA\xA1\x80");
 }
 
 }  // namespace

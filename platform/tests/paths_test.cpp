@@ -38,7 +38,7 @@ TEST(Paths, NativeFileNamesAreUtf8) {
       {"data\\set.Exp", "data/set.Exp"},
       {"\xB9\xA4\xB3\xCC\\\x95\x5C", "工程/昞"},
       {"工程\\昞", "工程/昞"},
-      {"\xFF.Exp", "\uFFFD.Exp"},
+      {"\x81.Exp", "\uFFFD.Exp"},  // a lead byte without a trail byte
   };
   for (const auto& [name, native] : cases) EXPECT_EQ(platform::native_file_name(name), native) << name;
 }

@@ -281,6 +281,7 @@ void ClockKeyPage::ReadProtected() {
     ShowError(*services_.prompt, code);
     return;
   }
+  protected_read_ = text;
   read_data_edit_->setText(QString::fromStdString(GbkToUtf8(text)));
   ShowInformation(*services_.prompt, "提示", "读数据成功！");
 }
@@ -290,7 +291,7 @@ void ClockKeyPage::WriteProtected() {
   if (!AskYesNo(*services_.prompt, "确实要将以下字符串写入到EPROM存储器吗？")) return;
   const int start = write_address_spin_->ValueOr(8);
   const std::int32_t code =
-      WriteKeyString(*services_.keys, start, Utf8ToGbk(write_data_edit_->text().toStdString()), true,
+      WriteKeyString(*services_.keys, start, Utf8ToGbk(write_data_edit_->text().toStdString(), protected_read_), true,
                      Text(old_write_password_first_), Text(old_write_password_second_), key_path_);
   if (code != 0)
     ShowError(*services_.prompt, code);

@@ -73,6 +73,7 @@ class ClockKeyPage : public QWidget {
   SpinEdit* read_address_spin_;                // "读位置：" 8 to 27
   SpinEdit* read_count_spin_;                  // "数据量：" 1 to 20
   QLineEdit* read_data_edit_;                  // "数据：" the text read
+  std::string protected_read_;                 // the bytes of the last read, which that text was shown of
   QPushButton* read_protected_button_;         // "读操作"
   SpinEdit* write_address_spin_;               // "写位置：" 8 to 27
   QLineEdit* write_data_edit_;                 // "写数据：" the text to write

@@ -129,6 +129,7 @@ void KeyInfoPage::ReadMemory() {
     ShowError(*services_.prompt, code);
     return;
   }
+  memory_read_ = text;
   memory_text_edit_->setText(Q(GbkToUtf8(text)));
   ShowInformation(*services_.prompt, "提示", "读数据成功！");
 }
@@ -137,8 +138,9 @@ void KeyInfoPage::WriteMemory() {
   if (!RequireUserKey(*services_.keys, *services_.prompt, context_.key_path, false, kUserKeyVersion)) return;
   if (!AskYesNo(*services_.prompt, "确实要将以下字符串写入到EPROM存储器吗？")) return;
   const int start = StartAddress();
-  const std::int32_t code = WriteKeyString(*services_.keys, start, Utf8ToGbk(memory_text_edit_->text().toStdString()),
-                                           false, "", "", context_.key_path);
+  const std::int32_t code =
+      WriteKeyString(*services_.keys, start, Utf8ToGbk(memory_text_edit_->text().toStdString(), memory_read_), false,
+                     "", "", context_.key_path);
   if (code != 0)
     ShowError(*services_.prompt, code);
   else

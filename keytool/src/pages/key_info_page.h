@@ -1,6 +1,7 @@
 // The page "写入加密锁": what the attached keys are, and text in the user key's memory.
 #pragma once
 #include <QWidget>
+#include <string>
 
 #include "services.h"
 
@@ -44,6 +45,7 @@ class KeyInfoPage : public QWidget {
   SpinEdit* start_address_spin_;      // "起始位置：" 31 to 511
   SpinEdit* byte_count_spin_;         // "读取数据量：" 1 to 512
   QLineEdit* memory_text_edit_;       // "已读取或待写入数据：" the text read, or to write
+  std::string memory_read_;           // the bytes of the last read, which the text was shown of
   QPushButton* read_memory_button_;   // "读操作"
   QPushButton* write_memory_button_;  // "写操作"
 };

@@ -38,6 +38,8 @@ enum Column { kName, kPosition, kLength, kRemark, kExpressions, kFlag };
 
 QString FromGbk(const std::string& text) { return QString::fromStdString(GbkToUtf8(text)); }
 std::string ToGbk(const QString& text) { return Utf8ToGbk(text.toStdString()); }
+// A text shown of `shown` gives those bytes back while it is unchanged.
+std::string ToGbk(const QString& text, const std::string& shown) { return Utf8ToGbk(text.toStdString(), shown); }
 
 // Reports a finished in-place edit of a set's name.
 class NameEditDelegate final : public QStyledItemDelegate {
@@ -66,9 +68,11 @@ QTreeWidgetItem* NewItem(const ProjectDocument::Set& set) {
   return item;
 }
 
-// A set as the editor left it: not compiled since.
-InstructionSetRecord EditedRecord(const EditedSet& set) {
-  return {ToGbk(set.name), ToGbk(set.expressions), "", "", ToGbk(set.remark), "f"};
+// A set as the editor left it, the set it modified or none: not compiled since.
+InstructionSetRecord EditedRecord(const EditedSet& set, const InstructionSetRecord* current) {
+  const std::string no_text;
+  return {ToGbk(set.name, current ? current->name : no_text), ToGbk(set.expressions), "", "",
+          ToGbk(set.remark, current ? current->remark : no_text), "f"};
 }
 
 QPushButton* Button(const char* name, const char* caption, bool enabled, QWidget* parent) {
@@ -304,7 +308,8 @@ void ProjectPage::StartRenaming() {
 void ProjectPage::FinishRenaming() {
   const int index = SelectedIndex();
   if (index < 0) return;
-  project_->Rename(static_cast<std::size_t>(index), ToGbk(set_list_->topLevelItem(index)->text(kName)));
+  const auto at = static_cast<std::size_t>(index);
+  project_->Rename(at, ToGbk(set_list_->topLevelItem(index)->text(kName), project_->Sets()[at].record.name));
   save_button_->setEnabled(project_->Modified());
 }
 
@@ -326,7 +331,7 @@ std::optional<InstructionSetRecord> ProjectPage::EditSet(const QString& caption,
   dialog.setWindowTitle(caption);
   services_.run_dialog(dialog);
   if (!dialog.Result()) return std::nullopt;
-  return EditedRecord(*dialog.Result());
+  return EditedRecord(*dialog.Result(), current);
 }
 
 void ProjectPage::AddSet() {

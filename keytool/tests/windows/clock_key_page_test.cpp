@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
+#include <string>
 
 #include "keytool/clock_key_store.h"
 #include "sim_user_keys.h"
@@ -159,6 +161,29 @@ class ClockKeyPageTest : public keytool::testing::SimKeyWindowTest {
     Type(Find<SpinEdit>(page, "readCountSpin"), "20");
     Press(Page<ClockKeyPage>(w), "readProtectedButton");
     QCOMPARE(f->Texts().last(), QString("读写储存器时，地址超出有效范围！返回码：-81"));
+  }
+
+  // The text read, pasted into the write field and written back where it was read, leaves
+  // the bytes as they were, also the lead byte of 好 that the count cut off.
+  void aTextReadAndWrittenBackUnchangedLeavesEveryByte() {
+    keytool::testing::AddClockKey(*sim, "clock", kShortId);
+    const std::string bytes = "\xFF\x80\xC4\xE3\xBA\xC3";
+    sim->update("clock", [&](keysim::KeyState& key) {
+      std::copy(bytes.begin(), bytes.end(), key.protected_area.begin() + 10);
+    });
+    auto& w = f->Create();
+    keytool::ClockKeyPage& page = *Page<ClockKeyPage>(w);
+    Press(page, "loadReadPasswordButton");
+    Type(Find<SpinEdit>(page, "readAddressSpin"), "10");
+    Type(Find<SpinEdit>(page, "readCountSpin"), "5");
+    Press(page, "readProtectedButton");
+    QCOMPARE(Find<QLineEdit>(page, "readDataEdit")->text(), QString("\uF8F5€你\uFFFD"));
+    keytool::testing::Paste(Find<QLineEdit>(page, "writeDataEdit"), Find<QLineEdit>(page, "readDataEdit")->text());
+    Type(Find<SpinEdit>(page, "writeAddressSpin"), "10");
+    f->prompt.answers = {PromptAnswer::Yes};
+    Press(page, "writeProtectedButton");
+    QCOMPARE(f->Texts().last(), QString("写数据成功！"));
+    QCOMPARE(keytool::testing::ProtectedBytes(*sim, "clock", 10, 6), bytes);
   }
 
   void passwordEditsTakeHexadecimalDigitsAndMoveOnWhenFull() {

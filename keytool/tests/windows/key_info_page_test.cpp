@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
+#include <string>
 
 #include "keytool/gbk.h"
 #include "sim_user_keys.h"
@@ -95,6 +97,34 @@ class KeyInfoPageTest : public keytool::testing::SimKeyWindowTest {
     keytool::testing::Press(page, "readMemoryButton");
     QCOMPARE(f->Texts().last(), QString("读数据成功！"));
     QCOMPARE(Find<QLineEdit>(page, "memoryTextEdit")->text(), QString("你\uFFFD"));
+  }
+
+  // A text read and written back unchanged leaves the memory as it was, also where bytes
+  // show as U+FFFD: a character cut by the count, here the lead byte of 好.
+  void aTextReadAndWrittenBackUnchangedLeavesEveryByte() {
+    const struct {
+      std::string bytes;  // from address 31
+      int count;
+      QString shown;
+    } cases[] = {{"AB\xFF\xFF\x80" "C\xC4\xE3\xBA\xC3", 9, "AB\uF8F5\uF8F5€C你\uFFFD"},
+                 {"\xC4\xE3\xBA\xC3", 3, "你\uFFFD"}};
+    sim->add_user_key("k", 1);
+    auto& w = f->Create();
+    keytool::KeyInfoPage& page = *Page<KeyInfoPage>(w);
+    for (const auto& c : cases) {
+      sim->update("k", [&](keysim::KeyState& key) {
+        std::copy(c.bytes.begin(), c.bytes.end(), key.memory.begin() + 31);
+      });
+      const auto before = sim->state("k").memory;
+      Find<SpinEdit>(page, "byteCountSpin")->setValue(c.count);
+      Press(page, "readMemoryButton");
+      QCOMPARE(Find<QLineEdit>(page, "memoryTextEdit")->text(), c.shown);
+      f->prompt.answers = {PromptAnswer::Yes};
+      Press(page, "writeMemoryButton");
+      QCOMPARE(f->Texts().last(), QString("写数据成功！"));
+      const auto after = sim->state("k").memory;
+      QCOMPARE(std::string(after.begin(), after.end()), std::string(before.begin(), before.end()));
+    }
   }
 
   void aTypedStartIsBroughtIntoRangeWhenTheFieldIsLeft() {

@@ -367,6 +367,42 @@ class ProjectTest : public QObject {
     QCOMPARE(item->checkState(0), Qt::Checked);
   }
 
+  // A set's name and remark that are shown and kept unchanged, by a rename or a modification,
+  // keep their bytes, also those that show as U+FFFD.
+  void unchangedNamesAndRemarksKeepTheirBytes() {
+    const std::string name = "\xC3\xFB\xFF\x81";  // 名, U+F8F5 and a lead byte without its trail byte
+    const std::string remark = "\x81" "0\x80";
+    keytool::WriteProjectFile(f->File("old.zpr"), {{name, "a=b", "", "", remark, "f"}});
+    auto& w = f->Create();
+    ProjectPage* page = Page<ProjectPage>(w);
+    f->open_names << QString::fromStdString(f->File("old.zpr"));
+    Press(page, "openProjectButton");
+    QTreeWidgetItem* item = Find<QTreeWidget>(page, "setList")->topLevelItem(0);
+    QCOMPARE(item->text(0), QString("名\uF8F5\uFFFD"));
+    Choose(Find<QTreeWidget>(page, "setList"), 0);
+    Find<QAction>(page, "renameAction")->trigger();
+    auto* editor = Find<QTreeWidget>(page, "setList")->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view commits the edit queued
+    QCOMPARE(page->Project().Sets().at(0).record.name, name);
+
+    f->dialogs.push_back([](QDialog& dialog) {
+      auto& editor = dynamic_cast<SetEditorDialog&>(dialog);
+      editor.show();
+      EnterLine(editor, 0, "a=c");
+      Press(editor, "okButton");
+      return editor.result();
+    });
+    Press(page, "modifySetButton");
+    Press(page, "saveButton");
+    const auto records = keytool::ReadProjectFile(f->File("old.zpr"));
+    QVERIFY(records.has_value());
+    QCOMPARE(records->at(0).expressions, std::string("a=c"));
+    QCOMPARE(records->at(0).name, name);
+    QCOMPARE(records->at(0).remark, remark);
+  }
+
   void compileWritesTheCompiledFileByteForByte() {
     auto& w = f->Create();
     f->save_names << QString::fromStdString(f->File("demo"));

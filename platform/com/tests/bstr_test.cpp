@@ -70,6 +70,16 @@ TEST(BstrText, ConvertsBetweenGbkAndUtf16) {
   EXPECT_EQ(ascii.view(), u"a=b+1");
 }
 
+// What code page 936 has beyond GBK comes back as the same bytes: single bytes, user-defined
+// areas, codes that GBK leaves unassigned.
+TEST(BstrText, EveryCharacterOfTheCodePageComesBackAsItsBytes) {
+  for (const char* ansi : {"\x80", "\xFF", "\xAA\xA1", "\xFE\xFE", "\xA1\x40", "\xA2\xE3", "\xA6\xD9", "\xFE\x51"}) {
+    auto b = UniqueBstr::adopt(com::bstr_from_ansi(ansi));
+    EXPECT_EQ(com::SysStringLen(b.get()), 1u) << ansi;
+    EXPECT_EQ(com::ansi_from_bstr(b.get()), ansi);
+  }
+}
+
 TEST(BstrText, NullIsEmptyAndTextEndsAtTheFirstZero) {
   EXPECT_EQ(com::ansi_from_bstr(nullptr), "");
   UniqueBstr b(std::u16string_view(u"ab\0cd", 5));

@@ -1,4 +1,8 @@
-// The system's "ANSI" code page is GBK (CP936, with 0x80 as the euro sign).
+// The system's "ANSI" code page is GBK as code page 936 has it: 0x80 the euro sign, 0xFF
+// U+F8F5, the user-defined areas AAA1-AFFE, F8A1-FEFE and A140-A7A0 the private-use
+// characters U+E000-U+E765 in that order, and the codes that GBK leaves unassigned (A2AB,
+// A6D9, FE51...) private-use characters from U+E766 on. Each of its characters converts both ways, so GBK
+// text that converts without a replacement converts back to the same bytes.
 //
 // Conversions never fail: what cannot be converted is replaced, as the system's own
 // conversions do without their strict flag.
@@ -6,8 +10,8 @@
 //   character, and an incomplete character at the end, becomes U+FFFD; the bytes after
 //   it are read afresh.
 // - Towards GBK or the locale's encoding: every character that the target lacks becomes
-//   one '?', and so does every byte of malformed UTF-8 and every unpaired UTF-16
-//   surrogate.
+//   one '?', and so does every byte of malformed UTF-8 (a sequence that the end of the
+//   text cuts off: one for all) and every unpaired UTF-16 surrogate.
 // Thread-safe; nothing throws (an allocation failure gives an empty result).
 #pragma once
 #include <cstddef>

@@ -8,5 +8,10 @@ namespace keytool {
 
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+// The GBK of utf8, a text that keytool showed of the bytes `shown` and that may have been
+// edited since: `shown` itself while utf8 is still what they show, so that a text written
+// back unchanged changes no byte, not even where a byte is no whole character (a character
+// cut by a read, shown as U+FFFD); else utf8 converted.
+std::string Utf8ToGbk(std::string_view utf8, std::string_view shown);
 
 }  // namespace keytool

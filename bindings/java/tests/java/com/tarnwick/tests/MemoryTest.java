@@ -113,6 +113,25 @@ class MemoryTest {
         assertEquals("a?b", jbelmarex.BReadString(200, 3, key));
     }
 
+    // Every character of code page 936 comes back as its own bytes, also those that GBK
+    // leaves out: the single bytes, the user-defined areas and the codes GBK leaves unassigned.
+    @Test
+    void textsReadAndWrittenBackKeepTheirBytes() {
+        int[][] sequences = {{0x80}, {0xFF}, {0xAA, 0xA1}, {0xAF, 0xFE}, {0xF8, 0xA1}, {0xFE, 0xFE},
+                             {0xA1, 0x40}, {0xA7, 0xA0}, {0xA2, 0xE3}, {0xA6, 0xD9}, {0xFE, 0x51}};
+        String[] texts = {"\u20AC", "\uF8F5", "\uE000", "\uE233", "\uE234", "\uE4C5",
+                          "\uE4C6", "\uE765", "\uE76C", "\uE78D", "\uE816"};
+        for (int i = 0; i < sequences.length; ++i) {
+            byte[] bytes = new byte[sequences[i].length];
+            for (int j = 0; j < bytes.length; ++j) bytes[j] = (byte) sequences[i][j];
+            SimKeys.setMemory("k", 100, bytes);
+            String text = jbelmarex.BReadString(100, bytes.length, key);
+            assertEquals(texts[i], text);
+            assertEquals(bytes.length, jbelmarex.BWriteString(text, 200, key));
+            assertArrayEquals(bytes, Arrays.copyOfRange(SimKeys.memory("k"), 200, 200 + bytes.length));
+        }
+    }
+
     @Test
     void longTextsNeverOverrunTheConversion() {
         String text = "密".repeat(20000);  // 40000 GBK bytes
