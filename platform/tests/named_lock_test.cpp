@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "testsupport/child_process.h"
+#include "testsupport/other_user.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -240,6 +242,47 @@ TEST(NamedLock, LivesWhereNoOtherUserCanWrite) {
   EXPECT_TRUE(platform::named_lock_is_held("own_folder"));
   lock.unlock();
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A program that opened its lock before the user logged in, and so before the user had a
+// runtime folder, meets the programs started since in that folder.
+TEST(NamedLock, MeetsTheProgramsStartedAfterTheUserGotARuntimeFolder) {
+  if (!testsupport::can_act_as_other_users()) GTEST_SKIP() << "needs another user: run as root";
+  const uid_t user = testsupport::unused_uid();
+  const std::string runtime = "/run/user/" + std::to_string(user);
+  const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
+  ASSERT_TRUE(platform::files::make_dirs("/run/user", 0755));
+  int opened[2], logged_in[2], held[2], done[2];
+  for (int* pipe : {opened, logged_in, held, done}) ASSERT_EQ(::pipe(pipe), 0);
+  const auto signal = [](int fd) { return ::write(fd, "x", 1) == 1; };
+  const auto await = [](int fd) {
+    char c;
+    return ::read(fd, &c, 1) == 1;
+  };
+  const pid_t early = testsupport::start_child_as(user, [&] {
+    platform::NamedLock lock("login");
+    if (!signal(opened[1]) || !await(logged_in[0]) || !lock.lock()) return false;
+    const bool told = signal(held[1]) && await(done[0]);
+    lock.unlock();
+    return told;
+  });
+  ASSERT_TRUE(await(opened[0]));
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  testsupport::give_to(runtime, user);
+  ASSERT_TRUE(signal(logged_in[1]));
+  ASSERT_TRUE(await(held[0]));
+  const pid_t later = testsupport::start_child_as(user, [&] {
+    return platform::lock_folder() == runtime && platform::named_lock_is_held("login");
+  });
+  EXPECT_TRUE(testsupport::child_succeeded(later));
+  EXPECT_TRUE(signal(done[1]));
+  EXPECT_TRUE(testsupport::child_succeeded(early));
+  for (int* pipe : {opened, logged_in, held, done}) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+  }
+  std::filesystem::remove_all(runtime);
+  std::filesystem::remove_all("/tmp/qorv-" + std::to_string(user));
 }
 
 TEST(NamedLock, ReleasedWhenItsHolderDies) {

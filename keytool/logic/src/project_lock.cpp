@@ -13,6 +13,7 @@
 
 #include "keytool/file_names.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 
 namespace keytool {
 namespace {
@@ -38,19 +39,15 @@ std::string LockFile(const std::string& project_path) {
 
 enum class Taken { Held, Busy, Unavailable };
 
-// A holder removes the lock file before it lets go; FileLock then takes the file that has
+// A holder removes the lock file before it lets go; the lock then takes the file that has
 // the name now.
 Taken TakeLockFile(const std::string& path, std::unique_ptr<platform::files::FileLock>& lock) {
   namespace files = platform::files;
-  lock = std::make_unique<files::FileLock>(path, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600,
-                                           files::FileLock::Wait::No);
-  if (!lock->held()) return lock->error() == EWOULDBLOCK ? Taken::Busy : Taken::Unavailable;
-  struct stat opened {};
-  if (::fstat(lock->fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    lock.reset();
-    return Taken::Unavailable;
-  }
-  return Taken::Held;
+  lock = std::make_unique<files::FileLock>(
+      files::LockFileName{path, AT_FDCWD, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600, S_IFREG},
+      files::LockMode::Exclusive, files::LockWait::No);
+  if (lock->held()) return Taken::Held;
+  return lock->error() == EWOULDBLOCK ? Taken::Busy : Taken::Unavailable;
 }
 
 }  // namespace
