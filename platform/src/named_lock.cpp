@@ -148,7 +148,8 @@ bool named_lock_is_held(const std::string& name) {
   return held;
 }
 
-NamedLock::NamedLock(std::string name) : name_(std::move(name)) {
+NamedLock::NamedLock(std::string name, WithoutFolder without_folder)
+    : name_(std::move(name)), without_folder_(without_folder) {
   open_files();
   LockRegistry::get().add(this);
 }
@@ -186,6 +187,7 @@ bool NamedLock::acquire_across_processes() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     switch (is_open() ? Opened::Files : open_files()) {
       case Opened::NoFolder:
+        return without_folder_ == WithoutFolder::ClaimTheKeyOnly;
       case Opened::NoFiles:
         return false;
       case Opened::Files:

@@ -2,6 +2,7 @@
 // none reads the answer to another's command.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,7 +57,7 @@ class ByteReader {
   static constexpr std::uint8_t kValue[2] = {0x11, 0x22};
 
   int process_;
-  platform::NamedLock lock_{platform::kUserKeyLockName};
+  platform::NamedLock lock_{platform::kUserKeyLockName, platform::WithoutFolder::ClaimTheKeyOnly};
   HidKeyTransport transport_{user_key_identifiers()};
   UserKeyCommands commands_{transport_};
 };
@@ -82,9 +83,13 @@ class ProcessesOnOneKey : public ::testing::Test {
   testsupport::ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", locks_.path()};
 };
 
-// A program of a desktop session beside one started by cron, ssh or a service.
+// A program whose lock folder another user may write to, and which so takes its lock
+// without files, beside one with a folder of its own: the key itself orders them.
 TEST_F(ProcessesOnOneKey, AreOrderedWhenOnlyOneHasARuntimeFolder) {
-  EXPECT_TRUE(read_in_two_processes([] { ::unsetenv("XDG_RUNTIME_DIR"); }));
+  testsupport::ScratchDir squatted;
+  ASSERT_EQ(::chmod(squatted.path().c_str(), 0777), 0);
+  EXPECT_TRUE(read_in_two_processes([&] { ::setenv("QORV_LOCK_DIR", squatted.path().c_str(), 1); }));
+  EXPECT_TRUE(std::filesystem::is_empty(squatted.path()));
 }
 
 // Locks in other folders, as other users' are: the key itself orders them.

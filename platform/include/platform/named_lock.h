@@ -14,7 +14,10 @@
 //
 // Never skipped: when the lock cannot be taken (its file cannot be opened or locked),
 // lock() says so and the caller leaves alone what the lock guards, since going on would let
-// processes read each other's answers.
+// processes read each other's answers. Only when no lock folder can be had at all (another
+// user has taken its name) is a lock of holders that claim the key
+// (WithoutFolder::ClaimTheKeyOnly) taken without files: the threads of the process are
+// ordered by the lock, the processes by the key claims alone.
 //
 // Fair: a caller that releases the lock and at once asks again queues behind those already
 // waiting, among the threads of one process and among processes alike, since the keys are
@@ -45,10 +48,16 @@ inline constexpr const char* kEarlierKeyLockName = "osmer_qorv_ex";  // the earl
 // The result of a key call whose lock cannot be taken: nothing was sent to the key.
 inline constexpr int kKeyLockUnavailable = -161;
 
+// What lock() does when no lock folder can be had (another user has taken its name).
+enum class WithoutFolder {
+  Refuse,           // the lock cannot be taken
+  ClaimTheKeyOnly,  // for locks whose every hold claims the key: taken without files
+};
+
 class NamedLock {
  public:
   // Opens (creates) the lock's files; see is_open().
-  explicit NamedLock(std::string name);
+  explicit NamedLock(std::string name, WithoutFolder without_folder = WithoutFolder::Refuse);
   ~NamedLock();
   NamedLock(const NamedLock&) = delete;
   NamedLock& operator=(const NamedLock&) = delete;
@@ -71,6 +80,7 @@ class NamedLock {
   void pass_turn();
 
   std::string name_;
+  WithoutFolder without_folder_;
   // Only the thread whose ticket is served touches the folder and the files.
   int folder_ = -1;
   // flock on the key file orders the processes. The turnstile file is held by whichever
