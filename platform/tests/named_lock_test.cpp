@@ -136,21 +136,19 @@ TEST(NamedLock, OrdersProcessesAndThreads) {
 }
 
 // Programs of a desktop session and those that cron, ssh or a service start meet in one
-// lock, whatever their runtime folder.
+// lock, whatever their environments hold besides QORV_LOCK_DIR.
 TEST(NamedLock, IsOneWhateverTheEnvironment) {
   testsupport::ScratchDir dir;
   const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
   const std::string counter = dir.file("counter");
   dir.write_file("counter", "0");
-  const std::string no_runtime = platform::lock_folder();
-  ASSERT_FALSE(no_runtime.empty());
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", runtime.path());
-  EXPECT_EQ(platform::lock_folder(), no_runtime);
+  const std::string folder = platform::lock_folder();
+  ASSERT_FALSE(folder.empty());
 
   constexpr int kRounds = 200;
   const pid_t child = testsupport::start_child([&] {
-    ::unsetenv("XDG_RUNTIME_DIR");
+    ::clearenv();
+    if (platform::lock_folder() != folder) return false;
     platform::NamedLock lock("environments");
     return bump_in_holds(lock, counter, kRounds);
   });
@@ -167,7 +165,6 @@ TEST(NamedLock, OrdersLocksOpenedBeforeAndAfterTheirFolderWasRemoved) {
   const std::string locks = dir.file("locks");
   ASSERT_EQ(::mkdir(locks.c_str(), 0700), 0);
   testsupport::ScopedEnv env("QORV_LOCK_DIR", locks);
-  testsupport::ScopedEnv runtime_env("XDG_RUNTIME_DIR", locks);
   const std::string counter = dir.file("counter");
   dir.write_file("counter", "0");
   platform::NamedLock running("removed");

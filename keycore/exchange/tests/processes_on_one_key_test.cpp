@@ -80,7 +80,6 @@ class ProcessesOnOneKey : public ::testing::Test {
   testsupport::SimKeys keys_;
   testsupport::ScratchDir locks_;
   testsupport::ScopedEnv lock_dir_{"QORV_LOCK_DIR", locks_.path()};
-  testsupport::ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", locks_.path()};
 };
 
 // A program whose lock folder another user may write to, and which so takes its lock
@@ -95,10 +94,7 @@ TEST_F(ProcessesOnOneKey, AreOrderedWhenOnlyOneHasARuntimeFolder) {
 // Locks in other folders, as other users' are: the key itself orders them.
 TEST_F(ProcessesOnOneKey, AreOrderedWhenTheirLocksLieInDifferentFolders) {
   testsupport::ScratchDir other;
-  EXPECT_TRUE(read_in_two_processes([&] {
-    ::setenv("QORV_LOCK_DIR", other.path().c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", other.path().c_str(), 1);
-  }));
+  EXPECT_TRUE(read_in_two_processes([&] { ::setenv("QORV_LOCK_DIR", other.path().c_str(), 1); }));
 }
 
 // Locks in other folders while a program replaces the key's claim file again and again,
