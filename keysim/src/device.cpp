@@ -69,16 +69,9 @@ bool device_set_feature(const std::string& file, const std::uint8_t* report, std
   }
 }
 
-int device_open_key_lock(const std::string& file) {
+platform::files::LockFileName device_key_lock_file(const std::string& file) {
   // A pipe planted at the name does not make the open wait.
-  const int fd = ::open(detail::hold_path(file).c_str(),
-                        O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  return {detail::hold_path(file), AT_FDCWD, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600, S_IFREG};
 }
 
 bool device_get_feature(const std::string& file, std::uint8_t* report, std::size_t length) {

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,11 +24,6 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
 
  private:
   int fd_;
@@ -185,36 +179,6 @@ bool FileReplacement::commit(Durability durability) {
   }
   if (durability == Durability::Flushed) sync_folder(folder_of(path_));
   return true;
-}
-
-FileLock::FileLock(const std::string& path, int flags, mode_t mode, Wait wait) {
-  const int operation = wait == Wait::Yes ? LOCK_EX : LOCK_EX | LOCK_NB;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    Fd fd(::open(path.c_str(), flags | O_CLOEXEC, mode));
-    if (fd.get() < 0) {
-      error_ = errno;
-      return;
-    }
-    int locked;
-    do locked = ::flock(fd.get(), operation);
-    while (locked != 0 && errno == EINTR);
-    struct stat held {
-    }, named{};
-    if (locked != 0 || ::fstat(fd.get(), &held) != 0) {
-      error_ = errno;
-      return;
-    }
-    if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino) {
-      fd_ = fd.release();
-      return;
-    }
-  }
-  error_ = EAGAIN;
-}
-
-FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 std::optional<mode_t> existing_mode(const std::string& path) {

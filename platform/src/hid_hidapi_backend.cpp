@@ -83,14 +83,8 @@ class HidapiDevice final : public Device {
   }
   // The device node itself: whoever may use the key can open it, whatever its user. Read
   // only, and never read from: the claim needs no more.
-  int open_key_lock() override {
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))) {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
+  files::LockFileName key_lock_file() override {
+    return {path_, AT_FDCWD, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, S_IFCHR};
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "platform/named_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,19 +47,12 @@ class LockRegistry {
   std::vector<NamedLock*> locks_;
 };
 
-bool flock_waiting(int fd, int operation) {
-  int rc;
-  do rc = ::flock(fd, operation);
-  while (rc != 0 && errno == EINTR);
-  return rc == 0;
+// A folder that no other user can change: owned by this user, writable by no one else.
+bool is_own_folder(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// A folder that no other user can change: owned by this user, writable by no one else.
-bool is_own_folder(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 struct Folder {
   int fd = -1;
@@ -69,7 +61,8 @@ struct Folder {
 
 int open_own_folder(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 && !is_own_folder(fd)) {
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !is_own_folder(st))) {
     ::close(fd);
     return -1;
   }
@@ -83,50 +76,49 @@ int open_made_folder(const std::string& path) {
   return open_own_folder(path);
 }
 
-// The open folder of the lock files; fd -1 when there is none. It depends on the user
-// alone, never on the environment: the programs of a desktop session and those that cron,
-// ssh or a service start must meet in it. The session's runtime folder when the user has
-// one, else a folder of the user's own in the shared temporary folder. QORV_LOCK_DIR names
-// another one (each test gives its own); every process that shares keys must name the same.
+// The folder that QORV_LOCK_DIR names; null when it names none.
+const char* named_folder() {
+  const char* named = std::getenv("QORV_LOCK_DIR");
+  return named && *named ? named : nullptr;
+}
+
+std::string runtime_folder() { return "/run/user/" + std::to_string(::geteuid()); }
+std::string temporary_folder() { return "/tmp/qorv-" + std::to_string(::geteuid()); }
+
+// The open folder of the lock files; fd -1 when there is none. The same for every program
+// of the user, whatever else their environments hold: those of a desktop session and those
+// that cron, ssh or a service start must meet in it. The session's runtime folder when the
+// user has one, else a folder of the user's own in the shared temporary folder.
+// QORV_LOCK_DIR names another one (each test gives its own); every process that shares
+// keys must name the same.
 Folder open_lock_folder() {
-  if (const char* chosen = std::getenv("QORV_LOCK_DIR"); chosen && *chosen) {
-    if (const int fd = open_made_folder(chosen); fd >= 0) return {fd, chosen};
+  if (const char* named = named_folder()) {
+    if (const int fd = open_made_folder(named); fd >= 0) return {fd, named};
     return {};
   }
-  const std::string uid = std::to_string(::geteuid());
-  const std::string runtime = "/run/user/" + uid;
+  const std::string runtime = runtime_folder();
   if (const int fd = open_own_folder(runtime); fd >= 0) return {fd, runtime};
-  const std::string own = "/tmp/qorv-" + uid;
+  const std::string own = temporary_folder();
   if (const int fd = open_made_folder(own); fd >= 0) return {fd, own};
   return {};
 }
 
-std::string lock_file_name(const std::string& name, const char* kind) { return "qorv-" + name + kind; }
-
-// Opens (creates) a lock file in the folder; -1 unless it is a plain file of its own name.
-int open_lock_file(int folder, const std::string& file, FileIdentity* identity = nullptr) {
-  // Read-only is enough for flock. No link is followed, and a pipe planted there does not
-  // make the open wait.
-  const int fd =
-      ::openat(folder, file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    return -1;
-  }
-  if (identity) *identity = {st.st_dev, st.st_ino};
-  return fd;
+// Whether the open folder is the one in which a program that opens the locks now looks for
+// them: a runtime folder that the user has got since (a login) puts the locks there.
+bool is_lock_folder(int fd) {
+  struct stat open {}, named{};
+  if (::fstat(fd, &open) != 0) return false;
+  if (const char* folder = named_folder()) return ::lstat(folder, &named) == 0 && same_file(open, named);
+  if (::lstat(runtime_folder().c_str(), &named) == 0 && is_own_folder(named)) return same_file(open, named);
+  return ::lstat(temporary_folder().c_str(), &named) == 0 && same_file(open, named);
 }
 
-// Whether the lock file's name, in the lock folder as it is now, still names the file.
-bool names_file(const std::string& file, const FileIdentity& identity) {
-  const Folder folder = open_lock_folder();
-  if (folder.fd < 0) return false;
-  struct stat st {};
-  const bool same = ::fstatat(folder.fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    FileIdentity{st.st_dev, st.st_ino} == identity;
-  ::close(folder.fd);
-  return same;
+std::string lock_file_name(const std::string& name, const char* kind) { return "qorv-" + name + kind; }
+
+// A lock file in the folder, created when it is missing, taken only as a plain file of its
+// own name. Read-only is enough for flock; a pipe planted there does not make the open wait.
+files::LockFileName lock_file_in(int folder, const std::string& name, const char* kind, int create = O_CREAT) {
+  return {lock_file_name(name, kind), folder, O_RDONLY | create | O_NOFOLLOW | O_NONBLOCK, 0600, S_IFREG};
 }
 
 }  // namespace
@@ -146,16 +138,18 @@ std::string lock_file(const std::string& name) {
 bool named_lock_is_held(const std::string& name) {
   const Folder folder = open_lock_folder();
   if (folder.fd < 0) return false;
-  const int fd = ::openat(folder.fd, lock_file_name(name, ".lock").c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  bool held;
+  {
+    // Never created: nobody holds it. A look that takes the lock lets it go at once.
+    files::FileLock look(lock_file_in(folder.fd, name, ".lock", 0));
+    held = !look.lock(files::LockMode::Exclusive, files::LockWait::No) && look.error() == EWOULDBLOCK;
+  }
   ::close(folder.fd);
-  if (fd < 0) return false;  // never created: nobody holds it
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);  // also drops the look's own hold
   return held;
 }
 
-NamedLock::NamedLock(std::string name) : name_(std::move(name)) {
+NamedLock::NamedLock(std::string name, WithoutFolder without_folder)
+    : name_(std::move(name)), without_folder_(without_folder) {
   open_files();
   LockRegistry::get().add(this);
 }
@@ -165,44 +159,48 @@ NamedLock::~NamedLock() {
   close_files();
 }
 
-void NamedLock::open_files() {
-  const Folder folder = open_lock_folder();
-  if (folder.fd < 0) return;
-  const int key = open_lock_file(folder.fd, lock_file_name(name_, ".lock"), &key_identity_);
-  const int turnstile = open_lock_file(folder.fd, lock_file_name(name_, ".turnstile"));
-  ::close(folder.fd);
-  if (key < 0 || turnstile < 0) {  // both or neither
-    if (key >= 0) ::close(key);
-    if (turnstile >= 0) ::close(turnstile);
-    return;
-  }
-  key_fd_.store(key);
-  turnstile_fd_.store(turnstile);
+NamedLock::Opened NamedLock::open_files() {
+  close_files();
+  folder_ = open_lock_folder().fd;
+  if (folder_ < 0) return Opened::NoFolder;
+  key_file_.emplace(lock_file_in(folder_, name_, ".lock"));
+  turnstile_.emplace(lock_file_in(folder_, name_, ".turnstile"));
+  if (key_file_->open() && turnstile_->open()) return Opened::Files;
+  close_files();
+  return Opened::NoFiles;
 }
 
 void NamedLock::close_files() {
-  // Closing our copy of an inherited descriptor leaves the parent's flock alone.
-  for (std::atomic<int>* fd : {&key_fd_, &turnstile_fd_})
-    if (const int open = fd->exchange(-1); open >= 0) ::close(open);
+  // Closing our copy of an inherited file leaves the parent's flock alone.
+  for (std::optional<files::FileLock>* file : {&key_file_, &turnstile_}) {
+    if (*file) (*file)->close();
+    file->reset();
+  }
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
 }
 
 bool NamedLock::acquire_across_processes() {
-  // A file whose name now names another file, or none (a temp cleaner removed it, or the
-  // folder changed), orders this process with nobody who opens the lock from now on: it is
-  // let go, and the files are opened anew.
-  constexpr int kTries = 8;
-  for (int attempt = 0; attempt < kTries; ++attempt) {
-    // Files that could not be opened before (a folder made since) are tried again.
-    if (!is_open()) open_files();
-    if (!is_open()) return false;
+  // A lock that cannot be taken in the folder as it was opened (a temp cleaner removed the
+  // folder, and another process may have made it anew), or that lies in a folder where the
+  // locks are no longer looked for, is taken once more in the folder as it is now.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    switch (is_open() ? Opened::Files : open_files()) {
+      case Opened::NoFolder:
+        return without_folder_ == WithoutFolder::ClaimTheKeyOnly;
+      case Opened::NoFiles:
+        return false;
+      case Opened::Files:
+        break;
+    }
     // Whoever waits for the key file holds the turnstile, so that is the only process that
     // can take the key file when its holder lets it go.
-    if (!flock_waiting(turnstile_fd_.load(), LOCK_EX)) return false;
-    const bool locked = flock_waiting(key_fd_.load(), LOCK_EX);
-    ::flock(turnstile_fd_.load(), LOCK_UN);
-    if (!locked) return false;
-    if (names_file(lock_file_name(name_, ".lock"), key_identity_)) return true;
-    ::flock(key_fd_.load(), LOCK_UN);
+    if (turnstile_->lock()) {
+      const bool locked = key_file_->lock();
+      turnstile_->unlock();
+      if (locked && is_lock_folder(folder_)) return true;
+      key_file_->unlock();
+    }
     close_files();
   }
   return false;
@@ -228,7 +226,7 @@ bool NamedLock::lock() {
 void NamedLock::unlock() {
   claims_.end();
   holder_.store(0);
-  ::flock(key_fd_.load(), LOCK_UN);
+  if (key_file_) key_file_->unlock();
   pass_turn();
 }
 
@@ -237,14 +235,13 @@ void NamedLock::renew_after_fork() {
   // files of its own. Threads that waited in the parent do not exist here.
   const bool held_by_this_thread = holder_.load() == ::pthread_self();
   claims_.forget_after_fork();
-  close_files();
   open_files();
   serving_.store(0);
   next_ticket_.store(held_by_this_thread ? 1 : 0);
   // A hold that the forking thread had goes on in the child, as a hold of the child's own.
   // (Should the files be gone by now, that hold goes on unshared: there is no caller left
   // to tell.)
-  if (held_by_this_thread) acquire_across_processes();
+  if (held_by_this_thread) (void)acquire_across_processes();
 }
 
 }  // namespace platform

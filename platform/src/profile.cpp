@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "name_compare.h"
 #include "profile_lines.h"
 
@@ -231,7 +232,8 @@ bool writable_names(const char* section, const char* key, const char* value) {
 bool write_locked(const char* section, const char* key, const char* value,
                   const std::string& file) {
   const bool removing = !key || !value;
-  platform::files::FileLock lock(file, O_RDWR | (removing ? 0 : O_CREAT), 0666);
+  const platform::files::FileLock lock({file, AT_FDCWD, O_RDWR | (removing ? 0 : O_CREAT), 0666},
+                                       platform::files::LockMode::Exclusive);
   if (!lock.held()) return removing && lock.error() == ENOENT;  // nothing to remove
   const auto content = platform::files::read_whole_file(file);
   if (content.status != platform::files::ReadStatus::Ok) return false;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "registry_hive.h"
 
 namespace platform::registry {
@@ -99,7 +100,8 @@ bool rewrite(Hive hive, const Change& change) {
   const std::string path = hive_path(hive);
   if (path.empty() || !platform::files::make_dirs(store_dir(), 0700)) return false;
   std::lock_guard guard(change_mutex);
-  platform::files::FileLock lock(path + ".lock", O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+  const platform::files::FileLock lock({path + ".lock", AT_FDCWD, O_RDWR | O_CREAT | O_NOFOLLOW, 0600},
+                                       platform::files::LockMode::Exclusive);
   if (!lock.held()) return false;
   auto hive_content = load(path);
   if (!hive_content) return false;

@@ -19,7 +19,7 @@ class NamedDevice final : public Device {
   std::vector<std::uint8_t> feature_report_ids() override { return {}; }
   bool set_feature(const std::uint8_t*, std::size_t) override { return false; }
   bool get_feature(std::uint8_t*, std::size_t) override { return false; }
-  int open_key_lock() override { return -1; }
+  platform::files::LockFileName key_lock_file() override { return {}; }
   std::string name;
 };
 

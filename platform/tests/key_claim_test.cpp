@@ -1,26 +1,15 @@
 #include "platform/key_claim.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "platform/named_lock.h"
+#include "testsupport/lock_look.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
-
-// Whether anyone holds a flock on the file: a look through a file of its own.
-bool is_claimed(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool claimed = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return claimed;
-}
 
 class KeyClaimTest : public ::testing::Test {
  protected:
@@ -29,17 +18,11 @@ class KeyClaimTest : public ::testing::Test {
     dir_.write_file("b", "");
   }
 
-  platform::KeyClaim claim(const std::string& key) {
-    return platform::KeyClaim(key, [this, key] {
-      ++opens_;
-      return ::open(dir_.file(key).c_str(), O_RDONLY | O_CLOEXEC);
-    });
-  }
-  bool claimed(const std::string& key) const { return is_claimed(dir_.file(key)); }
+  platform::KeyClaim claim(const std::string& key) { return platform::KeyClaim({dir_.file(key)}); }
+  bool claimed(const std::string& key) const { return testsupport::is_flocked(dir_.file(key)); }
 
   testsupport::ScratchDir dir_;
   testsupport::ScopedEnv lock_dir_{"QORV_LOCK_DIR", dir_.path()};
-  int opens_ = 0;
 };
 
 TEST_F(KeyClaimTest, OutsideAHoldLastsAsLongAsTheClaim) {
@@ -58,8 +41,10 @@ TEST_F(KeyClaimTest, InAHoldLastsUntilTheHoldEnds) {
   ASSERT_TRUE(lock.lock());
   EXPECT_TRUE(claim("a").held());
   EXPECT_TRUE(claimed("a"));
+  // The hold has it already: the name is not opened again.
+  std::filesystem::rename(dir_.file("a"), dir_.file("a-aside"));
   EXPECT_TRUE(claim("a").held());
-  EXPECT_EQ(opens_, 1);  // the hold has it already
+  std::filesystem::rename(dir_.file("a-aside"), dir_.file("a"));
   EXPECT_TRUE(claim("b").held());
   EXPECT_FALSE(claimed("a"));
   EXPECT_TRUE(claimed("b"));
@@ -83,10 +68,10 @@ TEST_F(KeyClaimTest, ANestedHoldUsesTheKeyOfTheHoldAroundIt) {
 }
 
 TEST_F(KeyClaimTest, IsNotHeldWhenTheKeysLockFileCannotBeOpened) {
-  EXPECT_FALSE(platform::KeyClaim("gone", [] { return -1; }).held());
+  EXPECT_FALSE(claim("gone").held());
   platform::NamedLock lock("claims");
   ASSERT_TRUE(lock.lock());
-  EXPECT_FALSE(platform::KeyClaim("gone", [] { return -1; }).held());
+  EXPECT_FALSE(claim("gone").held());
   lock.unlock();
 }
 

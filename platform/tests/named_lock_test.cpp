@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "testsupport/child_process.h"
+#include "testsupport/other_user.h"
 #include "testsupport/scratch_dir.h"
 
 namespace {
@@ -133,21 +136,19 @@ TEST(NamedLock, OrdersProcessesAndThreads) {
 }
 
 // Programs of a desktop session and those that cron, ssh or a service start meet in one
-// lock, whatever their runtime folder.
+// lock, whatever their environments hold besides QORV_LOCK_DIR.
 TEST(NamedLock, IsOneWhateverTheEnvironment) {
   testsupport::ScratchDir dir;
   const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
   const std::string counter = dir.file("counter");
   dir.write_file("counter", "0");
-  const std::string no_runtime = platform::lock_folder();
-  ASSERT_FALSE(no_runtime.empty());
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", runtime.path());
-  EXPECT_EQ(platform::lock_folder(), no_runtime);
+  const std::string folder = platform::lock_folder();
+  ASSERT_FALSE(folder.empty());
 
   constexpr int kRounds = 200;
   const pid_t child = testsupport::start_child([&] {
-    ::unsetenv("XDG_RUNTIME_DIR");
+    ::clearenv();
+    if (platform::lock_folder() != folder) return false;
     platform::NamedLock lock("environments");
     return bump_in_holds(lock, counter, kRounds);
   });
@@ -164,7 +165,6 @@ TEST(NamedLock, OrdersLocksOpenedBeforeAndAfterTheirFolderWasRemoved) {
   const std::string locks = dir.file("locks");
   ASSERT_EQ(::mkdir(locks.c_str(), 0700), 0);
   testsupport::ScopedEnv env("QORV_LOCK_DIR", locks);
-  testsupport::ScopedEnv runtime_env("XDG_RUNTIME_DIR", locks);
   const std::string counter = dir.file("counter");
   dir.write_file("counter", "0");
   platform::NamedLock running("removed");
@@ -220,26 +220,155 @@ TEST(NamedLock, IsNeverSkippedWhenItsFileCannotBeOpened) {
   EXPECT_EQ(dir.read_file("elsewhere"), "");
 }
 
-// A runtime folder that other users may write to is not used: they could plant links there.
-// The folder used instead belongs to the user and no one else may write to it.
+// What a lock does where no lock folder can be had: one whose holders claim the key is
+// taken without files, any other is not; and nothing is written where the folder was
+// looked for. Empty when so, else what went otherwise.
+std::string works_without_folder(const std::string& name) {
+  std::string wrong;
+  if (!platform::lock_folder().empty()) wrong += " a folder is used: " + platform::lock_folder() + ";";
+  platform::NamedLock refused(name);
+  bool called = false;
+  const int rc = platform::with_named_lock(refused, [&] {
+    called = true;
+    return 0;
+  });
+  if (rc != platform::kKeyLockUnavailable || called) wrong += " a lock of holders that claim nothing is taken;";
+  platform::NamedLock claiming(name, platform::WithoutFolder::ClaimTheKeyOnly);
+  if (platform::with_named_lock(claiming, [] { return 0; }) != 0) wrong += " a lock of holders that claim the key is not taken;";
+  return wrong;
+}
+
+// A folder that another user has taken, or may write to, is not used: that user could
+// block the locks or plant links there.
 TEST(NamedLock, LivesWhereNoOtherUserCanWrite) {
   testsupport::ScratchDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
-  testsupport::ScopedEnv env("XDG_RUNTIME_DIR", dir.path());
-  const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
-  const std::string folder = platform::lock_folder();
-  EXPECT_NE(folder, dir.path());
-  struct stat st {};
-  ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_uid, ::geteuid());
-  EXPECT_EQ(st.st_mode & 022, 0u);
+  const std::string folder = dir.file("locks");
+  const std::string own = dir.file("own");
+  ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool by_another_user = false;
+  } squats[] = {
+      {"a folder that others may write to",
+       [&] {
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+       }},
+      {"a sticky folder that others may write to",
+       [&] {
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+       }},
+      {"a link to a folder of the user's own", [&] { ASSERT_EQ(::symlink(own.c_str(), folder.c_str()), 0); }},
+      {"a file", [&] { dir.write_file("locks", ""); }},
+      {"another user's folder",
+       [&] {
+         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+         testsupport::give_to(folder, testsupport::unused_uid());
+       },
+       true},
+  };
+  testsupport::ScopedEnv env("QORV_LOCK_DIR", folder);
+  for (const auto& squat : squats) {
+    if (squat.by_another_user && !testsupport::can_act_as_other_users()) continue;  // as root only
+    squat.make();
+    EXPECT_EQ(works_without_folder("squatted"), "") << squat.what;
+    EXPECT_TRUE(std::filesystem::is_empty(own)) << squat.what;
+    const auto status = std::filesystem::symlink_status(folder);
+    if (std::filesystem::is_directory(status)) {
+      EXPECT_TRUE(std::filesystem::is_empty(folder)) << squat.what;
+    } else if (std::filesystem::is_regular_file(status)) {
+      EXPECT_EQ(dir.read_file("locks"), "") << squat.what;
+    }
+    std::filesystem::remove(folder);
+  }
+}
 
-  platform::NamedLock lock("own_folder");
-  ASSERT_TRUE(lock.lock());
-  EXPECT_TRUE(platform::named_lock_is_held("own_folder"));
-  lock.unlock();
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+// Without QORV_LOCK_DIR: another user has made the user's runtime folder, or the folder in
+// /tmp, first, as a folder, a link or a file.
+TEST(NamedLock, LivesInTheUsersOwnFolderWhateverAnotherUserMadeFirst) {
+  if (!testsupport::can_act_as_other_users()) GTEST_SKIP() << "needs another user: run as root";
+  const uid_t user = testsupport::unused_uid();
+  const std::string runtime = "/run/user/" + std::to_string(user);
+  const std::string temporary = "/tmp/qorv-" + std::to_string(user);
+  testsupport::ScratchDir elsewhere;
+  ::chmod(elsewhere.path().c_str(), 0777);
+  // Made by root, the other user here; each is removed again before the next.
+  const struct {
+    const char* what;
+    std::string path;
+    std::function<int()> make;
+    std::string expected_folder;
+  } squats[] = {
+      {"another user's runtime folder", runtime, [&] { return ::mkdir(runtime.c_str(), 0755); }, temporary},
+      {"another user's folder in /tmp", temporary, [&] { return ::mkdir(temporary.c_str(), 01777); }, ""},
+      {"a link in /tmp", temporary, [&] { return ::symlink(elsewhere.path().c_str(), temporary.c_str()); }, ""},
+      {"a file in /tmp", temporary, [&] { return ::mknod(temporary.c_str(), S_IFREG | 0644, 0); }, ""},
+  };
+  const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
+  ASSERT_TRUE(platform::files::make_dirs("/run/user", 0755));
+  for (const auto& squat : squats) {
+    ASSERT_EQ(squat.make(), 0) << squat.what;
+    const pid_t child = testsupport::start_child_as(user, [&] {
+      if (platform::lock_folder() != squat.expected_folder) {
+        std::fprintf(stderr, "lock folder %s\n", platform::lock_folder().c_str());
+        return false;
+      }
+      if (!squat.expected_folder.empty()) return true;
+      const std::string wrong = works_without_folder("squatted");
+      std::fprintf(stderr, "%s", wrong.c_str());
+      return wrong.empty();
+    });
+    EXPECT_TRUE(testsupport::child_succeeded(child)) << squat.what;
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path())) << squat.what;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(squat.path))) {
+      EXPECT_TRUE(std::filesystem::is_empty(squat.path)) << squat.what;
+    }
+    std::filesystem::remove_all(runtime);
+    std::filesystem::remove_all(temporary);
+  }
+}
+
+// A program that opened its lock before the user logged in, and so before the user had a
+// runtime folder, meets the programs started since in that folder.
+TEST(NamedLock, MeetsTheProgramsStartedAfterTheUserGotARuntimeFolder) {
+  if (!testsupport::can_act_as_other_users()) GTEST_SKIP() << "needs another user: run as root";
+  const uid_t user = testsupport::unused_uid();
+  const std::string runtime = "/run/user/" + std::to_string(user);
+  const UnsetEnv no_lock_dir("QORV_LOCK_DIR");
+  ASSERT_TRUE(platform::files::make_dirs("/run/user", 0755));
+  int opened[2], logged_in[2], held[2], done[2];
+  for (int* pipe : {opened, logged_in, held, done}) ASSERT_EQ(::pipe(pipe), 0);
+  const auto signal = [](int fd) { return ::write(fd, "x", 1) == 1; };
+  const auto await = [](int fd) {
+    char c;
+    return ::read(fd, &c, 1) == 1;
+  };
+  const pid_t early = testsupport::start_child_as(user, [&] {
+    platform::NamedLock lock("login");
+    if (!signal(opened[1]) || !await(logged_in[0]) || !lock.lock()) return false;
+    const bool told = signal(held[1]) && await(done[0]);
+    lock.unlock();
+    return told;
+  });
+  ASSERT_TRUE(await(opened[0]));
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  testsupport::give_to(runtime, user);
+  ASSERT_TRUE(signal(logged_in[1]));
+  ASSERT_TRUE(await(held[0]));
+  const pid_t later = testsupport::start_child_as(user, [&] {
+    return platform::lock_folder() == runtime && platform::named_lock_is_held("login");
+  });
+  EXPECT_TRUE(testsupport::child_succeeded(later));
+  EXPECT_TRUE(signal(done[1]));
+  EXPECT_TRUE(testsupport::child_succeeded(early));
+  for (int* pipe : {opened, logged_in, held, done}) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+  }
+  std::filesystem::remove_all(runtime);
+  std::filesystem::remove_all("/tmp/qorv-" + std::to_string(user));
 }
 
 TEST(NamedLock, ReleasedWhenItsHolderDies) {

@@ -24,7 +24,7 @@ class FakeDevice : public platform::hid::Device {
     for (std::size_t i = 0; i < length; ++i) report[i] = std::uint8_t(0xA0 + i);
     return true;
   }
-  int open_key_lock() override { return -1; }  // framing only: never exchanges
+  platform::files::LockFileName key_lock_file() override { return {}; }  // framing only: never exchanges
   std::shared_ptr<std::vector<std::uint8_t>> sent = std::make_shared<std::vector<std::uint8_t>>();
   std::shared_ptr<int> read_with_id = std::make_shared<int>(-1);
 

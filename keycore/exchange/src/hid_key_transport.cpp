@@ -65,7 +65,7 @@ int HidKeyTransport::exchange(const char* key_path, const std::uint8_t* command,
   auto key = access_->open(*path);
   if (!key) return kNoKey;
   // Inside a hold of the key lock, the key stays claimed until the hold ends.
-  const platform::KeyClaim claim(*path, [&] { return key->device->open_key_lock(); });
+  const platform::KeyClaim claim(key->device->key_lock_file());
   if (!claim.held()) return kKeyLockUnavailable;
   if (n > 0 && !send_key_report(*key->device, key->reports, command, n)) return kSendFailed;
   std::array<std::uint8_t, kReportBufferSize> answer{};

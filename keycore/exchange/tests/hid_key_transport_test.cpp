@@ -23,7 +23,7 @@ class FakeDevice : public platform::hid::Device {
     for (std::size_t i = 0; i < length; ++i) report[i] = std::uint8_t(0xA0 + i);
     return true;
   }
-  int open_key_lock() override { return -1; }  // framing only: never exchanges
+  platform::files::LockFileName key_lock_file() override { return {}; }  // framing only: never exchanges
   std::vector<std::uint8_t> sent;
   int read_with_id = -1;
 

@@ -1,14 +1,22 @@
 // Processes that use one key are ordered on it whatever their environment and lock folder:
 // none reads the answer to another's command.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "keycore/hid_key_transport.h"
 #include "keycore/user_key_commands.h"
+#include "keysim/key_store.h"
+#include "platform/key_claim.h"
 #include "platform/named_lock.h"
 #include "testsupport/child_process.h"
 #include "testsupport/scratch_dir.h"
@@ -49,7 +57,7 @@ class ByteReader {
   static constexpr std::uint8_t kValue[2] = {0x11, 0x22};
 
   int process_;
-  platform::NamedLock lock_{platform::kUserKeyLockName};
+  platform::NamedLock lock_{platform::kUserKeyLockName, platform::WithoutFolder::ClaimTheKeyOnly};
   HidKeyTransport transport_{user_key_identifiers()};
   UserKeyCommands commands_{transport_};
 };
@@ -72,21 +80,45 @@ class ProcessesOnOneKey : public ::testing::Test {
   testsupport::SimKeys keys_;
   testsupport::ScratchDir locks_;
   testsupport::ScopedEnv lock_dir_{"QORV_LOCK_DIR", locks_.path()};
-  testsupport::ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", locks_.path()};
 };
 
-// A program of a desktop session beside one started by cron, ssh or a service.
+// A program whose lock folder another user may write to, and which so takes its lock
+// without files, beside one with a folder of its own: the key itself orders them.
 TEST_F(ProcessesOnOneKey, AreOrderedWhenOnlyOneHasARuntimeFolder) {
-  EXPECT_TRUE(read_in_two_processes([] { ::unsetenv("XDG_RUNTIME_DIR"); }));
+  testsupport::ScratchDir squatted;
+  ASSERT_EQ(::chmod(squatted.path().c_str(), 0777), 0);
+  EXPECT_TRUE(read_in_two_processes([&] { ::setenv("QORV_LOCK_DIR", squatted.path().c_str(), 1); }));
+  EXPECT_TRUE(std::filesystem::is_empty(squatted.path()));
 }
 
 // Locks in other folders, as other users' are: the key itself orders them.
 TEST_F(ProcessesOnOneKey, AreOrderedWhenTheirLocksLieInDifferentFolders) {
   testsupport::ScratchDir other;
-  EXPECT_TRUE(read_in_two_processes([&] {
-    ::setenv("QORV_LOCK_DIR", other.path().c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", other.path().c_str(), 1);
-  }));
+  EXPECT_TRUE(read_in_two_processes([&] { ::setenv("QORV_LOCK_DIR", other.path().c_str(), 1); }));
+}
+
+// Locks in other folders while a program replaces the key's claim file again and again,
+// each time while it holds the key, as a tool that rewrote the key's files would: whoever
+// waited for the file it held takes the file that the name names now, so the key still
+// orders every process.
+TEST_F(ProcessesOnOneKey, AreOrderedWhileTheKeysClaimFileIsReplaced) {
+  const platform::files::LockFileName claim_file = keysim::device_key_lock_file(keys_.file("shared"));
+  const std::string replacement = claim_file.name + ".new";
+  testsupport::ScratchDir other;
+  std::atomic<bool> reading{true};
+  std::thread replacer([&] {
+    while (reading) {
+      {
+        const platform::KeyClaim claim(claim_file);
+        ::close(::open(replacement.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
+        ::rename(replacement.c_str(), claim_file.name.c_str());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the readers' turn
+    }
+  });
+  EXPECT_TRUE(read_in_two_processes([&] { ::setenv("QORV_LOCK_DIR", other.path().c_str(), 1); }));
+  reading = false;
+  replacer.join();
 }
 
 // A temp cleaner removes the lock folder while a program runs; the next program makes new

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "keysim/key_state.h"
+#include "platform/file_lock.h"
 
 namespace keysim {
 
@@ -62,9 +63,9 @@ bool device_attributes(const std::string& file, std::uint16_t& vendor_id, std::u
 bool device_open(const std::string& file, std::uint16_t& vendor_id, std::uint16_t& product_id);
 bool device_set_feature(const std::string& file, const std::uint8_t* report, std::size_t length);
 bool device_get_feature(const std::string& file, std::uint8_t* report, std::size_t length);
-// Opens anew the key's lock file (beside its state), whose flock claims the key for the
-// whole of one holder's exchanges, as a real key's device node does; -1 unless it opens as
-// a plain file. Not the lock of a single operation, which the claim's holder takes too.
-int device_open_key_lock(const std::string& file);
+// The key's claim file (beside its state), whose flock claims the key for the whole of one
+// holder's exchanges, as a real key's device node does; taken only as a plain file. Not the
+// lock of a single operation, which the claim's holder takes too.
+platform::files::LockFileName device_key_lock_file(const std::string& file);
 
 }  // namespace keysim

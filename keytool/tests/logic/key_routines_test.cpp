@@ -19,8 +19,8 @@ class KeyRoutines : public ::testing::Test {
     });
   }
 
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   testsupport::SimKeys sim;
   std::string user = sim.add_user_key("user", 0x5EED);
   testing::RecordingKeys keys;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "fake_controls.h"
@@ -12,6 +13,7 @@
 #include "keytool/project_file.h"
 #include "project_held_elsewhere.h"
 #include "testsupport/child_process.h"
+#include "testsupport/other_user.h"
 #include "testsupport/scratch_dir.h"
 
 namespace keytool {
@@ -53,14 +55,37 @@ std::set<std::string> Names(const testsupport::ScratchDir& dir) {
 
 class ProjectLockTest : public ::testing::Test {
  protected:
-  // One compile; false when another process held the project.
-  bool Compile(std::vector<InstructionSetRecord> records) {
+  // One compile; false when another process held the project, or when its lock file (when
+  // given) could not be taken.
+  bool Compile(std::vector<InstructionSetRecord> records, const std::string& lock_file = "") {
     try {
       return CompileProject(records, sets, project).status == CompileOutcome::Status::Compiled;
     } catch (const ProjectBusy& busy) {
-      EXPECT_EQ(busy.ProjectPath(), project);
+      EXPECT_EQ(busy.FileInTheWay(), lock_file.empty() ? project : lock_file);
       return false;
     }
+  }
+
+  // As Compile, in a child that runs as another user; the file in the way, or "compiled".
+  std::string CompileAs(uid_t user, const std::vector<InstructionSetRecord>& records) {
+    int result[2];
+    if (::pipe(result) != 0) return "no pipe";
+    const pid_t child = testsupport::start_child_as(user, [&] {
+      std::string outcome;
+      try {
+        std::vector<InstructionSetRecord> compiled = records;
+        outcome = CompileProject(compiled, sets, project).status == CompileOutcome::Status::Compiled ? "compiled" : "failed";
+      } catch (const ProjectBusy& busy) {
+        outcome = busy.FileInTheWay();
+      }
+      return ::write(result[1], outcome.data(), outcome.size()) == ssize_t(outcome.size());
+    });
+    ::close(result[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, std::size_t(n));
+    ::close(result[0]);
+    return testsupport::child_succeeded(child) ? outcome : "child failed: " + outcome;
   }
 
   testsupport::ScratchDir dir;
@@ -110,7 +135,7 @@ TEST_F(ProjectLockTest, ACompileSaysTheProjectIsHeldElsewhereUntilItsHolderDies)
 TEST_F(ProjectLockTest, TheLockFileIsTheOwnersAndNoLinkIsFollowed) {
   const std::string lock_file = dir.file(".demo.lock");
   ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), lock_file.c_str()), 0);
-  EXPECT_TRUE(Compile(Sets(1, 4)));  // a lock that cannot be made keeps nothing from being written
+  EXPECT_FALSE(Compile(Sets(1, 4), lock_file));  // a lock that cannot be taken keeps the compile from running
   EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
   ASSERT_EQ(::unlink(lock_file.c_str()), 0);
 
@@ -119,6 +144,62 @@ TEST_F(ProjectLockTest, TheLockFileIsTheOwnersAndNoLinkIsFollowed) {
   ASSERT_EQ(::lstat(lock_file.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Whatever stands at the lock's name keeps the compile from running, and the compile names
+// it, as it names a project that another keytool holds.
+TEST_F(ProjectLockTest, ACompileThatCannotTakeTheLockDoesNotRunAndNamesTheFileInTheWay) {
+  const std::string lock_file = dir.file(".demo.lock");
+  const struct {
+    const char* what;
+    std::function<int()> plant;
+  } plants[] = {
+      {"a folder", [&] { return ::mkdir(lock_file.c_str(), 0700); }},
+      {"a link", [&] { return ::symlink(dir.file("elsewhere").c_str(), lock_file.c_str()); }},
+      {"a pipe", [&] { return ::mkfifo(lock_file.c_str(), 0600); }},
+  };
+  for (const auto& plant : plants) {
+    ASSERT_EQ(plant.plant(), 0) << plant.what;
+    EXPECT_FALSE(Compile(Sets(1, 4), lock_file)) << plant.what;
+    EXPECT_EQ(Names(dir), (std::set<std::string>{".demo.lock"})) << plant.what;
+    const ProjectLock skipped(project, ProjectLock::WhenBusy::Skip);
+    EXPECT_TRUE(skipped.Busy()) << plant.what;
+    ASSERT_EQ(::remove(lock_file.c_str()), 0) << plant.what;
+  }
+}
+
+// Another user's lock file that this user cannot open (left by a compile of a keytool that
+// made it for its user alone, and was killed), and a folder where this user can make no
+// lock file: the compile does not run, and names the lock file.
+TEST_F(ProjectLockTest, AnotherUsersLockFileOrAFolderWithoutOneKeepsTheCompileFromRunning) {
+  if (!testsupport::can_act_as_other_users()) GTEST_SKIP() << "needs another user: run as root";
+  const uid_t user = testsupport::unused_uid();
+  const std::string lock_file = dir.file(".demo.lock");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(::mknod(lock_file.c_str(), S_IFREG | 0600, 0), 0);
+  EXPECT_EQ(CompileAs(user, Sets(1, 4)), lock_file);
+  EXPECT_EQ(Names(dir), (std::set<std::string>{".demo.lock"}));
+
+  ASSERT_EQ(::unlink(lock_file.c_str()), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  EXPECT_EQ(CompileAs(user, Sets(1, 4)), lock_file);
+  EXPECT_TRUE(Names(dir).empty());
+}
+
+// The lock file that keytool makes can be opened by the other users who may write the
+// project: while its holder runs, their compile is told to wait; once the holder died,
+// leaving it behind, their compile runs.
+TEST_F(ProjectLockTest, AnotherUserWhoMayWriteTheProjectWaitsForTheHolderThenCompiles) {
+  if (!testsupport::can_act_as_other_users()) GTEST_SKIP() << "needs another user: run as root";
+  const uid_t user = testsupport::unused_uid();
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  {
+    const testing::ProjectHeldElsewhere other(project);
+    ASSERT_TRUE(other.Holds());
+    EXPECT_EQ(CompileAs(user, Sets(1, 4)), project);
+  }
+  EXPECT_EQ(CompileAs(user, Sets(2, 4)), "compiled");
+  EXPECT_TRUE(PairAgrees(dir));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A publisher's machine for end-to-end tests: a master key and a user key provisioned for a
 // custom key, the COM server registered the way keytool's start-up registers it, and a
-// private registry store and runtime folder.
+// private registry store and folder for the key locks.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,8 +18,8 @@ class PublisherKeys {
   testsupport::SimKeys keys;
   testsupport::ScratchDir app;  // keytool's program folder
   testsupport::ScopedEnv registry{"QORV_REGISTRY_DIR", app.path()};
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   std::string user;  // the user key's path
 };
 

@@ -91,8 +91,8 @@ class MasterKeyCompileTest : public QObject {
   void eachCompiledSetHoldsHost9qsCodes() {
     testsupport::SimKeys keys;
     keys.add_master_key("master", 0x0BADCAFE);
-    testsupport::ScratchDir runtime;
-    testsupport::ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime.path());
+    testsupport::ScratchDir lock_dir;
+    testsupport::ScopedEnv lock_dir_env("QORV_LOCK_DIR", lock_dir.path());
 
     keytool::testing::WindowFixture f;
     keytool::ComControlFactory com;

@@ -154,11 +154,11 @@ std::function<int(QDialog&)> EditorWithLines(const QString& name, const QStringL
 [[nodiscard]] bool ShowPageActive(MainWindow& window, QWidget* page);
 
 // A main window over simulated keys that it reaches through the key-access library, with
-// a private runtime folder for the key locks.
+// a private folder for the key locks.
 struct SimKeyWindow {
   SimKeyWindow() { window.key_access = &keys; }
-  testsupport::ScratchDir runtime;
-  testsupport::ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.path()};
+  testsupport::ScratchDir lock_dir;
+  testsupport::ScopedEnv lock_dir_env{"QORV_LOCK_DIR", lock_dir.path()};
   testsupport::SimKeys sim;
   QorvKeyAccess keys;
   WindowFixture window;

@@ -110,5 +110,21 @@ TEST_F(Host9qMasterKey, NoMasterKeyCallWithoutTheLock) {
   EXPECT_TRUE(keys.exchanges("master").empty());
 }
 
+// Where another user has taken the lock folder, the library's claim on the master key
+// orders the processes alone: the key is used, and nothing is written into that folder.
+TEST_F(Host9qMasterKey, MasterKeyCallsWorkWhereAnotherUserTookTheLockFolder) {
+  keys.add_master_key("master", 0x600DF00D);
+  keys.set_logging("master", true);
+  const testsupport::SquattedLockFolder squatted;
+  std::int32_t id = 0, version = 0;
+  EXPECT_EQ(host.uGetIDVersion(&id, &version), 0);
+  EXPECT_EQ(id, 0x600DF00D);
+  std::vector<std::uint8_t> out(16, 0xEE);
+  EXPECT_EQ(host.Enc_UseCode("a=b+1", kCode1, kCode2, out.data()), 0);
+  EXPECT_NE(out, std::vector<std::uint8_t>(16, 0xEE));
+  EXPECT_FALSE(keys.exchanges("master").empty());
+  EXPECT_TRUE(squatted.untouched());
+}
+
 }  // namespace
 }  // namespace host_9q_test

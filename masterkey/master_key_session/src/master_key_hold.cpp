@@ -16,8 +16,9 @@ int MasterKey::hold(const std::function<int(const MasterKeyEntries&)>& calls) co
   // Opens nothing; called because the library's protocol asks for it before every hold.
   entries_.open_device();
   // Opened per hold and closed after it. A lock that cannot be taken would leave the master
-  // key unserialised, so the calls are not made.
-  platform::NamedLock lock(platform::kMasterKeyLockName);
+  // key unserialised, so the calls are not made; without a lock folder, the library's claim
+  // on the key orders the processes.
+  platform::NamedLock lock(platform::kMasterKeyLockName, platform::WithoutFolder::ClaimTheKeyOnly);
   return platform::with_named_lock(lock, [&] { return calls(entries_); });
 }
 

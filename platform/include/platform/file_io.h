@@ -1,5 +1,6 @@
-// Whole-file reads, atomic whole-file replacement and file locks, shared by everything
-// that keeps its state in files (registry hives, profile files, simulated keys).
+// Whole-file reads and atomic whole-file replacement, shared by everything that keeps its
+// state in files (registry hives, profile files, simulated keys); their locks are in
+// file_lock.h.
 #pragma once
 #include <sys/types.h>
 
@@ -68,27 +69,6 @@ class FileReplacement {
   std::string temporary_;
   int fd_ = -1;
   bool write_failed_ = false;
-};
-
-// Holds an exclusive flock on the file at `path`, opened with open(path, flags, mode).
-// When the file is replaced (renamed over) while we wait, the lock moves to the new file,
-// so a holder always owns the file that the path names. With Wait::No a lock that another
-// holder has is not waited for: error() is then EWOULDBLOCK.
-class FileLock {
- public:
-  enum class Wait { Yes, No };
-  FileLock(const std::string& path, int flags, mode_t mode, Wait wait = Wait::Yes);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  bool held() const { return fd_ >= 0; }
-  int error() const { return error_; }  // errno of the failure when not held
-  int fd() const { return fd_; }        // the locked file, while held
-
- private:
-  int fd_ = -1;
-  int error_ = 0;
 };
 
 // The permission bits of the file at `path`; nullopt when there is none.

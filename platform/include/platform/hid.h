@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
+
 namespace platform::hid {
 
 enum class Access { None, ReadWrite };  // None: attributes only, like an open without rights
@@ -23,9 +25,9 @@ class Device {
   // report[0] holds the report id; length is the whole report.
   virtual bool set_feature(const std::uint8_t* report, std::size_t length) = 0;
   virtual bool get_feature(std::uint8_t* report, std::size_t length) = 0;
-  // Opens anew (close-on-exec) the file whose flock claims the key (platform/key_claim.h):
-  // one file for every process and user that can open the device. -1 when it cannot.
-  virtual int open_key_lock() = 0;
+  // The file whose flock claims the key (platform/key_claim.h): one file for every process
+  // and user that can open the device.
+  virtual files::LockFileName key_lock_file() = 0;
 };
 
 class Backend {

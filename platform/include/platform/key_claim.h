@@ -1,7 +1,8 @@
 // A claim on one key: flock on a file that stands for the key itself (a real key's device
 // node, a file beside a simulated key's state). Every process that can open the key takes
-// the same file, so it is ordered with every other one on that key whatever its
-// environment, its user, or the state of its lock folder.
+// the same file (the one that the file's name names when it is claimed: file_lock.h), so it
+// is ordered with every other one on that key whatever its environment, its user, or the
+// state of its lock folder.
 //
 // Claimed inside the hold of a named lock, the key stays claimed until that hold ends (the
 // named lock first, the key after it, both let go together), so that the exchanges of one
@@ -12,26 +13,25 @@
 //
 // Released when its holder dies; a forked child never shares its parent's claims.
 #pragma once
-#include <functional>
-#include <string>
+#include <optional>
+
+#include "platform/file_lock.h"
 
 namespace platform {
 
 class KeyClaim {
  public:
-  // key names the key alike for every caller in the process (its device path);
-  // open_lock_file opens the key's lock file anew (close-on-exec), -1 when it cannot.
-  // Waits without a time-out.
-  KeyClaim(const std::string& key, const std::function<int()>& open_lock_file);
-  ~KeyClaim();
+  // `file` is the key's claim file; its name names the key alike for every caller in the
+  // process. Waits without a time-out.
+  explicit KeyClaim(const files::LockFileName& file);
   KeyClaim(const KeyClaim&) = delete;
   KeyClaim& operator=(const KeyClaim&) = delete;
 
-  // False when the lock file could not be opened or locked: the key must not be used then.
+  // False when the claim file could not be opened or locked: the key must not be used then.
   bool held() const { return held_; }
 
  private:
-  int own_fd_ = -1;  // the claim made outside a hold
+  std::optional<files::FileLock> own_;  // the claim made outside a hold
   bool held_ = false;
 };
 
@@ -50,12 +50,10 @@ class HoldClaims {
 
  private:
   friend class KeyClaim;
-  bool claim(const std::string& key, const std::function<int()>& open_lock_file);
-  void release();
+  bool claim(const files::LockFileName& file);
 
   HoldClaims* outer_ = nullptr;  // the hold this one is nested in
-  std::string key_;
-  int fd_ = -1;
+  std::optional<files::FileLock> key_;  // the key claimed, while it is held
 };
 
 }  // namespace platform

@@ -1,18 +1,23 @@
 // A named lock shared by every process of the user (the stand-in for a named semaphore of
 // count 1). Released when its holder dies, so a crashed program never wedges a key.
 //
-// Never skipped: when the lock cannot be taken (its file cannot be opened or locked),
-// lock() says so and the caller leaves alone what the lock guards, since going on would let
-// processes read each other's answers.
-//
-// Its files lie in a folder that only this user can change (see lock_folder()), so that no
-// other user can block the lock or redirect it with a link. That folder depends on the user
-// alone, not on the environment; a file that a temp cleaner removed is opened anew, since
-// after taking the lock a process checks that the file it locked is still the one its name
-// names.
+// Its files lie in lock_folder(), a folder that only this user can change, so that no other
+// user can block the lock or redirect it with a link. Which folder that is depends on the
+// user and on QORV_LOCK_DIR alone. A lock opens its folder once. A process that has taken
+// the lock checks that the file it locked is still the one its name names (file_lock.h), in
+// the folder where the locks are looked for now, and when it is not, opens the file anew:
+// in a folder made anew when a temp cleaner removed it, or in the runtime folder that the
+// user has got since.
 //
 // A hold also claims the key that its exchanges open (key_claim.h), which orders the
 // processes of every environment and user on that key.
+//
+// Never skipped: when the lock cannot be taken (its file cannot be opened or locked),
+// lock() says so and the caller leaves alone what the lock guards, since going on would let
+// processes read each other's answers. Only when no lock folder can be had at all (another
+// user has taken its name) is a lock of holders that claim the key
+// (WithoutFolder::ClaimTheKeyOnly) taken without files: the threads of the process are
+// ordered by the lock, the processes by the key claims alone.
 //
 // Fair: a caller that releases the lock and at once asks again queues behind those already
 // waiting, among the threads of one process and among processes alike, since the keys are
@@ -25,9 +30,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/file_lock.h"
 #include "platform/key_claim.h"
 
 namespace platform {
@@ -41,22 +48,22 @@ inline constexpr const char* kEarlierKeyLockName = "osmer_qorv_ex";  // the earl
 // The result of a key call whose lock cannot be taken: nothing was sent to the key.
 inline constexpr int kKeyLockUnavailable = -161;
 
-// Which file an open lock file is: the same only while its name names that very file.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
+// What lock() does when no lock folder can be had (another user has taken its name).
+enum class WithoutFolder {
+  Refuse,           // the lock cannot be taken
+  ClaimTheKeyOnly,  // for locks whose every hold claims the key: taken without files
 };
 
 class NamedLock {
  public:
-  explicit NamedLock(std::string name);  // opens (creates) the lock's files; see is_open()
+  // Opens (creates) the lock's files; see is_open().
+  explicit NamedLock(std::string name, WithoutFolder without_folder = WithoutFolder::Refuse);
   ~NamedLock();
   NamedLock(const NamedLock&) = delete;
   NamedLock& operator=(const NamedLock&) = delete;
 
   // Whether the lock's files are open. lock() tries again to open them when they are not.
-  bool is_open() const { return key_fd_.load() >= 0 && turnstile_fd_.load() >= 0; }
+  bool is_open() const { return key_file_ && key_file_->is_open() && turnstile_ && turnstile_->is_open(); }
   // Waits without a time-out; false when the lock cannot be taken (then it is not held).
   [[nodiscard]] bool lock();
   void unlock();
@@ -66,20 +73,22 @@ class NamedLock {
   void renew_after_fork();
 
  private:
-  void open_files();
+  enum class Opened { Files, NoFolder, NoFiles };
+  Opened open_files();
   void close_files();
   bool acquire_across_processes();
   void pass_turn();
 
   std::string name_;
+  WithoutFolder without_folder_;
+  // Only the thread whose ticket is served touches the folder and the files.
+  int folder_ = -1;
   // flock on the key file orders the processes. The turnstile file is held by whichever
   // process waits for the key file, so the process that has just let the key go queues
-  // behind it instead of taking the key straight back.
-  std::atomic<int> key_fd_{-1};
-  std::atomic<int> turnstile_fd_{-1};
-  FileIdentity key_identity_;  // of key_fd_, as it was opened
-  // A ticket lock orders the threads of this process, first come first served; only the
-  // thread whose ticket is served touches the files.
+  // behind it instead of taking the key straight back. Both open, or neither.
+  std::optional<files::FileLock> key_file_;
+  std::optional<files::FileLock> turnstile_;
+  // A ticket lock orders the threads of this process, first come first served.
   std::atomic<std::uint32_t> next_ticket_{0};
   std::atomic<std::uint32_t> serving_{0};
   std::atomic<pthread_t> holder_{0};  // the thread that holds the lock, 0 when none
@@ -120,11 +129,11 @@ int with_named_lock(NamedLock& lock, F&& f) {
 // neither waits nor queues.
 bool named_lock_is_held(const std::string& name);
 
-// Folder of the lock files, whatever the environment: /run/user/<uid> when it is a folder of
-// this user's that no one else may write to, else /tmp/qorv-<uid>, made for this user
-// alone; $QORV_LOCK_DIR instead when that is set (tests give each their own; processes that
-// share keys must name the same one). Empty when none can be had (another user has taken
-// that name): no lock can be taken then.
+// Folder of the lock files, the same in every environment of the user: /run/user/<uid> when
+// it is a folder of this user's that no one else may write to, else /tmp/qorv-<uid>, made
+// for this user alone; $QORV_LOCK_DIR instead when that is set (tests give each their own),
+// made when it is missing and used only when it too is this user's alone. Empty when none
+// can be had (another user has taken the name, or may write there).
 std::string lock_folder();
 // The file whose flock is the named lock, in lock_folder(); empty when there is no folder.
 std::string lock_file(const std::string& name);

@@ -1,6 +1,5 @@
-// A lock folder in which one named lock's file cannot be opened: a dangling link lies at
-// its name, as a hostile user could plant one. It is QORV_LOCK_DIR for the life of the
-// object; locks opened meanwhile (also by a child forked meanwhile) cannot be taken.
+// Lock folders that the named locks cannot use as they would, and calls made where they
+// lie.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,12 +9,31 @@
 
 namespace testsupport {
 
+// A lock folder in which one named lock's file cannot be opened: a dangling link lies at
+// its name, as a hostile user could plant one. It is QORV_LOCK_DIR for the life of the
+// object; locks opened meanwhile (also by a child forked meanwhile) cannot be taken.
 class BlockedLock {
  public:
   explicit BlockedLock(const std::string& lock_name);
 
  private:
   ScratchDir dir_;
+  ScopedEnv env_;
+};
+
+// A lock folder that another user made first, before any lock was opened: QORV_LOCK_DIR
+// names it for the life of the object. It belongs to another user where this process can
+// give it one (as root), else every user may write to it; either way it is no folder for
+// lock files. Locks opened meanwhile (also by a child forked meanwhile) find no lock folder.
+class SquattedLockFolder {
+ public:
+  SquattedLockFolder();
+  // Whether nothing has been written into the folder.
+  bool untouched() const;
+
+ private:
+  ScratchDir dir_;
+  std::string folder_;
   ScopedEnv env_;
 };
 

@@ -15,7 +15,8 @@ template <class Owner>
 class UserKeyHold {
  public:
   static platform::NamedLock& lock() {
-    static platform::NamedLock lock(platform::kUserKeyLockName);
+    // Every exchange claims the key, which orders the processes also without a lock folder.
+    static platform::NamedLock lock(platform::kUserKeyLockName, platform::WithoutFolder::ClaimTheKeyOnly);
     return lock;
   }
 

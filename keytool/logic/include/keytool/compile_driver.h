@@ -57,7 +57,7 @@ struct CompileOutcome {
 // Compiles every set in list order. On success the sets get their positions, lengths and
 // the flag "t", and the compiled file and the project file are both replaced. Otherwise
 // the records and both files stay as they were. Holds the project meanwhile (ProjectBusy:
-// another process does).
+// another process does, or the lock cannot be taken).
 CompileOutcome CompileProject(std::vector<InstructionSetRecord>& records, SetCompiler& sets,
                               const std::string& project_path);
 

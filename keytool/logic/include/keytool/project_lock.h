@@ -8,25 +8,29 @@
 
 namespace keytool {
 
-// Another process holds the project.
+// Another process holds the project, or its lock file cannot be taken.
 class ProjectBusy : public std::runtime_error {
  public:
-  explicit ProjectBusy(const std::string& project_path);
-  const std::string& ProjectPath() const { return project_path_; }
+  explicit ProjectBusy(const std::string& file_in_the_way);
+  // The project, when another process holds it; else the lock file beside it.
+  const std::string& FileInTheWay() const { return file_in_the_way_; }
 
  private:
-  std::string project_path_;
+  std::string file_in_the_way_;
 };
 
 class ProjectLock {
  public:
   enum class WhenBusy { Throw, Skip };
-  // Holds the project at project_path until destroyed. While another process holds it, it
-  // throws ProjectBusy at once, or with Skip holds nothing and Busy() says so. Holders within
-  // one process nest (a compile writes its files under its own lock). Projects whose names
-  // differ only in case share one lock, as they share the compiled file. When no lock file
-  // can be made beside the project (a folder that cannot be written), nothing is held and
-  // nothing is busy: the writes there fail and say so themselves.
+  // Holds the project at project_path until destroyed. While another process holds it, or
+  // when its lock file cannot be taken (a folder, link, pipe or file of another user's that
+  // cannot be opened at its name, or a folder where no lock file can be made), it throws
+  // ProjectBusy at once, or with Skip holds nothing and Busy() says so. Holders within one
+  // process nest (a compile writes its files under its own lock). Projects whose names
+  // differ only in case share one lock, as they share the compiled file. The lock file that
+  // it makes can be opened by whoever may write the project's folder, so that their
+  // holders wait for each other. When the folder is missing, nothing is held and nothing
+  // is busy: the writes there fail and say so themselves.
   explicit ProjectLock(const std::string& project_path, WhenBusy when_busy = WhenBusy::Throw);
   ~ProjectLock();
   ProjectLock(const ProjectLock&) = delete;
@@ -39,7 +43,7 @@ class ProjectLock {
   bool busy_ = false;
 };
 
-// "工程文件：“" + path + "”正在别处编译，请等其完成后再进行操作！"
-std::string ProjectBusyText(const std::string& project_path);
+// "工程文件：“" + path + "”正在别处编译，请等其完成后再进行操作！", path being the file in the way.
+std::string ProjectBusyText(const std::string& path);
 
 }  // namespace keytool

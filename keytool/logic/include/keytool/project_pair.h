@@ -14,12 +14,13 @@ enum class PairWrite { Written, CompiledFileFailed, ProjectFileFailed };
 
 // Replaces both files of the project at project_path (the compiled file's name comes from
 // CompiledFilePath). Unless Written, both stay as they were and the result names the file
-// that could not be written. Holds the project meanwhile (ProjectBusy: another process does).
+// that could not be written. Holds the project meanwhile (ProjectBusy: another process does,
+// or the lock cannot be taken).
 PairWrite ReplaceProjectPair(const std::string& project_path, std::string_view project,
                              std::string_view compiled);
 
 // Finishes putting in place a pair that was left aside complete, or removes an incomplete
-// one; does nothing when there is none, or while another process holds the project. Called
+// one; does nothing when there is none, or while the project cannot be held. Called
 // before a project's files are read.
 void SettleProjectPair(const std::string& project_path);
 
