@@ -72,7 +72,7 @@ void BM_Engine(benchmark::State& state, Engine engine, bool decrypt) {
   if (engine == Engine::CpuInstructions && !keyaccess::aes::cpu_has_aes_instructions())
     return state.SkipWithError("the processor has no AES instructions");
   run_mebibyte(state, [engine, decrypt](const std::uint8_t* in, std::uint8_t* out) {
-    const Aes128 cipher(kKeyBytes, engine);
+    Aes128 cipher(kKeyBytes, engine);
     if (decrypt)
       cipher.decrypt_blocks(in, out, kSize / keyaccess::aes::kBlockSize);
     else
@@ -150,7 +150,7 @@ void BM_PortableAgainstNettleC(benchmark::State& state) {
   std::vector<std::uint8_t> out(kSize);
   const auto portable = [&](bool decrypt) {
     return seconds([&] {
-      const Aes128 cipher(kKeyBytes, Engine::Portable);
+      Aes128 cipher(kKeyBytes, Engine::Portable);
       if (decrypt)
         cipher.decrypt_blocks(in.data(), out.data(), kSize / keyaccess::aes::kBlockSize);
       else

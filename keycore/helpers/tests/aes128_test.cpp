@@ -62,7 +62,7 @@ class AesKnownVectorTest : public ::testing::TestWithParam<std::tuple<KnownVecto
 
 TEST_P(AesKnownVectorTest, EnciphersAndDeciphersBothWays) {
   const auto& [v, engine] = GetParam();
-  const Aes128 cipher(from_hex(v.key).data(), engine);
+  Aes128 cipher(from_hex(v.key).data(), engine);
   EXPECT_EQ(cipher.engine(), engine);
   const Bytes plain = from_hex(v.plain);
   Bytes out(plain.size());
@@ -107,7 +107,7 @@ TEST_P(Aes128Test, MatchesNettleOnRandomKeysAndData) {
     Bytes expected(plain.size());
     aes128_encrypt(&reference, expected.size(), expected.data(), plain.data());
 
-    const Aes128 cipher(key.data(), GetParam());
+    Aes128 cipher(key.data(), GetParam());
     Bytes ours(plain.size());
     cipher.encrypt_blocks(plain.data(), ours.data(), blocks);
     ASSERT_EQ(ours, expected) << "round " << round;
@@ -122,7 +122,7 @@ TEST_P(Aes128Test, MatchesNettleOnRandomKeysAndData) {
 }
 
 TEST_P(Aes128Test, WorksInPlace) {
-  const Aes128 cipher(from_hex("000102030405060708090a0b0c0d0e0f").data(), GetParam());
+  Aes128 cipher(from_hex("000102030405060708090a0b0c0d0e0f").data(), GetParam());
   Bytes block = from_hex("00112233445566778899aabbccddeeff");
   cipher.encrypt_blocks(block.data(), block.data(), 1);
   EXPECT_EQ(to_hex(block), "69c4e0d86a7b0430d8cdb78070b4c55a");

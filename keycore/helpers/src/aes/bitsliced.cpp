@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "aes/key_schedule.h"
 #include "aes/sbox_circuit.h"
 
 namespace keyaccess::aes::bitsliced {
@@ -11,7 +12,13 @@ namespace {
 
 using Word = std::uint64_t;
 
-constexpr Plane splat(Word w) { return Plane{w, w}; }
+template <class P>
+constexpr P splat(Word w) {
+  if constexpr (std::is_same_v<P, BlockPlane>)
+    return w;
+  else
+    return P{w, w};
+}
 
 // Each half of the planes holds four blocks. A bit of four blocks has a 9-bit index: in
 // memory bit j of byte p = 4c + r of block k has index 8 (16k + p) + j, that is the fields
@@ -31,7 +38,7 @@ constexpr Word clear_bit_positions(int bit) {
 template <int word_bit, int bit>
 void swap_across_words(Planes& w) {
   constexpr int distance = 1 << bit;
-  constexpr Plane mask = splat(clear_bit_positions(bit));
+  constexpr Plane mask = splat<Plane>(clear_bit_positions(bit));
   for (std::size_t i = 0; i < 8; ++i) {
     if ((i >> word_bit) & 1) continue;
     Plane& low = w[i];
@@ -46,7 +53,7 @@ void swap_across_words(Planes& w) {
 template <int low, int high>
 void swap_within_words(Planes& w) {
   constexpr int distance = (1 << high) - (1 << low);
-  constexpr Plane mask = splat(~clear_bit_positions(low) & clear_bit_positions(high));
+  constexpr Plane mask = splat<Plane>(~clear_bit_positions(low) & clear_bit_positions(high));
   for (Plane& x : w) {
     const Plane t = ((x >> distance) ^ x) & mask;
     x ^= t ^ (t << distance);
@@ -106,6 +113,11 @@ Plane rows_up(Plane x) {
                                                          from(5), from(6), from(7)));
 }
 
+template <int n>
+BlockPlane rows_up(BlockPlane x) {
+  return std::rotr(x, 16 * n);
+}
+
 // Column c of every row takes the byte of column c + n (mod 4) of the same row.
 template <int n>
 Plane columns_left(Plane x) {
@@ -113,11 +125,31 @@ Plane columns_left(Plane x) {
   return reinterpret_cast<Plane>((rows >> (4 * n)) | (rows << (16 - 4 * n)));
 }
 
-// x where the mask is clear, y where it is set.
-Plane select(Plane x, Plane y, Plane mask) { return x ^ ((x ^ y) & mask); }
+// The top n bits of every lane become undefined.
+template <int n>
+BlockPlane columns_left(BlockPlane x) {
+  return x >> n;
+}
 
-constexpr Plane kRows1And3 = splat(0xFFFF0000'FFFF0000ull);
-constexpr Plane kRows2And3 = splat(0xFFFFFFFF'00000000ull);
+// Defines every lane again from its lowest four bits. Between two tidyings the shifts of a
+// lane add up to at most 12 bits.
+void tidy(Planes&) {}
+
+void tidy(BlockPlanes& s) {
+  for (BlockPlane& plane : s) plane = (plane & 0x000F000F000F000Full) * 0x1111u;
+}
+
+template <class P>
+using PlanesOf = std::array<P, 8>;
+
+// x where the mask is clear, y where it is set.
+template <class P>
+P select(P x, P y, P mask) {
+  return x ^ ((x ^ y) & mask);
+}
+
+template <class P>
+constexpr P kRows1And3 = splat<P>(0xFFFF0000'FFFF0000ull);
 
 // The rounds skip ShiftRows: the state is then kept turned, row r of the planes holding the
 // true row r turned by `turn` * r columns (mod 4); column c of the true state is at column
@@ -125,24 +157,16 @@ constexpr Plane kRows2And3 = splat(0xFFFFFFFF'00000000ull);
 // InvShiftRows takes one away, and MixColumns finds the bytes of a true column where the
 // turn has put them. After ten rounds the turn is 2 either way, undone once at the end.
 
-// Row r takes the byte of column c - r: a state turned by t becomes turned by t + 1.
-void inv_shift_rows(Planes& s) {
-#pragma GCC unroll 8
-  for (Plane& plane : s) {
-    plane = select(plane, columns_left<2>(plane), kRows2And3);
-    plane = select(plane, columns_left<3>(plane), kRows1And3);
-  }
-}
-
 // From a turn of 2 to none: rows 1 and 3 turn by two columns.
-void unturn_by_two(Planes& s) {
+template <class P>
+void unturn_by_two(PlanesOf<P>& s) {
 #pragma GCC unroll 8
-  for (Plane& plane : s) plane = select(plane, columns_left<2>(plane), kRows1And3);
+  for (P& plane : s) plane = select(plane, columns_left<2>(plane), kRows1And3<P>);
 }
 
 // Row r of every true column takes the byte of row r + n of that column.
-template <int turn, int n>
-Plane true_rows_up(Plane x) {
+template <int turn, int n, class P>
+P true_rows_up(P x) {
   constexpr int columns = turn * n % 4;
   if constexpr (columns == 0)
     return rows_up<n>(x);
@@ -152,8 +176,9 @@ Plane true_rows_up(Plane x) {
 
 // The inverse of the S-box's affine map, constant included: bit i is s_(i-1) ^ s_(i-3) ^
 // s_(i-6) ^ bit i of 0x05.
-void inv_affine(Planes& s) {
-  const Planes a = s;
+template <class P>
+void inv_affine(PlanesOf<P>& s) {
+  const PlanesOf<P> a = s;
   s[0] = ~(a[7] ^ a[5] ^ a[2]);
   s[1] = a[0] ^ a[6] ^ a[3];
   s[2] = ~(a[1] ^ a[7] ^ a[4]);
@@ -166,42 +191,45 @@ void inv_affine(Planes& s) {
 
 // The inverse S-box is the S-box between two inverse affine maps: the S-box of A^-1(y) is
 // A(A^-1(y)^-1) ^ 0x63, and A^-1 of that leaves the inverse A^-1(y)^-1.
-void inv_sub_bytes(Planes& s) {
+template <class P>
+void inv_sub_bytes(PlanesOf<P>& s) {
   inv_affine(s);
   sbox_circuit(s);
   inv_affine(s);
 }
 
 // Multiplication by x in every byte.
-Planes times_x(const Planes& t) {
+template <class P>
+PlanesOf<P> times_x(const PlanesOf<P>& t) {
   return {t[7], t[0] ^ t[7], t[1], t[2] ^ t[7], t[3] ^ t[7], t[4], t[5], t[6]};
 }
 
 // Row r: 2 a_r ^ 3 a_(r+1) ^ a_(r+2) ^ a_(r+3) = 2 (a_r ^ a_(r+1)) ^ a_(r+1) ^ a_(r+2) ^ a_(r+3),
 // and a_(r+2) ^ a_(r+3) is the first sum two rows on.
-template <int turn>
-void mix_columns(Planes& s) {
-  Planes sum, rest;
+template <int turn, class P>
+void mix_columns(PlanesOf<P>& s) {
+  PlanesOf<P> sum, rest;
 #pragma GCC unroll 8
   for (std::size_t j = 0; j < 8; ++j) {
-    const Plane up1 = true_rows_up<turn, 1>(s[j]);
+    const P up1 = true_rows_up<turn, 1>(s[j]);
     sum[j] = s[j] ^ up1;
     rest[j] = up1 ^ true_rows_up<turn, 2>(sum[j]);
   }
-  const Planes doubled = times_x(sum);
+  const PlanesOf<P> doubled = times_x(sum);
 #pragma GCC unroll 8
   for (std::size_t j = 0; j < 8; ++j) s[j] = doubled[j] ^ rest[j];
 }
 
-void add_round_key(Planes& s, const Planes& key) {
+template <class P>
+void add_round_key(PlanesOf<P>& s, const PlanesOf<P>& key) {
 #pragma GCC unroll 8
   for (std::size_t j = 0; j < 8; ++j) s[j] ^= key[j];
 }
 
 // The inverse is the forward mix after a_r ^= 4 (a_r ^ a_(r+2)).
-template <int turn>
-void inv_mix_columns(Planes& s) {
-  Planes pairs;
+template <int turn, class P>
+void inv_mix_columns(PlanesOf<P>& s) {
+  PlanesOf<P> pairs;
 #pragma GCC unroll 8
   for (std::size_t j = 0; j < 8; ++j) pairs[j] = s[j] ^ true_rows_up<turn, 2>(s[j]);
   add_round_key(s, times_x(times_x(pairs)));
@@ -219,18 +247,124 @@ void with_turn(std::size_t turn, Step step) {
   }
 }
 
-// Round key r in every block, turned as the state is when it is added: by r when
-// enciphering, by -r (3r mod 4) when deciphering.
-KeyPlanes round_key_planes(const RoundKeys& keys, std::size_t turns_per_round) {
-  KeyPlanes planes;
-  for (std::size_t r = 0; r <= kRounds; ++r) {
-    std::uint8_t repeated[kBytes];
-    for (std::size_t k = 0; k < kBlocks; ++k)
-      std::memcpy(repeated + kBlockSize * k, keys.data() + kBlockSize * r, kBlockSize);
-    planes[r] = load(repeated);
-    for (std::size_t turn = 0; turn < turns_per_round * r % 4; ++turn) inv_shift_rows(planes[r]);
+template <class P>
+void encrypt_planes(const std::array<PlanesOf<P>, kRounds + 1>& keys, PlanesOf<P>& s) {
+  add_round_key(s, keys[0]);
+  for (std::size_t round = 1; round < kRounds; ++round) {
+    sbox_circuit(s);
+    with_turn(round, [&s](auto turn) { mix_columns<decltype(turn)::value>(s); });
+    add_round_key(s, keys[round]);
+    tidy(s);
   }
+  sbox_circuit(s);
+  add_round_key(s, keys[kRounds]);
+  unturn_by_two(s);
+}
+
+template <class P>
+void decrypt_planes(const std::array<PlanesOf<P>, kRounds + 1>& keys, PlanesOf<P>& s) {
+  add_round_key(s, keys[0]);
+  for (std::size_t round = 1; round < kRounds; ++round) {
+    inv_sub_bytes(s);
+    with_turn(4 - round % 4, [&s](auto turn) { inv_mix_columns<decltype(turn)::value>(s); });
+    add_round_key(s, keys[round]);
+    tidy(s);
+  }
+  inv_sub_bytes(s);
+  add_round_key(s, keys[kRounds]);
+  unturn_by_two(s);
+}
+
+// Bit c of every nibble takes the sum of bits 0 to c of its nibble: the sums across the
+// columns of a tidy block plane.
+BlockPlane column_sums(BlockPlane x) {
+  x ^= (x << 1) & 0xEEEEEEEE'EEEEEEEEull;
+  return x ^ ((x << 2) & 0xCCCCCCCC'CCCCCCCCull);
+}
+
+// Column 3 of a tidy block plane in every column.
+BlockPlane last_column_everywhere(BlockPlane x) { return ((x >> 3) & 0x11111111'11111111ull) * 0xF; }
+
+// rcon_r in row 0 of every column, plane by plane.
+constexpr std::array<BlockPlanes, kRounds> kRoundConstantPlanes = [] {
+  std::array<BlockPlanes, kRounds> planes{};
+  for (std::size_t r = 0; r < kRounds; ++r)
+    for (std::size_t j = 0; j < 8; ++j) planes[r][j] = ((kRoundConstants[r] >> j) & 1) ? 0xFFFF : 0;
   return planes;
+}();
+
+// Round key r + 1 from round key r (both unturned).
+void next_round_key(const BlockPlanes& previous, const BlockPlanes& rcon, BlockPlanes& next) {
+  BlockPlanes added;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) added[j] = rows_up<1>(previous[j]);  // RotWord
+  sbox_circuit(added);
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j)
+    next[j] = column_sums(previous[j]) ^ last_column_everywhere(added[j]) ^ rcon[j];
+}
+
+__attribute__((flatten)) BlockKeyPlanes expand_key(const std::uint8_t* key) {
+  BlockKeyPlanes keys;
+  keys[0] = load_block(key);
+  for (std::size_t r = 0; r < kRounds; ++r) next_round_key(keys[r], kRoundConstantPlanes[r], keys[r + 1]);
+  return keys;
+}
+
+// Row r takes the byte of column c - turn * r, tidied.
+template <int turn>
+void turn_rows(BlockPlanes& s) {
+  constexpr auto from = [](int row) { return (4 - turn * row % 4) % 4; };
+#pragma GCC unroll 8
+  for (BlockPlane& plane : s) {
+    const BlockPlane rows = (plane & 0xFull) | ((plane >> from(1)) & 0xF0000ull) |
+                            ((plane >> from(2)) & 0xF'00000000ull) | ((plane >> from(3)) & 0xF0000'00000000ull);
+    plane = rows * 0x1111u;
+  }
+}
+
+// Round key r turned as the state is when it is added: by r when enciphering, by -r
+// (3r mod 4) when deciphering.
+void turn_round_keys(BlockKeyPlanes& keys, std::size_t turns_per_round) {
+  for (std::size_t r = 1; r <= kRounds; ++r) {
+    switch (turns_per_round * r % 4) {
+      case 1: turn_rows<1>(keys[r]); break;
+      case 2: turn_rows<2>(keys[r]); break;
+      case 3: turn_rows<3>(keys[r]); break;
+      default: break;
+    }
+  }
+}
+
+// Bit c of lane r repeated in the four blocks of column c.
+Plane in_four_blocks(BlockPlane x) {
+  Word bits = x & 0x000F000F'000F000Full;
+  bits = (bits | (bits << 6)) & 0x03030303'03030303ull;
+  bits = (bits | (bits << 3)) & 0x11111111'11111111ull;
+  return splat<Plane>(bits * 0xF);
+}
+
+// Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
+Word transpose_bits(Word x) {
+  Word t = (x ^ (x >> 7)) & 0x00AA00AA'00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC'0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000'F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
+// Exchanges rows and columns of a block held in two words: byte 4c + r of the block becomes
+// byte 4r + c. Bit 4 of the bit index (row bit 1) trades places with the word (column bit
+// 1), bit 3 (row bit 0) with bit 5 (column bit 0).
+void transpose_bytes(Word& low, Word& high) {
+  Word t = ((low >> 16) ^ high) & 0x0000FFFF'0000FFFFull;
+  high ^= t;
+  low ^= t << 16;
+  for (Word* x : {&low, &high}) {
+    t = ((*x >> 24) ^ *x) & 0x00000000'FF00FF00ull;
+    *x ^= t ^ (t << 24);
+  }
 }
 
 }  // namespace
@@ -256,32 +390,60 @@ void store(const Planes& planes, std::uint8_t* bytes) {
   }
 }
 
-KeyPlanes encryption_keys(const RoundKeys& keys) { return round_key_planes(keys, 1); }
-
-KeyPlanes decryption_keys(const RoundKeys& keys) { return round_key_planes(keys, 3); }
-
-void encrypt(const KeyPlanes& keys, Planes& s) {
-  add_round_key(s, keys[0]);
-  for (std::size_t round = 1; round < kRounds; ++round) {
-    sbox_circuit(s);
-    with_turn(round, [&s](auto turn) { mix_columns<decltype(turn)::value>(s); });
-    add_round_key(s, keys[round]);
+// Once the rows are whole bytes (rows 0 and 1 in the low word, 2 and 3 in the high one),
+// byte j of each word holds plane j of two rows, a row in each nibble.
+BlockPlanes load_block(const std::uint8_t* bytes) {
+  Word low = load_le(bytes), high = load_le(bytes + 8);
+  transpose_bytes(low, high);
+  low = transpose_bits(low);
+  high = transpose_bits(high);
+  BlockPlanes planes;
+  for (std::size_t j = 0; j < 8; ++j) {
+    const Word rows01 = (low >> (8 * j)) & 0xFF, rows23 = (high >> (8 * j)) & 0xFF;
+    const Word lanes = (rows01 & 0xF) | ((rows01 & 0xF0) << 12) | ((rows23 & 0xF) << 32) | ((rows23 & 0xF0) << 44);
+    planes[j] = lanes * 0x1111u;
   }
-  sbox_circuit(s);
-  add_round_key(s, keys[kRounds]);
-  unturn_by_two(s);
+  return planes;
 }
 
-void decrypt(const KeyPlanes& keys, Planes& s) {
-  add_round_key(s, keys[0]);
-  for (std::size_t round = 1; round < kRounds; ++round) {
-    inv_sub_bytes(s);
-    with_turn(4 - round % 4, [&s](auto turn) { inv_mix_columns<decltype(turn)::value>(s); });
-    add_round_key(s, keys[round]);
+void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
+  Word low = 0, high = 0;
+  for (std::size_t j = 0; j < 8; ++j) {
+    const Word p = planes[j];
+    low |= ((p & 0xF) | ((p >> 12) & 0xF0)) << (8 * j);
+    high |= (((p >> 32) & 0xF) | ((p >> 44) & 0xF0)) << (8 * j);
   }
-  inv_sub_bytes(s);
-  add_round_key(s, keys[kRounds]);
-  unturn_by_two(s);
+  low = transpose_bits(low);
+  high = transpose_bits(high);
+  transpose_bytes(low, high);
+  store_le(low, bytes);
+  store_le(high, bytes + 8);
 }
+
+BlockKeyPlanes encryption_keys(const std::uint8_t* key) {
+  BlockKeyPlanes keys = expand_key(key);
+  turn_round_keys(keys, 1);
+  return keys;
+}
+
+BlockKeyPlanes decryption_keys(const std::uint8_t* key) {
+  BlockKeyPlanes keys = expand_key(key);
+  invert_round_keys(keys, [](BlockPlanes& k) { inv_mix_columns<0>(k); });
+  turn_round_keys(keys, 3);
+  return keys;
+}
+
+KeyPlanes in_every_block(const BlockKeyPlanes& keys) {
+  KeyPlanes planes;
+  for (std::size_t r = 0; r <= kRounds; ++r)
+    for (std::size_t j = 0; j < 8; ++j) planes[r][j] = in_four_blocks(keys[r][j]);
+  return planes;
+}
+
+void encrypt(const KeyPlanes& keys, Planes& s) { encrypt_planes(keys, s); }
+void decrypt(const KeyPlanes& keys, Planes& s) { decrypt_planes(keys, s); }
+// One block is worth whole rounds in registers.
+__attribute__((flatten)) void encrypt(const BlockKeyPlanes& keys, BlockPlanes& s) { encrypt_planes(keys, s); }
+__attribute__((flatten)) void decrypt(const BlockKeyPlanes& keys, BlockPlanes& s) { decrypt_planes(keys, s); }
 
 }  // namespace keyaccess::aes::bitsliced

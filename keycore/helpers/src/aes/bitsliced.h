@@ -1,10 +1,17 @@
-// AES-128 on eight blocks at once in bit planes. Plane j holds bit j of all 128 bytes:
-// blocks 4h to 4h + 3 in 64-bit half h, the byte of row r and column c of block 4h + k at
-// bit 16r + 4c + k of its half. A row of the state is then one 16-bit lane: MixColumns
-// moves whole lanes, and turning a row by whole columns rotates its lane. The rounds leave
-// ShiftRows out and keep count of how far the rows stand turned instead. Every step is a
-// fixed sequence of logical operations, shifts and lane moves, so neither its time nor its
-// memory accesses depend on the bytes or the key.
+// AES-128 in bit planes: plane j holds bit j of every byte of the state, so that the S-box
+// is a circuit of logical operations on eight words and every step is a fixed sequence of
+// logical operations, shifts and lane moves; neither its time nor its memory accesses
+// depend on the bytes or the key.
+//
+// In both forms a plane is made of 16-bit lanes, lane r holding row r of the state, so that
+// MixColumns moves whole lanes and turning a row by whole columns moves bits within its
+// lane. The rounds leave ShiftRows out and keep count of how far the rows stand turned
+// instead.
+// - Eight blocks (Plane): two 64-bit halves, blocks 4h to 4h + 3 in half h, the byte of row
+//   r and column c of block 4h + k at bit 16r + 4c + k of its half.
+// - One block (BlockPlane): one 64-bit word, the byte of row r and column c at bits
+//   16r + 4i + c for every i: the row's four bits repeated, so that turning a row is a shift
+//   of its lane, whose top bits it leaves undefined until the planes are tidied.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -17,22 +24,32 @@ namespace keyaccess::aes::bitsliced {
 inline constexpr std::size_t kBlocks = 8;
 inline constexpr std::size_t kBytes = kBlockSize * kBlocks;
 
-// Two 64-bit halves; plain logic on it compiles to vector registers where the processor
-// has them, and to pairs of ordinary ones elsewhere.
+// Plain logic on it compiles to vector registers where the processor has them, and to
+// pairs of ordinary ones elsewhere.
 using Plane = std::uint64_t __attribute__((vector_size(16)));
 using Planes = std::array<Plane, 8>;
 using KeyPlanes = std::array<Planes, kRounds + 1>;
 
+using BlockPlane = std::uint64_t;
+using BlockPlanes = std::array<BlockPlane, 8>;
+using BlockKeyPlanes = decltype(Schedule::rounds);
+
 Planes load(const std::uint8_t* bytes);  // kBytes bytes
 void store(const Planes& planes, std::uint8_t* bytes);
+BlockPlanes load_block(const std::uint8_t* bytes);  // kBlockSize bytes
+void store_block(const BlockPlanes& planes, std::uint8_t* bytes);
 
-// Round keys in byte form, each repeated in every block, as the cipher or its inverse
-// adds them.
-KeyPlanes encryption_keys(const RoundKeys& keys);
-KeyPlanes decryption_keys(const RoundKeys& keys);
+// The round keys of the cipher, or of its equivalent inverse, from the 16 key bytes, turned
+// as the state is when each is added.
+BlockKeyPlanes encryption_keys(const std::uint8_t* key);
+BlockKeyPlanes decryption_keys(const std::uint8_t* key);
+// The same round keys in every block of eight.
+KeyPlanes in_every_block(const BlockKeyPlanes& keys);
 
 // The cipher, or with the round keys of the equivalent inverse cipher its inverse.
 void encrypt(const KeyPlanes& keys, Planes& state);
 void decrypt(const KeyPlanes& keys, Planes& state);
+void encrypt(const BlockKeyPlanes& keys, BlockPlanes& state);
+void decrypt(const BlockKeyPlanes& keys, BlockPlanes& state);
 
 }  // namespace keyaccess::aes::bitsliced

@@ -1,6 +1,7 @@
-// Eight blocks at a time in bit planes; a last group of fewer blocks runs in a zeroed
-// buffer, so the work depends on the length alone.
-#include <cstring>
+// Whole groups of eight blocks in bit planes of eight blocks, the blocks that remain one
+// by one in planes of a single block, so that the work depends on the length alone. The
+// round keys are kept in planes of one block and repeated into every block for the groups
+// of a call.
 
 #include "aes/bitsliced.h"
 #include "aes/engines.h"
@@ -8,34 +9,41 @@
 namespace keyaccess::aes {
 namespace {
 
-using Cipher = void (*)(const bitsliced::KeyPlanes&, bitsliced::Planes&);
-
-void run_blocks(Cipher cipher, const bitsliced::KeyPlanes& planes, const std::uint8_t* in, std::uint8_t* out,
-                std::size_t blocks) {
-  for (; blocks >= bitsliced::kBlocks; blocks -= bitsliced::kBlocks) {
-    bitsliced::Planes state = bitsliced::load(in);
-    cipher(planes, state);
-    bitsliced::store(state, out);
-    in += bitsliced::kBytes;
-    out += bitsliced::kBytes;
+template <class GroupCipher, class BlockCipher>
+void run_blocks(GroupCipher group_cipher, BlockCipher block_cipher, const bitsliced::BlockKeyPlanes& keys,
+                const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+  if (blocks >= bitsliced::kBlocks) {
+    const bitsliced::KeyPlanes group_keys = bitsliced::in_every_block(keys);
+    for (; blocks >= bitsliced::kBlocks; blocks -= bitsliced::kBlocks) {
+      bitsliced::Planes state = bitsliced::load(in);
+      group_cipher(group_keys, state);
+      bitsliced::store(state, out);
+      in += bitsliced::kBytes;
+      out += bitsliced::kBytes;
+    }
   }
-  if (blocks == 0) return;
-  std::uint8_t group[bitsliced::kBytes] = {};
-  std::memcpy(group, in, blocks * kBlockSize);
-  bitsliced::Planes state = bitsliced::load(group);
-  cipher(planes, state);
-  bitsliced::store(state, group);
-  std::memcpy(out, group, blocks * kBlockSize);
+  for (; blocks > 0; --blocks, in += kBlockSize, out += kBlockSize) {
+    bitsliced::BlockPlanes state = bitsliced::load_block(in);
+    block_cipher(keys, state);
+    bitsliced::store_block(state, out);
+  }
 }
+
+using GroupCipher = void (*)(const bitsliced::KeyPlanes&, bitsliced::Planes&);
+using BlockCipher = void (*)(const bitsliced::BlockKeyPlanes&, bitsliced::BlockPlanes&);
 
 }  // namespace
 
-void portable_encrypt(const RoundKeys& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(bitsliced::encrypt, bitsliced::encryption_keys(enc), in, out, blocks);
+void portable_encryption_keys(const std::uint8_t* key, Schedule& enc) { enc.rounds = bitsliced::encryption_keys(key); }
+
+void portable_decryption_keys(const std::uint8_t* key, Schedule& dec) { dec.rounds = bitsliced::decryption_keys(key); }
+
+void portable_encrypt(const Schedule& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, enc.rounds, in, out, blocks);
 }
 
-void portable_decrypt(const RoundKeys& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(bitsliced::decrypt, bitsliced::decryption_keys(dec), in, out, blocks);
+void portable_decrypt(const Schedule& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, dec.rounds, in, out, blocks);
 }
 
 }  // namespace keyaccess::aes
