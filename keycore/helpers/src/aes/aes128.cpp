@@ -58,10 +58,14 @@ const Schedule& Aes128::decryption_keys() {
 }
 
 void Aes128::encrypt_blocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  if (engine_ == Engine::CpuInstructions)
+  if (engine_ == Engine::CpuInstructions) {
     cpu_encrypt(encryption_keys(), in, out, blocks);
-  else
-    portable_encrypt(encryption_keys(), in, out, blocks);
+  } else if (enc_built_) {
+    portable_encrypt(enc_, in, out, blocks);
+  } else {
+    portable_encrypt_expanding(key_.data(), enc_, in, out, blocks);
+    enc_built_ = true;
+  }
 }
 
 void Aes128::decrypt_blocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {

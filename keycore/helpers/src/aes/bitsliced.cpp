@@ -247,16 +247,25 @@ void with_turn(std::size_t turn, Step step) {
   }
 }
 
+// Round keys built before the rounds.
 template <class P>
-void encrypt_planes(const std::array<PlanesOf<P>, kRounds + 1>& keys, PlanesOf<P>& s) {
+struct ReadyKeys {
+  const std::array<PlanesOf<P>, kRounds + 1>& keys;
+
+  const PlanesOf<P>& operator[](std::size_t round) const { return keys[round]; }
+  void sub_bytes(PlanesOf<P>& s, std::size_t) const { sbox_circuit(s); }
+};
+
+template <class P, class Keys>
+void encrypt_planes(Keys&& keys, PlanesOf<P>& s) {
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
-    sbox_circuit(s);
+    keys.sub_bytes(s, round);
     with_turn(round, [&s](auto turn) { mix_columns<decltype(turn)::value>(s); });
     add_round_key(s, keys[round]);
     tidy(s);
   }
-  sbox_circuit(s);
+  keys.sub_bytes(s, kRounds);
   add_round_key(s, keys[kRounds]);
   unturn_by_two(s);
 }
@@ -282,9 +291,6 @@ BlockPlane column_sums(BlockPlane x) {
   return x ^ ((x << 2) & 0xCCCCCCCC'CCCCCCCCull);
 }
 
-// Column 3 of a tidy block plane in every column.
-BlockPlane last_column_everywhere(BlockPlane x) { return ((x >> 3) & 0x11111111'11111111ull) * 0xF; }
-
 // rcon_r in row 0 of every column, plane by plane.
 constexpr std::array<BlockPlanes, kRounds> kRoundConstantPlanes = [] {
   std::array<BlockPlanes, kRounds> planes{};
@@ -293,21 +299,34 @@ constexpr std::array<BlockPlanes, kRounds> kRoundConstantPlanes = [] {
   return planes;
 }();
 
-// Round key r + 1 from round key r (both unturned).
-void next_round_key(const BlockPlanes& previous, const BlockPlanes& rcon, BlockPlanes& next) {
-  BlockPlanes added;
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) added[j] = rows_up<1>(previous[j]);  // RotWord
-  sbox_circuit(added);
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j)
-    next[j] = column_sums(previous[j]) ^ last_column_everywhere(added[j]) ^ rcon[j];
+// The S-box that SubWord needs rides along with the state's: the state keeps three copies
+// of its row in the low 12 bits of every lane, where the shifts of a round cannot reach
+// from the top, and RotWord of the last round key's row takes the top nibble.
+constexpr BlockPlane kStateCopies = 0x0FFF0FFF'0FFF0FFFull;
+
+BlockPlane with_rot_word(BlockPlane state, BlockPlane key) {
+  return (state & kStateCopies) | ((rows_up<1>(key) & 0x000F000F'000F000Full) << 12);
+}
+
+// Round key r is round key r - 1 summed across its columns from the first one, with
+// SubWord(RotWord(column 3)) ^ rcon_r added to every column. The sums are taken before
+// the S-box runs, so that the registers hold no key while it does.
+BlockPlane added_to_every_column(BlockPlane sboxed, BlockPlane rcon) {
+  return (((sboxed >> 15) & 0x00010001'00010001ull) * 0xFFFF) ^ rcon;
 }
 
 __attribute__((flatten)) BlockKeyPlanes expand_key(const std::uint8_t* key) {
   BlockKeyPlanes keys;
   keys[0] = load_block(key);
-  for (std::size_t r = 0; r < kRounds; ++r) next_round_key(keys[r], kRoundConstantPlanes[r], keys[r + 1]);
+  for (std::size_t r = 1; r <= kRounds; ++r) {
+    BlockPlanes sboxed;
+    for (std::size_t j = 0; j < 8; ++j) {
+      sboxed[j] = with_rot_word(0, keys[r - 1][j]);
+      keys[r][j] = column_sums(keys[r - 1][j]);
+    }
+    sbox_circuit(sboxed);
+    for (std::size_t j = 0; j < 8; ++j) keys[r][j] ^= added_to_every_column(sboxed[j], kRoundConstantPlanes[r - 1][j]);
+  }
   return keys;
 }
 
@@ -315,6 +334,7 @@ __attribute__((flatten)) BlockKeyPlanes expand_key(const std::uint8_t* key) {
 template <int turn>
 void turn_rows(BlockPlanes& s) {
   constexpr auto from = [](int row) { return (4 - turn * row % 4) % 4; };
+  if constexpr (turn % 4 == 0) return;
 #pragma GCC unroll 8
   for (BlockPlane& plane : s) {
     const BlockPlane rows = (plane & 0xFull) | ((plane >> from(1)) & 0xF0000ull) |
@@ -326,15 +346,37 @@ void turn_rows(BlockPlanes& s) {
 // Round key r turned as the state is when it is added: by r when enciphering, by -r
 // (3r mod 4) when deciphering.
 void turn_round_keys(BlockKeyPlanes& keys, std::size_t turns_per_round) {
-  for (std::size_t r = 1; r <= kRounds; ++r) {
-    switch (turns_per_round * r % 4) {
-      case 1: turn_rows<1>(keys[r]); break;
-      case 2: turn_rows<2>(keys[r]); break;
-      case 3: turn_rows<3>(keys[r]); break;
-      default: break;
-    }
-  }
+  for (std::size_t r = 1; r <= kRounds; ++r)
+    with_turn(turns_per_round * r, [&keys, r](auto turn) { turn_rows<decltype(turn)::value>(keys[r]); });
 }
+
+// Round keys built as a block is enciphered, each by the S-box of the round that adds it.
+class ExpandingKeys {
+ public:
+  ExpandingKeys(const std::uint8_t* key, BlockKeyPlanes& keys) : keys_(keys), last_(load_block(key)) {
+    keys_[0] = last_;
+  }
+
+  const BlockPlanes& operator[](std::size_t round) const { return keys_[round]; }
+
+  void sub_bytes(BlockPlanes& s, std::size_t round) {
+    BlockPlanes& next = keys_[round];
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < 8; ++j) {
+      s[j] = with_rot_word(s[j], last_[j]);
+      next[j] = column_sums(last_[j]);
+    }
+    sbox_circuit(s);
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < 8; ++j) next[j] ^= added_to_every_column(s[j], kRoundConstantPlanes[round - 1][j]);
+    last_ = next;
+    with_turn(round, [&next](auto turn) { turn_rows<decltype(turn)::value>(next); });
+  }
+
+ private:
+  BlockKeyPlanes& keys_;
+  BlockPlanes last_;  // unturned
+};
 
 // Bit c of lane r repeated in the four blocks of column c.
 Plane in_four_blocks(BlockPlane x) {
@@ -440,10 +482,16 @@ KeyPlanes in_every_block(const BlockKeyPlanes& keys) {
   return planes;
 }
 
-void encrypt(const KeyPlanes& keys, Planes& s) { encrypt_planes(keys, s); }
+void encrypt(const KeyPlanes& keys, Planes& s) { encrypt_planes(ReadyKeys<Plane>{keys}, s); }
 void decrypt(const KeyPlanes& keys, Planes& s) { decrypt_planes(keys, s); }
 // One block is worth whole rounds in registers.
-__attribute__((flatten)) void encrypt(const BlockKeyPlanes& keys, BlockPlanes& s) { encrypt_planes(keys, s); }
+__attribute__((flatten)) void encrypt(const BlockKeyPlanes& keys, BlockPlanes& s) {
+  encrypt_planes(ReadyKeys<BlockPlane>{keys}, s);
+}
+
+__attribute__((flatten)) void encrypt_expanding(const std::uint8_t* key, BlockKeyPlanes& keys, BlockPlanes& s) {
+  encrypt_planes(ExpandingKeys(key, keys), s);
+}
 __attribute__((flatten)) void decrypt(const BlockKeyPlanes& keys, BlockPlanes& s) { decrypt_planes(keys, s); }
 
 }  // namespace keyaccess::aes::bitsliced

@@ -51,5 +51,7 @@ void encrypt(const KeyPlanes& keys, Planes& state);
 void decrypt(const KeyPlanes& keys, Planes& state);
 void encrypt(const BlockKeyPlanes& keys, BlockPlanes& state);
 void decrypt(const BlockKeyPlanes& keys, BlockPlanes& state);
+// Enciphers a block while it writes the cipher's round keys, as encryption_keys gives them.
+void encrypt_expanding(const std::uint8_t* key, BlockKeyPlanes& keys, BlockPlanes& state);
 
 }  // namespace keyaccess::aes::bitsliced

@@ -42,6 +42,20 @@ void portable_encrypt(const Schedule& enc, const std::uint8_t* in, std::uint8_t*
   run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, enc.rounds, in, out, blocks);
 }
 
+// A block that runs alone anyway, the last one, expands the key on its way.
+void portable_encrypt_expanding(const std::uint8_t* key, Schedule& enc, const std::uint8_t* in, std::uint8_t* out,
+                                std::size_t blocks) {
+  if (blocks % bitsliced::kBlocks == 0) {
+    portable_encryption_keys(key, enc);
+    return portable_encrypt(enc, in, out, blocks);
+  }
+  const std::size_t last = blocks - 1;
+  bitsliced::BlockPlanes state = bitsliced::load_block(in + kBlockSize * last);
+  bitsliced::encrypt_expanding(key, enc.rounds, state);
+  bitsliced::store_block(state, out + kBlockSize * last);
+  portable_encrypt(enc, in, out, last);
+}
+
 void portable_decrypt(const Schedule& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
   run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, dec.rounds, in, out, blocks);
 }
