@@ -81,6 +81,47 @@ INSTANTIATE_TEST_SUITE_P(Vectors, AesKnownVectorTest,
                                   engine_name(std::get<1>(info.param));
                          });
 
+// The four blocks of SP 800-38A F.1.1 over and over, in counts that the engines run as one
+// block alone, as groups of eight and as both; each count on a cipher whose round keys are
+// built by that call, then again on the same cipher with the keys it kept.
+class AesKnownBlocksTest : public ::testing::TestWithParam<std::tuple<std::size_t, Engine>> {
+ protected:
+  void SetUp() override { skip_unless_available(std::get<1>(GetParam())); }
+
+  static Bytes cycled(const char* hex, std::size_t blocks) {
+    const Bytes four = from_hex(hex);
+    Bytes out;
+    for (std::size_t b = 0; b < blocks; ++b)
+      out.insert(out.end(), four.begin() + 16 * (b % 4), four.begin() + 16 * (b % 4 + 1));
+    return out;
+  }
+};
+
+TEST_P(AesKnownBlocksTest, EachDirectionFromItsFirstCallOn) {
+  const auto& [blocks, engine] = GetParam();
+  const KnownVector& v = kKnownVectors[2];
+  const Bytes key = from_hex(v.key), plain = cycled(v.plain, blocks), cipher_text = cycled(v.cipher, blocks);
+  Bytes out(plain.size());
+
+  Aes128 encipher(key.data(), engine);
+  for (int call = 0; call < 2; ++call) {
+    encipher.encrypt_blocks(plain.data(), out.data(), blocks);
+    EXPECT_EQ(out, cipher_text) << "call " << call;
+  }
+  Aes128 decipher(key.data(), engine);
+  for (int call = 0; call < 2; ++call) {
+    decipher.decrypt_blocks(cipher_text.data(), out.data(), blocks);
+    EXPECT_EQ(out, plain) << "call " << call;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AesKnownBlocksTest,
+                         ::testing::Combine(::testing::Values(1, 2, 7, 8, 9, 16, 19), ::testing::ValuesIn(kEngines)),
+                         [](const auto& info) {
+                           return std::to_string(std::get<0>(info.param)) + "_blocks_" +
+                                  engine_name(std::get<1>(info.param));
+                         });
+
 class Aes128Test : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override { skip_unless_available(GetParam()); }
