@@ -308,25 +308,24 @@ BlockPlane with_rot_word(BlockPlane state, BlockPlane key) {
   return (state & kStateCopies) | ((rows_up<1>(key) & 0x000F000F'000F000Full) << 12);
 }
 
-// Round key r is round key r - 1 summed across its columns from the first one, with
-// SubWord(RotWord(column 3)) ^ rcon_r added to every column. The sums are taken before
-// the S-box runs, so that the registers hold no key while it does.
-BlockPlane added_to_every_column(BlockPlane sboxed, BlockPlane rcon) {
-  return (((sboxed >> 15) & 0x00010001'00010001ull) * 0xFFFF) ^ rcon;
+// SubBytes of the state, and from the unturned round key r - 1 round key r, unturned: round
+// key r - 1 summed across its columns from the first one, with SubWord(RotWord(column 3))
+// ^ rcon_r added to every column.
+BlockPlanes sub_bytes_and_next_key(BlockPlanes s, const BlockPlanes& last, const BlockPlanes& rcon, BlockPlanes& next) {
+  for (std::size_t j = 0; j < 8; ++j) {
+    s[j] = with_rot_word(s[j], last[j]);
+    next[j] = column_sums(last[j]);
+  }
+  sbox_circuit(s);
+  for (std::size_t j = 0; j < 8; ++j) next[j] ^= (((s[j] >> 15) & 0x00010001'00010001ull) * 0xFFFF) ^ rcon[j];
+  return s;
 }
 
+// The round keys alone, with no state beside them.
 __attribute__((flatten)) BlockKeyPlanes expand_key(const std::uint8_t* key) {
   BlockKeyPlanes keys;
   keys[0] = load_block(key);
-  for (std::size_t r = 1; r <= kRounds; ++r) {
-    BlockPlanes sboxed;
-    for (std::size_t j = 0; j < 8; ++j) {
-      sboxed[j] = with_rot_word(0, keys[r - 1][j]);
-      keys[r][j] = column_sums(keys[r - 1][j]);
-    }
-    sbox_circuit(sboxed);
-    for (std::size_t j = 0; j < 8; ++j) keys[r][j] ^= added_to_every_column(sboxed[j], kRoundConstantPlanes[r - 1][j]);
-  }
+  for (std::size_t r = 1; r <= kRounds; ++r) sub_bytes_and_next_key({}, keys[r - 1], kRoundConstantPlanes[r - 1], keys[r]);
   return keys;
 }
 
@@ -361,14 +360,7 @@ class ExpandingKeys {
 
   void sub_bytes(BlockPlanes& s, std::size_t round) {
     BlockPlanes& next = keys_[round];
-#pragma GCC unroll 8
-    for (std::size_t j = 0; j < 8; ++j) {
-      s[j] = with_rot_word(s[j], last_[j]);
-      next[j] = column_sums(last_[j]);
-    }
-    sbox_circuit(s);
-#pragma GCC unroll 8
-    for (std::size_t j = 0; j < 8; ++j) next[j] ^= added_to_every_column(s[j], kRoundConstantPlanes[round - 1][j]);
+    s = sub_bytes_and_next_key(s, last_, kRoundConstantPlanes[round - 1], next);
     last_ = next;
     with_turn(round, [&next](auto turn) { turn_rows<decltype(turn)::value>(next); });
   }
