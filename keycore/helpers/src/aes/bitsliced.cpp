@@ -131,14 +131,6 @@ BlockPlane columns_left(BlockPlane x) {
   return x >> n;
 }
 
-// Defines every lane again from its lowest four bits. Between two tidyings the shifts of a
-// lane add up to at most 12 bits.
-void tidy(Planes&) {}
-
-void tidy(BlockPlanes& s) {
-  for (BlockPlane& plane : s) plane = (plane & 0x000F000F000F000Full) * 0x1111u;
-}
-
 template <class P>
 using PlanesOf = std::array<P, 8>;
 
@@ -150,12 +142,39 @@ P select(P x, P y, P mask) {
 
 template <class P>
 constexpr P kRows1And3 = splat<P>(0xFFFF0000'FFFF0000ull);
+template <class P, int row>
+constexpr P kRow = splat<P>(0xFFFFull << (16 * row));
 
-// The rounds skip ShiftRows: the state is then kept turned, row r of the planes holding the
-// true row r turned by `turn` * r columns (mod 4); column c of the true state is at column
-// c + turn * r of row r. Leaving out ShiftRows adds one to the turn, leaving out
-// InvShiftRows takes one away, and MixColumns finds the bytes of a true column where the
-// turn has put them. After ten rounds the turn is 2 either way, undone once at the end.
+template <int n, class P>
+P columns_left_by(P x) {
+  if constexpr (n % 4 == 0)
+    return x;
+  else
+    return columns_left<n % 4>(x);
+}
+
+// Row r takes the byte of column c + n * r: ShiftRows for n = 1, InvShiftRows for n = 3.
+template <int n, class P>
+P shift_rows(P x) {
+  return (x & kRow<P, 0>) | (columns_left_by<n>(x) & kRow<P, 1>) | (columns_left_by<2 * n>(x) & kRow<P, 2>) |
+         (columns_left_by<3 * n>(x) & kRow<P, 3>);
+}
+
+// Shifts the rows of one block and defines every lane again from its lowest four bits,
+// which the shifts leave whole.
+template <int n>
+void shift_rows_tidied(BlockPlanes& s) {
+#pragma GCC unroll 8
+  for (BlockPlane& plane : s) plane = (shift_rows<n>(plane) & 0x000F000F'000F000Full) * 0x1111u;
+}
+
+// The rounds of eight blocks skip ShiftRows: the state is then kept turned, row r of the
+// planes holding the true row r turned by `turn` * r columns (mod 4); column c of the true
+// state is at column c + turn * r of row r. Leaving out ShiftRows adds one to the turn,
+// leaving out InvShiftRows takes one away, and MixColumns finds the bytes of a true column
+// where the turn has put them. After ten rounds the turn is 2 either way, undone once at
+// the end. One block shifts its rows, which tidies them too, and takes its round keys as
+// they are.
 
 // From a turn of 2 to none: rows 1 and 3 turn by two columns.
 template <class P>
@@ -256,18 +275,47 @@ struct ReadyKeys {
   void sub_bytes(PlanesOf<P>& s, std::size_t) const { sbox_circuit(s); }
 };
 
+void shift_and_mix(Planes& s, std::size_t round) {
+  with_turn(round, [&s](auto turn) { mix_columns<decltype(turn)::value>(s); });
+}
+
+void shift_and_mix(BlockPlanes& s, std::size_t) {
+  shift_rows_tidied<1>(s);
+  mix_columns<0>(s);
+}
+
+void inv_shift_and_mix(Planes& s, std::size_t round) {
+  with_turn(4 - round % 4, [&s](auto turn) { inv_mix_columns<decltype(turn)::value>(s); });
+}
+
+void inv_shift_and_mix(BlockPlanes& s, std::size_t) {
+  shift_rows_tidied<3>(s);
+  inv_mix_columns<0>(s);
+}
+
+// The last round after its S-box, where n is 1 enciphering and 3 deciphering.
+template <int n>
+void last_round(Planes& s, const Planes& key) {
+  add_round_key(s, key);
+  unturn_by_two(s);
+}
+
+template <int n>
+void last_round(BlockPlanes& s, const BlockPlanes& key) {
+  shift_rows_tidied<n>(s);
+  add_round_key(s, key);
+}
+
 template <class P, class Keys>
 void encrypt_planes(Keys&& keys, PlanesOf<P>& s) {
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     keys.sub_bytes(s, round);
-    with_turn(round, [&s](auto turn) { mix_columns<decltype(turn)::value>(s); });
+    shift_and_mix(s, round);
     add_round_key(s, keys[round]);
-    tidy(s);
   }
   keys.sub_bytes(s, kRounds);
-  add_round_key(s, keys[kRounds]);
-  unturn_by_two(s);
+  last_round<1>(s, keys[kRounds]);
 }
 
 template <class P>
@@ -275,13 +323,11 @@ void decrypt_planes(const std::array<PlanesOf<P>, kRounds + 1>& keys, PlanesOf<P
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     inv_sub_bytes(s);
-    with_turn(4 - round % 4, [&s](auto turn) { inv_mix_columns<decltype(turn)::value>(s); });
+    inv_shift_and_mix(s, round);
     add_round_key(s, keys[round]);
-    tidy(s);
   }
   inv_sub_bytes(s);
-  add_round_key(s, keys[kRounds]);
-  unturn_by_two(s);
+  last_round<3>(s, keys[kRounds]);
 }
 
 // Bit c of every nibble takes the sum of bits 0 to c of its nibble: the sums across the
@@ -308,9 +354,9 @@ BlockPlane with_rot_word(BlockPlane state, BlockPlane key) {
   return (state & kStateCopies) | ((rows_up<1>(key) & 0x000F000F'000F000Full) << 12);
 }
 
-// SubBytes of the state, and from the unturned round key r - 1 round key r, unturned: round
-// key r - 1 summed across its columns from the first one, with SubWord(RotWord(column 3))
-// ^ rcon_r added to every column.
+// SubBytes of the state, and round key r from round key r - 1: round key r - 1 summed
+// across its columns from the first one, with SubWord(RotWord(column 3)) ^ rcon_r added
+// to every column.
 BlockPlanes sub_bytes_and_next_key(BlockPlanes s, const BlockPlanes& last, const BlockPlanes& rcon, BlockPlanes& next) {
   for (std::size_t j = 0; j < 8; ++j) {
     s[j] = with_rot_word(s[j], last[j]);
@@ -329,45 +375,19 @@ __attribute__((flatten)) BlockKeyPlanes expand_key(const std::uint8_t* key) {
   return keys;
 }
 
-// Row r takes the byte of column c - turn * r, tidied.
-template <int turn>
-void turn_rows(BlockPlanes& s) {
-  constexpr auto from = [](int row) { return (4 - turn * row % 4) % 4; };
-  if constexpr (turn % 4 == 0) return;
-#pragma GCC unroll 8
-  for (BlockPlane& plane : s) {
-    const BlockPlane rows = (plane & 0xFull) | ((plane >> from(1)) & 0xF0000ull) |
-                            ((plane >> from(2)) & 0xF'00000000ull) | ((plane >> from(3)) & 0xF0000'00000000ull);
-    plane = rows * 0x1111u;
-  }
-}
-
-// Round key r turned as the state is when it is added: by r when enciphering, by -r
-// (3r mod 4) when deciphering.
-void turn_round_keys(BlockKeyPlanes& keys, std::size_t turns_per_round) {
-  for (std::size_t r = 1; r <= kRounds; ++r)
-    with_turn(turns_per_round * r, [&keys, r](auto turn) { turn_rows<decltype(turn)::value>(keys[r]); });
-}
-
 // Round keys built as a block is enciphered, each by the S-box of the round that adds it.
 class ExpandingKeys {
  public:
-  ExpandingKeys(const std::uint8_t* key, BlockKeyPlanes& keys) : keys_(keys), last_(load_block(key)) {
-    keys_[0] = last_;
-  }
+  ExpandingKeys(const std::uint8_t* key, BlockKeyPlanes& keys) : keys_(keys) { keys_[0] = load_block(key); }
 
   const BlockPlanes& operator[](std::size_t round) const { return keys_[round]; }
 
   void sub_bytes(BlockPlanes& s, std::size_t round) {
-    BlockPlanes& next = keys_[round];
-    s = sub_bytes_and_next_key(s, last_, kRoundConstantPlanes[round - 1], next);
-    last_ = next;
-    with_turn(round, [&next](auto turn) { turn_rows<decltype(turn)::value>(next); });
+    s = sub_bytes_and_next_key(s, keys_[round - 1], kRoundConstantPlanes[round - 1], keys_[round]);
   }
 
  private:
   BlockKeyPlanes& keys_;
-  BlockPlanes last_;  // unturned
 };
 
 // Bit c of lane r repeated in the four blocks of column c.
@@ -454,23 +474,23 @@ void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
   store_le(high, bytes + 8);
 }
 
-BlockKeyPlanes encryption_keys(const std::uint8_t* key) {
-  BlockKeyPlanes keys = expand_key(key);
-  turn_round_keys(keys, 1);
-  return keys;
-}
+BlockKeyPlanes encryption_keys(const std::uint8_t* key) { return expand_key(key); }
 
 BlockKeyPlanes decryption_keys(const std::uint8_t* key) {
   BlockKeyPlanes keys = expand_key(key);
   invert_round_keys(keys, [](BlockPlanes& k) { inv_mix_columns<0>(k); });
-  turn_round_keys(keys, 3);
   return keys;
 }
 
-KeyPlanes in_every_block(const BlockKeyPlanes& keys) {
+KeyPlanes in_every_block(const BlockKeyPlanes& keys, std::size_t turns_per_round) {
   KeyPlanes planes;
-  for (std::size_t r = 0; r <= kRounds; ++r)
-    for (std::size_t j = 0; j < 8; ++j) planes[r][j] = in_four_blocks(keys[r][j]);
+  for (std::size_t r = 0; r <= kRounds; ++r) {
+    with_turn(turns_per_round * r, [&](auto turn) {
+      // Row i takes the byte of column c - turn * i.
+      constexpr int n = 4 - decltype(turn)::value;
+      for (std::size_t j = 0; j < 8; ++j) planes[r][j] = shift_rows<n>(in_four_blocks(keys[r][j]));
+    });
+  }
   return planes;
 }
 

@@ -5,13 +5,12 @@
 //
 // In both forms a plane is made of 16-bit lanes, lane r holding row r of the state, so that
 // MixColumns moves whole lanes and turning a row by whole columns moves bits within its
-// lane. The rounds leave ShiftRows out and keep count of how far the rows stand turned
-// instead.
+// lane.
 // - Eight blocks (Plane): two 64-bit halves, blocks 4h to 4h + 3 in half h, the byte of row
 //   r and column c of block 4h + k at bit 16r + 4c + k of its half.
 // - One block (BlockPlane): one 64-bit word, the byte of row r and column c at bits
 //   16r + 4i + c for every i: the row's four bits repeated, so that turning a row is a shift
-//   of its lane, whose top bits it leaves undefined until the planes are tidied.
+//   of its lane, whose top bits it leaves undefined until the lane is tidied.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -39,12 +38,12 @@ void store(const Planes& planes, std::uint8_t* bytes);
 BlockPlanes load_block(const std::uint8_t* bytes);  // kBlockSize bytes
 void store_block(const BlockPlanes& planes, std::uint8_t* bytes);
 
-// The round keys of the cipher, or of its equivalent inverse, from the 16 key bytes, turned
-// as the state is when each is added.
+// The round keys of the cipher, or of its equivalent inverse, from the 16 key bytes.
 BlockKeyPlanes encryption_keys(const std::uint8_t* key);
 BlockKeyPlanes decryption_keys(const std::uint8_t* key);
-// The same round keys in every block of eight.
-KeyPlanes in_every_block(const BlockKeyPlanes& keys);
+// The same round keys in every block of eight, round key r turned by turns_per_round * r
+// as the state is when it is added: 1 enciphering, 3 deciphering.
+KeyPlanes in_every_block(const BlockKeyPlanes& keys, std::size_t turns_per_round);
 
 // The cipher, or with the round keys of the equivalent inverse cipher its inverse.
 void encrypt(const KeyPlanes& keys, Planes& state);

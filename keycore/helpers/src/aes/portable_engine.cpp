@@ -11,9 +11,9 @@ namespace {
 
 template <class GroupCipher, class BlockCipher>
 void run_blocks(GroupCipher group_cipher, BlockCipher block_cipher, const bitsliced::BlockKeyPlanes& keys,
-                const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+                std::size_t turns_per_round, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
   if (blocks >= bitsliced::kBlocks) {
-    const bitsliced::KeyPlanes group_keys = bitsliced::in_every_block(keys);
+    const bitsliced::KeyPlanes group_keys = bitsliced::in_every_block(keys, turns_per_round);
     for (; blocks >= bitsliced::kBlocks; blocks -= bitsliced::kBlocks) {
       bitsliced::Planes state = bitsliced::load(in);
       group_cipher(group_keys, state);
@@ -39,7 +39,7 @@ void portable_encryption_keys(const std::uint8_t* key, Schedule& enc) { enc.roun
 void portable_decryption_keys(const std::uint8_t* key, Schedule& dec) { dec.rounds = bitsliced::decryption_keys(key); }
 
 void portable_encrypt(const Schedule& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, enc.rounds, in, out, blocks);
+  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, enc.rounds, 1, in, out, blocks);
 }
 
 // A block that runs alone anyway, the last one, expands the key on its way.
@@ -57,7 +57,7 @@ void portable_encrypt_expanding(const std::uint8_t* key, Schedule& enc, const st
 }
 
 void portable_decrypt(const Schedule& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, dec.rounds, in, out, blocks);
+  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, dec.rounds, 3, in, out, blocks);
 }
 
 }  // namespace keyaccess::aes
