@@ -19,6 +19,16 @@ std::atomic<Engine>& chosen_engine() {
   return engine;
 }
 
+using BuildKeys = void (*)(const std::uint8_t* key, Schedule& keys);
+
+const Schedule& built_once(bool& built, Schedule& keys, BuildKeys build, const std::uint8_t* key) {
+  if (!built) {
+    build(key, keys);
+    built = true;
+  }
+  return keys;
+}
+
 }  // namespace
 
 Engine default_engine() { return chosen_engine().load(std::memory_order_relaxed); }
@@ -35,31 +45,9 @@ Aes128::~Aes128() {
   if (dec_built_) ::explicit_bzero(&dec_, sizeof dec_);
 }
 
-const Schedule& Aes128::encryption_keys() {
-  if (!enc_built_) {
-    if (engine_ == Engine::CpuInstructions)
-      cpu_encryption_keys(key_.data(), enc_);
-    else
-      portable_encryption_keys(key_.data(), enc_);
-    enc_built_ = true;
-  }
-  return enc_;
-}
-
-const Schedule& Aes128::decryption_keys() {
-  if (!dec_built_) {
-    if (engine_ == Engine::CpuInstructions)
-      cpu_decryption_keys(key_.data(), dec_);
-    else
-      portable_decryption_keys(key_.data(), dec_);
-    dec_built_ = true;
-  }
-  return dec_;
-}
-
 void Aes128::encrypt_blocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
   if (engine_ == Engine::CpuInstructions) {
-    cpu_encrypt(encryption_keys(), in, out, blocks);
+    cpu_encrypt(built_once(enc_built_, enc_, cpu_encryption_keys, key_.data()), in, out, blocks);
   } else if (enc_built_) {
     portable_encrypt(enc_, in, out, blocks);
   } else {
@@ -70,9 +58,9 @@ void Aes128::encrypt_blocks(const std::uint8_t* in, std::uint8_t* out, std::size
 
 void Aes128::decrypt_blocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
   if (engine_ == Engine::CpuInstructions)
-    cpu_decrypt(decryption_keys(), in, out, blocks);
+    cpu_decrypt(built_once(dec_built_, dec_, cpu_decryption_keys, key_.data()), in, out, blocks);
   else
-    portable_decrypt(decryption_keys(), in, out, blocks);
+    portable_decrypt(built_once(dec_built_, dec_, portable_decryption_keys, key_.data()), in, out, blocks);
 }
 
 }  // namespace keyaccess::aes

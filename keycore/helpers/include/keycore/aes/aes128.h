@@ -49,9 +49,6 @@ class Aes128 {
   void decrypt_blocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
 
  private:
-  const Schedule& encryption_keys();
-  const Schedule& decryption_keys();
-
   Engine engine_;
   std::array<std::uint8_t, kKeySize> key_;
   bool enc_built_ = false;
