@@ -1,7 +1,7 @@
 // AES-128 in bit planes: plane j holds bit j of every byte of the state, so that the S-box
 // is a circuit of logical operations on eight words and every step is a fixed sequence of
-// logical operations, shifts and lane moves; neither its time nor its memory accesses
-// depend on the bytes or the key.
+// logical operations, shifts, lane moves and multiplications by constants; neither its time
+// nor its memory accesses depend on the bytes or the key.
 //
 // In both forms a plane is made of 16-bit lanes, lane r holding row r of the state, so that
 // MixColumns moves whole lanes and turning a row by whole columns moves bits within its
