@@ -60,7 +60,7 @@ void Aes128::decrypt_blocks(const std::uint8_t* in, std::uint8_t* out, std::size
   if (engine_ == Engine::CpuInstructions)
     cpu_decrypt(built_once(dec_built_, dec_, cpu_decryption_keys, key_.data()), in, out, blocks);
   else
-    portable_decrypt(built_once(dec_built_, dec_, portable_decryption_keys, key_.data()), in, out, blocks);
+    portable_decrypt(built_once(enc_built_, enc_, portable_round_keys, key_.data()), in, out, blocks);
 }
 
 }  // namespace keyaccess::aes

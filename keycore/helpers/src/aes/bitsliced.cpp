@@ -284,14 +284,22 @@ void shift_and_mix(BlockPlanes& s, std::size_t) {
   mix_columns<0>(s);
 }
 
-void inv_shift_and_mix(Planes& s, std::size_t round) {
+// The groups leave InvShiftRows out; their turn drops by one a round.
+void inv_shift_rows(Planes&) {}
+void inv_shift_rows(BlockPlanes& s) { shift_rows_tidied<3>(s); }
+
+void inv_mix(Planes& s, std::size_t round) {
   with_turn(4 - round % 4, [&s](auto turn) { inv_mix_columns<decltype(turn)::value>(s); });
 }
 
-void inv_shift_and_mix(BlockPlanes& s, std::size_t) {
-  shift_rows_tidied<3>(s);
-  inv_mix_columns<0>(s);
-}
+void inv_mix(BlockPlanes& s, std::size_t) { inv_mix_columns<0>(s); }
+
+// The cipher's round keys in the order the inverse cipher adds them.
+struct LastFirst {
+  const BlockKeyPlanes& keys;
+
+  const BlockPlanes& operator[](std::size_t round) const { return keys[kRounds - round]; }
+};
 
 // The last round after its S-box, where n is 1 enciphering and 3 deciphering.
 template <int n>
@@ -318,13 +326,16 @@ void encrypt_planes(Keys&& keys, PlanesOf<P>& s) {
   last_round<1>(s, keys[kRounds]);
 }
 
-template <class P>
-void decrypt_planes(const std::array<PlanesOf<P>, kRounds + 1>& keys, PlanesOf<P>& s) {
+// The inverse cipher as it stands (not the equivalent one), so that it adds the round keys
+// of the cipher, last first: InvMixColumns follows AddRoundKey.
+template <class P, class Keys>
+void decrypt_planes(const Keys& keys, PlanesOf<P>& s) {
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     inv_sub_bytes(s);
-    inv_shift_and_mix(s, round);
+    inv_shift_rows(s);
     add_round_key(s, keys[round]);
+    inv_mix(s, round);
   }
   inv_sub_bytes(s);
   last_round<3>(s, keys[kRounds]);
@@ -474,28 +485,24 @@ void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
   store_le(high, bytes + 8);
 }
 
-BlockKeyPlanes encryption_keys(const std::uint8_t* key) { return expand_key(key); }
+BlockKeyPlanes round_keys(const std::uint8_t* key) { return expand_key(key); }
 
-BlockKeyPlanes decryption_keys(const std::uint8_t* key) {
-  BlockKeyPlanes keys = expand_key(key);
-  invert_round_keys(keys, [](BlockPlanes& k) { inv_mix_columns<0>(k); });
-  return keys;
-}
-
-KeyPlanes in_every_block(const BlockKeyPlanes& keys, std::size_t turns_per_round) {
+KeyPlanes in_every_block(const BlockKeyPlanes& keys, Direction direction) {
+  const bool deciphering = direction == Direction::Decipher;
   KeyPlanes planes;
   for (std::size_t r = 0; r <= kRounds; ++r) {
-    with_turn(turns_per_round * r, [&](auto turn) {
+    with_turn((deciphering ? 3 : 1) * r, [&](auto turn) {
       // Row i takes the byte of column c - turn * i.
       constexpr int n = 4 - decltype(turn)::value;
-      for (std::size_t j = 0; j < 8; ++j) planes[r][j] = shift_rows<n>(in_four_blocks(keys[r][j]));
+      const BlockPlanes& key = keys[deciphering ? kRounds - r : r];
+      for (std::size_t j = 0; j < 8; ++j) planes[r][j] = shift_rows<n>(in_four_blocks(key[j]));
     });
   }
   return planes;
 }
 
 void encrypt(const KeyPlanes& keys, Planes& s) { encrypt_planes(ReadyKeys<Plane>{keys}, s); }
-void decrypt(const KeyPlanes& keys, Planes& s) { decrypt_planes(keys, s); }
+void decrypt(const KeyPlanes& keys, Planes& s) { decrypt_planes<Plane>(keys, s); }
 // One block is worth whole rounds in registers.
 __attribute__((flatten)) void encrypt(const BlockKeyPlanes& keys, BlockPlanes& s) {
   encrypt_planes(ReadyKeys<BlockPlane>{keys}, s);
@@ -504,6 +511,8 @@ __attribute__((flatten)) void encrypt(const BlockKeyPlanes& keys, BlockPlanes& s
 __attribute__((flatten)) void encrypt_expanding(const std::uint8_t* key, BlockKeyPlanes& keys, BlockPlanes& s) {
   encrypt_planes(ExpandingKeys(key, keys), s);
 }
-__attribute__((flatten)) void decrypt(const BlockKeyPlanes& keys, BlockPlanes& s) { decrypt_planes(keys, s); }
+__attribute__((flatten)) void decrypt(const BlockKeyPlanes& keys, BlockPlanes& s) {
+  decrypt_planes<BlockPlane>(LastFirst{keys}, s);
+}
 
 }  // namespace keyaccess::aes::bitsliced

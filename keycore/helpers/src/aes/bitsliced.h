@@ -38,19 +38,20 @@ void store(const Planes& planes, std::uint8_t* bytes);
 BlockPlanes load_block(const std::uint8_t* bytes);  // kBlockSize bytes
 void store_block(const BlockPlanes& planes, std::uint8_t* bytes);
 
-// The round keys of the cipher, or of its equivalent inverse, from the 16 key bytes.
-BlockKeyPlanes encryption_keys(const std::uint8_t* key);
-BlockKeyPlanes decryption_keys(const std::uint8_t* key);
-// The same round keys in every block of eight, round key r turned by turns_per_round * r
-// as the state is when it is added: 1 enciphering, 3 deciphering.
-KeyPlanes in_every_block(const BlockKeyPlanes& keys, std::size_t turns_per_round);
+// The round keys of the cipher from the 16 key bytes; the inverse cipher adds the same ones,
+// last first.
+BlockKeyPlanes round_keys(const std::uint8_t* key);
+enum class Direction { Encipher, Decipher };
+// The round keys in every block of eight, in the order the direction adds them, each turned
+// as the state is when it is added: by one column a round enciphering, by three deciphering.
+KeyPlanes in_every_block(const BlockKeyPlanes& keys, Direction direction);
 
-// The cipher, or with the round keys of the equivalent inverse cipher its inverse.
+// The cipher and its inverse.
 void encrypt(const KeyPlanes& keys, Planes& state);
 void decrypt(const KeyPlanes& keys, Planes& state);
 void encrypt(const BlockKeyPlanes& keys, BlockPlanes& state);
 void decrypt(const BlockKeyPlanes& keys, BlockPlanes& state);
-// Enciphers a block while it writes the cipher's round keys, as encryption_keys gives them.
+// Enciphers a block while it writes the cipher's round keys, as round_keys gives them.
 void encrypt_expanding(const std::uint8_t* key, BlockKeyPlanes& keys, BlockPlanes& state);
 
 }  // namespace keyaccess::aes::bitsliced

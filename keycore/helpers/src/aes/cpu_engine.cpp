@@ -131,9 +131,9 @@ namespace keyaccess::aes {
 
 bool cpu_has_aes_instructions() { return false; }
 
-void cpu_encryption_keys(const std::uint8_t* key, Schedule& enc) { portable_encryption_keys(key, enc); }
+void cpu_encryption_keys(const std::uint8_t* key, Schedule& enc) { portable_round_keys(key, enc); }
 
-void cpu_decryption_keys(const std::uint8_t* key, Schedule& dec) { portable_decryption_keys(key, dec); }
+void cpu_decryption_keys(const std::uint8_t* key, Schedule& dec) { portable_round_keys(key, dec); }
 
 void cpu_encrypt(const Schedule& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
   portable_encrypt(enc, in, out, blocks);

@@ -11,9 +11,9 @@ namespace {
 
 template <class GroupCipher, class BlockCipher>
 void run_blocks(GroupCipher group_cipher, BlockCipher block_cipher, const bitsliced::BlockKeyPlanes& keys,
-                std::size_t turns_per_round, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+                bitsliced::Direction direction, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
   if (blocks >= bitsliced::kBlocks) {
-    const bitsliced::KeyPlanes group_keys = bitsliced::in_every_block(keys, turns_per_round);
+    const bitsliced::KeyPlanes group_keys = bitsliced::in_every_block(keys, direction);
     for (; blocks >= bitsliced::kBlocks; blocks -= bitsliced::kBlocks) {
       bitsliced::Planes state = bitsliced::load(in);
       group_cipher(group_keys, state);
@@ -34,30 +34,30 @@ using BlockCipher = void (*)(const bitsliced::BlockKeyPlanes&, bitsliced::BlockP
 
 }  // namespace
 
-void portable_encryption_keys(const std::uint8_t* key, Schedule& enc) { enc.rounds = bitsliced::encryption_keys(key); }
+void portable_round_keys(const std::uint8_t* key, Schedule& keys) { keys.rounds = bitsliced::round_keys(key); }
 
-void portable_decryption_keys(const std::uint8_t* key, Schedule& dec) { dec.rounds = bitsliced::decryption_keys(key); }
-
-void portable_encrypt(const Schedule& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, enc.rounds, 1, in, out, blocks);
+void portable_encrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, keys.rounds,
+             bitsliced::Direction::Encipher, in, out, blocks);
 }
 
 // A block that runs alone anyway, the last one, expands the key on its way.
-void portable_encrypt_expanding(const std::uint8_t* key, Schedule& enc, const std::uint8_t* in, std::uint8_t* out,
+void portable_encrypt_expanding(const std::uint8_t* key, Schedule& keys, const std::uint8_t* in, std::uint8_t* out,
                                 std::size_t blocks) {
   if (blocks % bitsliced::kBlocks == 0) {
-    portable_encryption_keys(key, enc);
-    return portable_encrypt(enc, in, out, blocks);
+    portable_round_keys(key, keys);
+    return portable_encrypt(keys, in, out, blocks);
   }
   const std::size_t last = blocks - 1;
   bitsliced::BlockPlanes state = bitsliced::load_block(in + kBlockSize * last);
-  bitsliced::encrypt_expanding(key, enc.rounds, state);
+  bitsliced::encrypt_expanding(key, keys.rounds, state);
   bitsliced::store_block(state, out + kBlockSize * last);
-  portable_encrypt(enc, in, out, last);
+  portable_encrypt(keys, in, out, last);
 }
 
-void portable_decrypt(const Schedule& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, dec.rounds, 3, in, out, blocks);
+void portable_decrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, keys.rounds,
+             bitsliced::Direction::Decipher, in, out, blocks);
 }
 
 }  // namespace keyaccess::aes

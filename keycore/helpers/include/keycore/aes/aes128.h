@@ -25,7 +25,7 @@ Engine default_engine();
 // portable one when the processor lacks the instructions).
 void set_default_engine(Engine engine);
 
-// The round keys of one direction, round 0 first, in the form its engine adds them: the
+// Round keys, round 0 first, in the form their engine adds them: the
 // state's 16 bytes at the start of each round's words for the processor's instructions,
 // the state's eight bit planes for the portable engine.
 struct Schedule {
@@ -53,8 +53,10 @@ class Aes128 {
   std::array<std::uint8_t, kKeySize> key_;
   bool enc_built_ = false;
   bool dec_built_ = false;
+  // The cipher's round keys; the portable engine deciphers with them too.
   Schedule enc_;
-  // Equivalent inverse cipher: the rounds reversed, inner ones through InvMixColumns.
+  // The processor's instructions decipher with the equivalent inverse cipher's: the rounds
+  // reversed, inner ones through InvMixColumns.
   Schedule dec_;
 };
 
