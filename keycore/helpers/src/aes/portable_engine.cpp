@@ -10,7 +10,7 @@ namespace keyaccess::aes {
 namespace {
 
 template <class GroupCipher, class BlockCipher>
-void run_blocks(GroupCipher group_cipher, BlockCipher block_cipher, const bitsliced::BlockKeyPlanes& keys,
+void run_blocks(GroupCipher group_cipher, BlockCipher block_cipher, const Schedule& keys,
                 bitsliced::Direction direction, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
   if (blocks >= bitsliced::kBlocks) {
     const bitsliced::KeyPlanes group_keys = bitsliced::in_every_block(keys, direction);
@@ -30,14 +30,14 @@ void run_blocks(GroupCipher group_cipher, BlockCipher block_cipher, const bitsli
 }
 
 using GroupCipher = void (*)(const bitsliced::KeyPlanes&, bitsliced::Planes&);
-using BlockCipher = void (*)(const bitsliced::BlockKeyPlanes&, bitsliced::BlockPlanes&);
+using BlockCipher = void (*)(const Schedule&, bitsliced::BlockPlanes&);
 
 }  // namespace
 
-void portable_round_keys(const std::uint8_t* key, Schedule& keys) { keys.rounds = bitsliced::round_keys(key); }
+void portable_round_keys(const std::uint8_t* key, Schedule& keys) { bitsliced::round_keys(key, keys); }
 
 void portable_encrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, keys.rounds,
+  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, keys,
              bitsliced::Direction::Encipher, in, out, blocks);
 }
 
@@ -50,13 +50,13 @@ void portable_encrypt_expanding(const std::uint8_t* key, Schedule& keys, const s
   }
   const std::size_t last = blocks - 1;
   bitsliced::BlockPlanes state = bitsliced::load_block(in + kBlockSize * last);
-  bitsliced::encrypt_expanding(key, keys.rounds, state);
+  bitsliced::encrypt_expanding(key, keys, state);
   bitsliced::store_block(state, out + kBlockSize * last);
   portable_encrypt(keys, in, out, last);
 }
 
 void portable_decrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, keys.rounds,
+  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, keys,
              bitsliced::Direction::Decipher, in, out, blocks);
 }
 

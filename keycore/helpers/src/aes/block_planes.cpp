@@ -1,0 +1,221 @@
+// One block alone in bit planes of one 64-bit word (see bitsliced.h), and the key
+// expansion, which runs in the same planes.
+#include <bit>
+#include <cstring>
+
+#include "aes/bitsliced.h"
+#include "aes/key_schedule.h"
+#include "aes/le_words.h"
+#include "aes/plane_steps.h"
+
+namespace keyaccess::aes::bitsliced {
+namespace {
+
+using Word = std::uint64_t;
+
+
+// Row r of every column takes the byte of row r + n (mod 4) of the same column.
+struct BlockRows {
+  template <int n>
+  static BlockPlane up(BlockPlane x) {
+    return std::rotr(x, 16 * n);
+  }
+};
+
+template <int row>
+constexpr Word kRow = 0xFFFFull << (16 * row);
+
+// Column c of every row takes the byte of column c + n (mod 4) of the same row; the top n
+// bits of every lane become undefined.
+template <int n>
+BlockPlane columns_left_by(BlockPlane x) {
+  return x >> (n % 4);
+}
+
+// Row r takes the byte of column c + n * r: ShiftRows for n = 1, InvShiftRows for n = 3.
+// Every lane is defined again from its lowest four bits, which the shifts leave whole.
+template <int n>
+BlockPlane shift_rows(BlockPlane x) {
+  x = (x & kRow<0>) | (columns_left_by<n>(x) & kRow<1>) | (columns_left_by<2 * n>(x) & kRow<2>) |
+      (columns_left_by<3 * n>(x) & kRow<3>);
+  return (x & 0x000F000F'000F000Full) * 0x1111u;
+}
+
+template <int n>
+void shift_rows(BlockPlanes& s) {
+#pragma GCC unroll 8
+  for (BlockPlane& plane : s) plane = shift_rows<n>(plane);
+}
+
+// Bit c of every nibble takes the sum of bits 0 to c of its nibble: the sums across the
+// columns.
+BlockPlane column_sums(BlockPlane x) {
+  x ^= (x << 1) & 0xEEEE'EEEE'EEEE'EEEEull;
+  return x ^ ((x << 2) & 0xCCCC'CCCC'CCCC'CCCCull);
+}
+
+// rcon_r in row 0 of every column, plane by plane.
+constexpr std::array<BlockPlanes, kRounds> kRoundConstantPlanes = [] {
+  std::array<BlockPlanes, kRounds> planes{};
+  for (std::size_t r = 0; r < kRounds; ++r)
+    for (std::size_t j = 0; j < 8; ++j) planes[r][j] = ((kRoundConstants[r] >> j) & 1) ? 0xFFFF : 0;
+  return planes;
+}();
+
+// The S-box that SubWord needs rides along with the state's: the state keeps three copies
+// of its row in the low 12 bits of every lane, where the shifts of a round cannot reach
+// from the top, and RotWord of the last round key's row takes the top nibble.
+constexpr BlockPlane kStateCopies = 0x0FFF0FFF'0FFF0FFFull;
+
+BlockPlane with_rot_word(BlockPlane state, BlockPlane key) {
+  return (state & kStateCopies) | ((BlockRows::up<1>(key) & 0x000F000F'000F000Full) << 12);
+}
+
+// SubBytes of the state, and round key r from round key r - 1 in place: round key r - 1
+// summed across its columns from the first one, with SubWord(RotWord(column 3)) ^ rcon_r
+// added to every column.
+void sub_bytes_and_next_key(BlockPlanes& s, BlockPlanes& key, const BlockPlanes& rcon) {
+  for (std::size_t j = 0; j < 8; ++j) s[j] = with_rot_word(s[j], key[j]);
+  sbox_circuit(s);
+  for (std::size_t j = 0; j < 8; ++j) key[j] = column_sums(key[j]) ^ (((s[j] >> 15) & 0x00010001'00010001ull) * 0xFFFF) ^ rcon[j];
+}
+
+void keep(const BlockPlanes& planes, Schedule& keys, std::size_t round) {
+  static_assert(sizeof planes == sizeof keys.rounds[round]);
+  std::memcpy(keys.rounds[round].data(), planes.data(), sizeof planes);
+}
+
+// Round keys built before the rounds.
+struct ReadyKeys {
+  const Schedule& keys;
+
+  BlockPlanes operator[](std::size_t round) const { return round_key(keys, round); }
+  void sub_bytes(BlockPlanes& s, std::size_t) const { sbox_circuit(s); }
+};
+
+// Round keys built as a block is enciphered, each by the S-box of the round that adds it.
+class ExpandingKeys {
+ public:
+  ExpandingKeys(const std::uint8_t* key, Schedule& keys) : keys_(keys), last_(load_block(key)) { keep(last_, keys_, 0); }
+
+  // The round key made last, which is the one the round adds.
+  const BlockPlanes& operator[](std::size_t) const { return last_; }
+
+  void sub_bytes(BlockPlanes& s, std::size_t round) {
+    sub_bytes_and_next_key(s, last_, kRoundConstantPlanes[round - 1]);
+    keep(last_, keys_, round);
+  }
+
+ private:
+  Schedule& keys_;
+  BlockPlanes last_;
+};
+
+template <class Keys>
+void encrypt_planes(Keys&& keys, BlockPlanes& s) {
+  add_round_key(s, keys[0]);
+  for (std::size_t round = 1; round < kRounds; ++round) {
+    keys.sub_bytes(s, round);
+    shift_rows<1>(s);
+    mix_columns<BlockRows>(s);
+    add_round_key(s, keys[round]);
+  }
+  keys.sub_bytes(s, kRounds);
+  shift_rows<1>(s);
+  add_round_key(s, keys[kRounds]);
+}
+
+// Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
+Word transpose_bits(Word x) {
+  Word t = (x ^ (x >> 7)) & 0x00AA00AA'00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC'0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000'F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
+// Exchanges rows and columns of a block held in two words: byte 4c + r of the block becomes
+// byte 4r + c. Bit 4 of the bit index (row bit 1) trades places with the word (column bit
+// 1), bit 3 (row bit 0) with bit 5 (column bit 0).
+void transpose_bytes(Word& low, Word& high) {
+  Word t = ((low >> 16) ^ high) & 0x0000FFFF'0000FFFFull;
+  high ^= t;
+  low ^= t << 16;
+  for (Word* x : {&low, &high}) {
+    t = ((*x >> 24) ^ *x) & 0x00000000'FF00FF00ull;
+    *x ^= t ^ (t << 24);
+  }
+}
+
+}  // namespace
+
+// Once the rows are whole bytes (rows 0 and 1 in the low word, 2 and 3 in the high one),
+// byte j of each word holds plane j of two rows, a row in each nibble.
+BlockPlanes load_block(const std::uint8_t* bytes) {
+  Word low = load_le(bytes), high = load_le(bytes + 8);
+  transpose_bytes(low, high);
+  low = transpose_bits(low);
+  high = transpose_bits(high);
+  BlockPlanes planes;
+  for (std::size_t j = 0; j < 8; ++j) {
+    const Word rows01 = (low >> (8 * j)) & 0xFF, rows23 = (high >> (8 * j)) & 0xFF;
+    const Word lanes = (rows01 & 0xF) | ((rows01 & 0xF0) << 12) | ((rows23 & 0xF) << 32) | ((rows23 & 0xF0) << 44);
+    planes[j] = lanes * 0x1111u;
+  }
+  return planes;
+}
+
+void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
+  Word low = 0, high = 0;
+  for (std::size_t j = 0; j < 8; ++j) {
+    const Word p = planes[j];
+    low |= ((p & 0xF) | ((p >> 12) & 0xF0)) << (8 * j);
+    high |= (((p >> 32) & 0xF) | ((p >> 44) & 0xF0)) << (8 * j);
+  }
+  low = transpose_bits(low);
+  high = transpose_bits(high);
+  transpose_bytes(low, high);
+  store_le(low, bytes);
+  store_le(high, bytes + 8);
+}
+
+BlockPlanes round_key(const Schedule& keys, std::size_t round) {
+  BlockPlanes planes;
+  std::memcpy(planes.data(), keys.rounds[round].data(), sizeof planes);
+  return planes;
+}
+
+__attribute__((flatten)) void round_keys(const std::uint8_t* key, Schedule& keys) {
+  BlockPlanes last = load_block(key);
+  keep(last, keys, 0);
+  for (std::size_t r = 1; r <= kRounds; ++r) {
+    BlockPlanes no_state{};
+    sub_bytes_and_next_key(no_state, last, kRoundConstantPlanes[r - 1]);
+    keep(last, keys, r);
+  }
+}
+
+// One block is worth whole rounds in registers.
+__attribute__((flatten)) void encrypt(const Schedule& keys, BlockPlanes& s) { encrypt_planes(ReadyKeys{keys}, s); }
+
+__attribute__((flatten)) void encrypt_expanding(const std::uint8_t* key, Schedule& keys, BlockPlanes& s) {
+  encrypt_planes(ExpandingKeys(key, keys), s);
+}
+
+// The inverse cipher as it stands (not the equivalent one), so that it adds the round keys
+// of the cipher, last first: InvMixColumns follows AddRoundKey.
+__attribute__((flatten)) void decrypt(const Schedule& keys, BlockPlanes& s) {
+  add_round_key(s, round_key(keys, kRounds));
+  for (std::size_t round = kRounds - 1; round > 0; --round) {
+    inv_sub_bytes(s);
+    shift_rows<3>(s);
+    add_round_key(s, round_key(keys, round));
+    inv_mix_columns<BlockRows>(s);
+  }
+  inv_sub_bytes(s);
+  shift_rows<3>(s);
+  add_round_key(s, round_key(keys, 0));
+}
+
+}  // namespace keyaccess::aes::bitsliced

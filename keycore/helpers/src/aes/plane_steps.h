@@ -1,0 +1,77 @@
+// The steps of a round that the groups of eight blocks and the block alone share, on eight
+// bit planes of any type with logical operators. Only how rows move within a plane differs:
+// Rows::up<n>(x) gives row r of every true column the byte of row r + n (mod 4).
+#pragma once
+#include <array>
+#include <cstddef>
+
+#include "aes/sbox_circuit.h"
+
+namespace keyaccess::aes::bitsliced {
+
+template <class P>
+using PlanesOf = std::array<P, 8>;
+
+template <class P>
+void add_round_key(PlanesOf<P>& s, const PlanesOf<P>& key) {
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) s[j] ^= key[j];
+}
+
+// Multiplication by x in every byte.
+template <class P>
+PlanesOf<P> times_x(const PlanesOf<P>& t) {
+  return {t[7], t[0] ^ t[7], t[1], t[2] ^ t[7], t[3] ^ t[7], t[4], t[5], t[6]};
+}
+
+// Row r: 2 a_r ^ 3 a_(r+1) ^ a_(r+2) ^ a_(r+3) = 2 (a_r ^ a_(r+1)) ^ a_(r+1) ^ a_(r+2) ^ a_(r+3),
+// and a_(r+2) ^ a_(r+3) is the first sum two rows on.
+template <class Rows, class P>
+void mix_columns(PlanesOf<P>& s) {
+  PlanesOf<P> sum, rest;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) {
+    const P up1 = Rows::template up<1>(s[j]);
+    sum[j] = s[j] ^ up1;
+    rest[j] = up1 ^ Rows::template up<2>(sum[j]);
+  }
+  const PlanesOf<P> doubled = times_x(sum);
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) s[j] = doubled[j] ^ rest[j];
+}
+
+// The inverse is the forward mix after a_r ^= 4 (a_r ^ a_(r+2)).
+template <class Rows, class P>
+void inv_mix_columns(PlanesOf<P>& s) {
+  PlanesOf<P> pairs;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) pairs[j] = s[j] ^ Rows::template up<2>(s[j]);
+  add_round_key(s, times_x(times_x(pairs)));
+  mix_columns<Rows>(s);
+}
+
+// The inverse of the S-box's affine map, constant included: bit i is s_(i-1) ^ s_(i-3) ^
+// s_(i-6) ^ bit i of 0x05.
+template <class P>
+void inv_affine(PlanesOf<P>& s) {
+  const PlanesOf<P> a = s;
+  s[0] = ~(a[7] ^ a[5] ^ a[2]);
+  s[1] = a[0] ^ a[6] ^ a[3];
+  s[2] = ~(a[1] ^ a[7] ^ a[4]);
+  s[3] = a[2] ^ a[0] ^ a[5];
+  s[4] = a[3] ^ a[1] ^ a[6];
+  s[5] = a[4] ^ a[2] ^ a[7];
+  s[6] = a[5] ^ a[3] ^ a[0];
+  s[7] = a[6] ^ a[4] ^ a[1];
+}
+
+// The inverse S-box is the S-box between two inverse affine maps: the S-box of A^-1(y) is
+// A(A^-1(y)^-1) ^ 0x63, and A^-1 of that leaves the inverse A^-1(y)^-1.
+template <class P>
+void inv_sub_bytes(PlanesOf<P>& s) {
+  inv_affine(s);
+  sbox_circuit(s);
+  inv_affine(s);
+}
+
+}  // namespace keyaccess::aes::bitsliced
