@@ -13,6 +13,10 @@ namespace {
 
 using Word = std::uint64_t;
 
+// Bit 0 of every lane, the lowest four bits of every lane, and the three copies.
+constexpr Word kLaneBit0 = 0x0001'0001'0001'0001ull;
+constexpr Word kLowNibbles = 0x000F'000F'000F'000Full;
+constexpr Word kThreeCopies = 0x0111;
 
 // Row r of every column takes the byte of row r + n (mod 4) of the same column.
 struct BlockRows {
@@ -22,23 +26,25 @@ struct BlockRows {
   }
 };
 
-template <int row>
-constexpr Word kRow = 0xFFFFull << (16 * row);
-
-// Column c of every row takes the byte of column c + n (mod 4) of the same row; the top n
-// bits of every lane become undefined.
-template <int n>
-BlockPlane columns_left_by(BlockPlane x) {
-  return x >> (n % 4);
+// The lanes of the rows r for which (n r mod 4) has bit b set.
+constexpr Word lanes_shifted_by(int n, int b) {
+  Word lanes = 0;
+  for (int r = 0; r < 4; ++r)
+    if (((n * r % 4) >> b) & 1) lanes |= 0xFFFFull << (16 * r);
+  return lanes;
 }
 
-// Row r takes the byte of column c + n * r: ShiftRows for n = 1, InvShiftRows for n = 3.
-// Every lane is defined again from its lowest four bits, which the shifts leave whole.
+// x where the mask is clear, y where it is set.
+Word select(Word x, Word y, Word mask) { return x ^ ((x ^ y) & mask); }
+
+// Row r takes the byte of column c + n r (mod 4): ShiftRows for n = 1, InvShiftRows for
+// n = 3. Lane r shifts down by (n r mod 4) bits, a bit of that amount at a time, which
+// leaves its lowest four bits whole; they become the three copies again.
 template <int n>
 BlockPlane shift_rows(BlockPlane x) {
-  x = (x & kRow<0>) | (columns_left_by<n>(x) & kRow<1>) | (columns_left_by<2 * n>(x) & kRow<2>) |
-      (columns_left_by<3 * n>(x) & kRow<3>);
-  return (x & 0x000F000F'000F000Full) * 0x1111u;
+  x = select(x, x >> 1, lanes_shifted_by(n, 0));
+  x = select(x, x >> 2, lanes_shifted_by(n, 1));
+  return (x & kLowNibbles) * kThreeCopies;
 }
 
 template <int n>
@@ -58,26 +64,27 @@ BlockPlane column_sums(BlockPlane x) {
 constexpr std::array<BlockPlanes, kRounds> kRoundConstantPlanes = [] {
   std::array<BlockPlanes, kRounds> planes{};
   for (std::size_t r = 0; r < kRounds; ++r)
-    for (std::size_t j = 0; j < 8; ++j) planes[r][j] = ((kRoundConstants[r] >> j) & 1) ? 0xFFFF : 0;
+    for (std::size_t j = 0; j < 8; ++j) planes[r][j] = ((kRoundConstants[r] >> j) & 1) * 0x0FFFu;
   return planes;
 }();
 
-// The S-box that SubWord needs rides along with the state's: the state keeps three copies
-// of its row in the low 12 bits of every lane, where the shifts of a round cannot reach
-// from the top, and RotWord of the last round key's row takes the top nibble.
-constexpr BlockPlane kStateCopies = 0x0FFF0FFF'0FFF0FFFull;
+// The S-box that SubWord needs rides along with the state's: the top four bits of every
+// lane of the state are clear, and bit 15 of lane r takes column 3 of row r + 1 of the last
+// round key, which is RotWord of its last column.
+constexpr Word kTopBits = 0x8000'8000'8000'8000ull;
 
-BlockPlane with_rot_word(BlockPlane state, BlockPlane key) {
-  return (state & kStateCopies) | ((BlockRows::up<1>(key) & 0x000F000F'000F000Full) << 12);
-}
+BlockPlane with_rot_word(BlockPlane state, BlockPlane key) { return state | (std::rotr(key, 4) & kTopBits); }
 
 // SubBytes of the state, and round key r from round key r - 1 in place: round key r - 1
 // summed across its columns from the first one, with SubWord(RotWord(column 3)) ^ rcon_r
 // added to every column.
 void sub_bytes_and_next_key(BlockPlanes& s, BlockPlanes& key, const BlockPlanes& rcon) {
+#pragma GCC unroll 8
   for (std::size_t j = 0; j < 8; ++j) s[j] = with_rot_word(s[j], key[j]);
   sbox_circuit(s);
-  for (std::size_t j = 0; j < 8; ++j) key[j] = column_sums(key[j]) ^ (((s[j] >> 15) & 0x00010001'00010001ull) * 0xFFFF) ^ rcon[j];
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j)
+    key[j] = column_sums(key[j]) ^ (((s[j] >> 15) & kLaneBit0) * 0x0FFFu) ^ rcon[j];
 }
 
 void keep(const BlockPlanes& planes, Schedule& keys, std::size_t round) {
@@ -161,7 +168,7 @@ BlockPlanes load_block(const std::uint8_t* bytes) {
   for (std::size_t j = 0; j < 8; ++j) {
     const Word rows01 = (low >> (8 * j)) & 0xFF, rows23 = (high >> (8 * j)) & 0xFF;
     const Word lanes = (rows01 & 0xF) | ((rows01 & 0xF0) << 12) | ((rows23 & 0xF) << 32) | ((rows23 & 0xF0) << 44);
-    planes[j] = lanes * 0x1111u;
+    planes[j] = lanes * kThreeCopies;
   }
   return planes;
 }
