@@ -75,16 +75,21 @@ constexpr Word kTopBits = 0x8000'8000'8000'8000ull;
 
 BlockPlane with_rot_word(BlockPlane state, BlockPlane key) { return state | (std::rotr(key, 4) & kTopBits); }
 
-// SubBytes of the state, and round key r from round key r - 1 in place: round key r - 1
-// summed across its columns from the first one, with SubWord(RotWord(column 3)) ^ rcon_r
-// added to every column.
+// Round key r from round key r - 1 in place, once the S-box has been through bit 15 of
+// every lane of s: round key r - 1 summed across its columns from the first one, with
+// SubWord(RotWord(column 3)) ^ rcon_r added to every column.
+void next_key(const BlockPlanes& s, BlockPlanes& key, const BlockPlanes& rcon) {
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j)
+    key[j] = column_sums(key[j]) ^ (((s[j] >> 15) & kLaneBit0) * 0x0FFFu) ^ rcon[j];
+}
+
+// SubBytes of the state, and the next round key.
 void sub_bytes_and_next_key(BlockPlanes& s, BlockPlanes& key, const BlockPlanes& rcon) {
 #pragma GCC unroll 8
   for (std::size_t j = 0; j < 8; ++j) s[j] = with_rot_word(s[j], key[j]);
   sbox_circuit(s);
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j)
-    key[j] = column_sums(key[j]) ^ (((s[j] >> 15) & kLaneBit0) * 0x0FFFu) ^ rcon[j];
+  next_key(s, key, rcon);
 }
 
 void keep(const BlockPlanes& planes, Schedule& keys, std::size_t round) {
@@ -118,8 +123,10 @@ class ExpandingKeys {
   BlockPlanes last_;
 };
 
+// The state is a copy of its own, which the round keys kept in memory cannot alias.
 template <class Keys>
-void encrypt_planes(Keys&& keys, BlockPlanes& s) {
+void encrypt_planes(Keys&& keys, BlockPlanes& state) {
+  BlockPlanes s = state;
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     keys.sub_bytes(s, round);
@@ -130,6 +137,7 @@ void encrypt_planes(Keys&& keys, BlockPlanes& s) {
   keys.sub_bytes(s, kRounds);
   shift_rows<1>(s);
   add_round_key(s, keys[kRounds]);
+  state = s;
 }
 
 // Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
@@ -197,8 +205,12 @@ __attribute__((flatten)) void round_keys(const std::uint8_t* key, Schedule& keys
   BlockPlanes last = load_block(key);
   keep(last, keys, 0);
   for (std::size_t r = 1; r <= kRounds; ++r) {
-    BlockPlanes no_state{};
-    sub_bytes_and_next_key(no_state, last, kRoundConstantPlanes[r - 1]);
+    // With no state beside it, the rest of every lane may hold anything.
+    BlockPlanes rot_word;
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < 8; ++j) rot_word[j] = std::rotr(last[j], 4);
+    sbox_circuit(rot_word);
+    next_key(rot_word, last, kRoundConstantPlanes[r - 1]);
     keep(last, keys, r);
   }
 }
@@ -212,7 +224,8 @@ __attribute__((flatten)) void encrypt_expanding(const std::uint8_t* key, Schedul
 
 // The inverse cipher as it stands (not the equivalent one), so that it adds the round keys
 // of the cipher, last first: InvMixColumns follows AddRoundKey.
-__attribute__((flatten)) void decrypt(const Schedule& keys, BlockPlanes& s) {
+__attribute__((flatten)) void decrypt(const Schedule& keys, BlockPlanes& state) {
+  BlockPlanes s = state;
   add_round_key(s, round_key(keys, kRounds));
   for (std::size_t round = kRounds - 1; round > 0; --round) {
     inv_sub_bytes(s);
@@ -223,6 +236,7 @@ __attribute__((flatten)) void decrypt(const Schedule& keys, BlockPlanes& s) {
   inv_sub_bytes(s);
   shift_rows<3>(s);
   add_round_key(s, round_key(keys, 0));
+  state = s;
 }
 
 }  // namespace keyaccess::aes::bitsliced
