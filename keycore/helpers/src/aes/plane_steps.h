@@ -50,28 +50,9 @@ void inv_mix_columns(PlanesOf<P>& s) {
   mix_columns<Rows>(s);
 }
 
-// The inverse of the S-box's affine map, constant included: bit i is s_(i-1) ^ s_(i-3) ^
-// s_(i-6) ^ bit i of 0x05.
-template <class P>
-void inv_affine(PlanesOf<P>& s) {
-  const PlanesOf<P> a = s;
-  s[0] = ~(a[7] ^ a[5] ^ a[2]);
-  s[1] = a[0] ^ a[6] ^ a[3];
-  s[2] = ~(a[1] ^ a[7] ^ a[4]);
-  s[3] = a[2] ^ a[0] ^ a[5];
-  s[4] = a[3] ^ a[1] ^ a[6];
-  s[5] = a[4] ^ a[2] ^ a[7];
-  s[6] = a[5] ^ a[3] ^ a[0];
-  s[7] = a[6] ^ a[4] ^ a[1];
-}
-
-// The inverse S-box is the S-box between two inverse affine maps: the S-box of A^-1(y) is
-// A(A^-1(y)^-1) ^ 0x63, and A^-1 of that leaves the inverse A^-1(y)^-1.
 template <class P>
 void inv_sub_bytes(PlanesOf<P>& s) {
-  inv_affine(s);
-  sbox_circuit(s);
-  inv_affine(s);
+  inv_sbox_circuit(s);
 }
 
 }  // namespace keyaccess::aes::bitsliced
