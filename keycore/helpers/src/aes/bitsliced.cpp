@@ -207,7 +207,7 @@ KeyPlanes in_every_block(const Schedule& keys, Direction direction) {
     with_turn((deciphering ? 3 : 1) * r, [&](auto turn) {
       // Row i takes the byte of column c - turn * i.
       constexpr int n = 4 - decltype(turn)::value;
-      const BlockPlanes key = round_key(keys, deciphering ? kRounds - r : r);
+      const BlockPlanes& key = keys.rounds[deciphering ? kRounds - r : r];
       for (std::size_t j = 0; j < 8; ++j) planes[r][j] = shift_rows<n>(in_four_blocks(key[j]));
     });
   }

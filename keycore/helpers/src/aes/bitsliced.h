@@ -34,24 +34,22 @@ using BlockPlanes = std::array<BlockPlane, 8>;
 
 Planes load(const std::uint8_t* bytes);  // kBytes bytes
 void store(const Planes& planes, std::uint8_t* bytes);
-BlockPlanes load_block(const std::uint8_t* bytes);  // kBlockSize bytes
-void store_block(const BlockPlanes& planes, std::uint8_t* bytes);
 
 // The round keys of the cipher from the 16 key bytes, kept as the planes of one block; the
 // inverse cipher adds the same ones, last first.
 void round_keys(const std::uint8_t* key, Schedule& keys);
-BlockPlanes round_key(const Schedule& keys, std::size_t round);
 enum class Direction { Encipher, Decipher };
 // The round keys in every block of eight, in the order the direction adds them, each turned
 // as the state is when it is added: by one column a round enciphering, by three deciphering.
 KeyPlanes in_every_block(const Schedule& keys, Direction direction);
 
-// The cipher and its inverse.
+// The cipher and its inverse, on eight blocks in planes and on one block of kBlockSize
+// bytes from in to out, which may be the same.
 void encrypt(const KeyPlanes& keys, Planes& state);
 void decrypt(const KeyPlanes& keys, Planes& state);
-void encrypt(const Schedule& keys, BlockPlanes& state);
-void decrypt(const Schedule& keys, BlockPlanes& state);
+void encrypt_block(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out);
+void decrypt_block(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out);
 // Enciphers a block while it keeps the cipher's round keys, as round_keys gives them.
-void encrypt_expanding(const std::uint8_t* key, Schedule& keys, BlockPlanes& state);
+void encrypt_block_expanding(const std::uint8_t* key, Schedule& keys, const std::uint8_t* in, std::uint8_t* out);
 
 }  // namespace keyaccess::aes::bitsliced

@@ -1,7 +1,7 @@
-// One block alone in bit planes of one 64-bit word (see bitsliced.h), and the key
+// One block alone in bit planes of one 64-bit word each (see bitsliced.h), and the key
 // expansion, which runs in the same planes.
 #include <bit>
-#include <cstring>
+#include <type_traits>
 
 #include "aes/bitsliced.h"
 #include "aes/key_schedule.h"
@@ -17,6 +17,61 @@ using Word = std::uint64_t;
 constexpr Word kLaneBit0 = 0x0001'0001'0001'0001ull;
 constexpr Word kLowNibbles = 0x000F'000F'000F'000Full;
 constexpr Word kThreeCopies = 0x0111;
+
+// Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
+Word transpose_bits(Word x) {
+  Word t = (x ^ (x >> 7)) & 0x00AA00AA'00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC'0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000'F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
+// Exchanges rows and columns of a block held in two words: byte 4c + r of the block becomes
+// byte 4r + c. Bit 4 of the bit index (row bit 1) trades places with the word (column bit
+// 1), bit 3 (row bit 0) with bit 5 (column bit 0).
+void transpose_bytes(Word& low, Word& high) {
+  Word t = ((low >> 16) ^ high) & 0x0000FFFF'0000FFFFull;
+  high ^= t;
+  low ^= t << 16;
+  for (Word* x : {&low, &high}) {
+    t = ((*x >> 24) ^ *x) & 0x00000000'FF00FF00ull;
+    *x ^= t ^ (t << 24);
+  }
+}
+
+// Once the rows are whole bytes (rows 0 and 1 in the low word, 2 and 3 in the high one),
+// byte j of each word holds plane j of two rows, a row in each nibble.
+BlockPlanes load_block(const std::uint8_t* bytes) {
+  Word low = load_le(bytes), high = load_le(bytes + 8);
+  transpose_bytes(low, high);
+  low = transpose_bits(low);
+  high = transpose_bits(high);
+  BlockPlanes planes;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) {
+    const Word rows01 = (low >> (8 * j)) & 0xFF, rows23 = (high >> (8 * j)) & 0xFF;
+    const Word lanes = (rows01 & 0xF) | ((rows01 & 0xF0) << 12) | ((rows23 & 0xF) << 32) | ((rows23 & 0xF0) << 44);
+    planes[j] = lanes * kThreeCopies;
+  }
+  return planes;
+}
+
+void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
+  Word low = 0, high = 0;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) {
+    const Word p = planes[j];
+    low |= ((p & 0xF) | ((p >> 12) & 0xF0)) << (8 * j);
+    high |= (((p >> 32) & 0xF) | ((p >> 44) & 0xF0)) << (8 * j);
+  }
+  low = transpose_bits(low);
+  high = transpose_bits(high);
+  transpose_bytes(low, high);
+  store_le(low, bytes);
+  store_le(high, bytes + 8);
+}
 
 // Row r of every column takes the byte of row r + n (mod 4) of the same column.
 struct BlockRows {
@@ -75,58 +130,52 @@ constexpr Word kTopBits = 0x8000'8000'8000'8000ull;
 
 BlockPlane with_rot_word(BlockPlane state, BlockPlane key) { return state | (std::rotr(key, 4) & kTopBits); }
 
-// Round key r from round key r - 1 in place, once the S-box has been through bit 15 of
-// every lane of s: round key r - 1 summed across its columns from the first one, with
+// The schedule keeps the planes as they are. They are written and read a plane at a time:
+// a wider copy would read back narrower stores, which the processor cannot forward.
+static_assert(std::is_same_v<BlockPlanes, std::remove_cvref_t<decltype(Schedule::rounds[0])>>);
+
+void load_key(const std::uint8_t* key, Schedule& keys) {
+  const BlockPlanes planes = load_block(key);
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) keys.rounds[0][j] = planes[j];
+}
+
+// Round key r from round key r - 1, once the S-box has been through bit 15 of every lane of
+// s: round key r - 1 summed across its columns from the first one, with
 // SubWord(RotWord(column 3)) ^ rcon_r added to every column.
-void next_key(const BlockPlanes& s, BlockPlanes& key, const BlockPlanes& rcon) {
+void next_key(const BlockPlanes& s, Schedule& keys, std::size_t r) {
+  const BlockPlanes& rcon = kRoundConstantPlanes[r - 1];
 #pragma GCC unroll 8
   for (std::size_t j = 0; j < 8; ++j)
-    key[j] = column_sums(key[j]) ^ (((s[j] >> 15) & kLaneBit0) * 0x0FFFu) ^ rcon[j];
-}
-
-// SubBytes of the state, and the next round key.
-void sub_bytes_and_next_key(BlockPlanes& s, BlockPlanes& key, const BlockPlanes& rcon) {
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) s[j] = with_rot_word(s[j], key[j]);
-  sbox_circuit(s);
-  next_key(s, key, rcon);
-}
-
-void keep(const BlockPlanes& planes, Schedule& keys, std::size_t round) {
-  static_assert(sizeof planes == sizeof keys.rounds[round]);
-  std::memcpy(keys.rounds[round].data(), planes.data(), sizeof planes);
+    keys.rounds[r][j] = column_sums(keys.rounds[r - 1][j]) ^ (((s[j] >> 15) & kLaneBit0) * 0x0FFFu) ^ rcon[j];
 }
 
 // Round keys built before the rounds.
 struct ReadyKeys {
   const Schedule& keys;
 
-  BlockPlanes operator[](std::size_t round) const { return round_key(keys, round); }
+  const BlockPlanes& operator[](std::size_t round) const { return keys.rounds[round]; }
   void sub_bytes(BlockPlanes& s, std::size_t) const { sbox_circuit(s); }
 };
 
 // Round keys built as a block is enciphered, each by the S-box of the round that adds it.
-class ExpandingKeys {
- public:
-  ExpandingKeys(const std::uint8_t* key, Schedule& keys) : keys_(keys), last_(load_block(key)) { keep(last_, keys_, 0); }
+struct ExpandingKeys {
+  Schedule& keys;
 
-  // The round key made last, which is the one the round adds.
-  const BlockPlanes& operator[](std::size_t) const { return last_; }
+  const BlockPlanes& operator[](std::size_t round) const { return keys.rounds[round]; }
 
-  void sub_bytes(BlockPlanes& s, std::size_t round) {
-    sub_bytes_and_next_key(s, last_, kRoundConstantPlanes[round - 1]);
-    keep(last_, keys_, round);
+  void sub_bytes(BlockPlanes& s, std::size_t round) const {
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < 8; ++j) s[j] = with_rot_word(s[j], keys.rounds[round - 1][j]);
+    sbox_circuit(s);
+    next_key(s, keys, round);
   }
-
- private:
-  Schedule& keys_;
-  BlockPlanes last_;
 };
 
-// The state is a copy of its own, which the round keys kept in memory cannot alias.
+// The state stays in registers from the bytes in to the bytes out.
 template <class Keys>
-void encrypt_planes(Keys&& keys, BlockPlanes& state) {
-  BlockPlanes s = state;
+void encrypt_planes(const Keys& keys, const std::uint8_t* in, std::uint8_t* out) {
+  BlockPlanes s = load_block(in);
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     keys.sub_bytes(s, round);
@@ -137,106 +186,49 @@ void encrypt_planes(Keys&& keys, BlockPlanes& state) {
   keys.sub_bytes(s, kRounds);
   shift_rows<1>(s);
   add_round_key(s, keys[kRounds]);
-  state = s;
-}
-
-// Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
-Word transpose_bits(Word x) {
-  Word t = (x ^ (x >> 7)) & 0x00AA00AA'00AA00AAull;
-  x ^= t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC'0000CCCCull;
-  x ^= t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000'F0F0F0F0ull;
-  return x ^ t ^ (t << 28);
-}
-
-// Exchanges rows and columns of a block held in two words: byte 4c + r of the block becomes
-// byte 4r + c. Bit 4 of the bit index (row bit 1) trades places with the word (column bit
-// 1), bit 3 (row bit 0) with bit 5 (column bit 0).
-void transpose_bytes(Word& low, Word& high) {
-  Word t = ((low >> 16) ^ high) & 0x0000FFFF'0000FFFFull;
-  high ^= t;
-  low ^= t << 16;
-  for (Word* x : {&low, &high}) {
-    t = ((*x >> 24) ^ *x) & 0x00000000'FF00FF00ull;
-    *x ^= t ^ (t << 24);
-  }
+  store_block(s, out);
 }
 
 }  // namespace
 
-// Once the rows are whole bytes (rows 0 and 1 in the low word, 2 and 3 in the high one),
-// byte j of each word holds plane j of two rows, a row in each nibble.
-BlockPlanes load_block(const std::uint8_t* bytes) {
-  Word low = load_le(bytes), high = load_le(bytes + 8);
-  transpose_bytes(low, high);
-  low = transpose_bits(low);
-  high = transpose_bits(high);
-  BlockPlanes planes;
-  for (std::size_t j = 0; j < 8; ++j) {
-    const Word rows01 = (low >> (8 * j)) & 0xFF, rows23 = (high >> (8 * j)) & 0xFF;
-    const Word lanes = (rows01 & 0xF) | ((rows01 & 0xF0) << 12) | ((rows23 & 0xF) << 32) | ((rows23 & 0xF0) << 44);
-    planes[j] = lanes * kThreeCopies;
-  }
-  return planes;
-}
-
-void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
-  Word low = 0, high = 0;
-  for (std::size_t j = 0; j < 8; ++j) {
-    const Word p = planes[j];
-    low |= ((p & 0xF) | ((p >> 12) & 0xF0)) << (8 * j);
-    high |= (((p >> 32) & 0xF) | ((p >> 44) & 0xF0)) << (8 * j);
-  }
-  low = transpose_bits(low);
-  high = transpose_bits(high);
-  transpose_bytes(low, high);
-  store_le(low, bytes);
-  store_le(high, bytes + 8);
-}
-
-BlockPlanes round_key(const Schedule& keys, std::size_t round) {
-  BlockPlanes planes;
-  std::memcpy(planes.data(), keys.rounds[round].data(), sizeof planes);
-  return planes;
-}
-
 __attribute__((flatten)) void round_keys(const std::uint8_t* key, Schedule& keys) {
-  BlockPlanes last = load_block(key);
-  keep(last, keys, 0);
+  load_key(key, keys);
   for (std::size_t r = 1; r <= kRounds; ++r) {
     // With no state beside it, the rest of every lane may hold anything.
     BlockPlanes rot_word;
 #pragma GCC unroll 8
-    for (std::size_t j = 0; j < 8; ++j) rot_word[j] = std::rotr(last[j], 4);
+    for (std::size_t j = 0; j < 8; ++j) rot_word[j] = std::rotr(keys.rounds[r - 1][j], 4);
     sbox_circuit(rot_word);
-    next_key(rot_word, last, kRoundConstantPlanes[r - 1]);
-    keep(last, keys, r);
+    next_key(rot_word, keys, r);
   }
 }
 
 // One block is worth whole rounds in registers.
-__attribute__((flatten)) void encrypt(const Schedule& keys, BlockPlanes& s) { encrypt_planes(ReadyKeys{keys}, s); }
+__attribute__((flatten)) void encrypt_block(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out) {
+  encrypt_planes(ReadyKeys{keys}, in, out);
+}
 
-__attribute__((flatten)) void encrypt_expanding(const std::uint8_t* key, Schedule& keys, BlockPlanes& s) {
-  encrypt_planes(ExpandingKeys(key, keys), s);
+__attribute__((flatten)) void encrypt_block_expanding(const std::uint8_t* key, Schedule& keys, const std::uint8_t* in,
+                                                      std::uint8_t* out) {
+  load_key(key, keys);
+  encrypt_planes(ExpandingKeys{keys}, in, out);
 }
 
 // The inverse cipher as it stands (not the equivalent one), so that it adds the round keys
 // of the cipher, last first: InvMixColumns follows AddRoundKey.
-__attribute__((flatten)) void decrypt(const Schedule& keys, BlockPlanes& state) {
-  BlockPlanes s = state;
-  add_round_key(s, round_key(keys, kRounds));
+__attribute__((flatten)) void decrypt_block(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out) {
+  BlockPlanes s = load_block(in);
+  add_round_key(s, keys.rounds[kRounds]);
   for (std::size_t round = kRounds - 1; round > 0; --round) {
     inv_sub_bytes(s);
     shift_rows<3>(s);
-    add_round_key(s, round_key(keys, round));
+    add_round_key(s, keys.rounds[round]);
     inv_mix_columns<BlockRows>(s);
   }
   inv_sub_bytes(s);
   shift_rows<3>(s);
-  add_round_key(s, round_key(keys, 0));
-  state = s;
+  add_round_key(s, keys.rounds[0]);
+  store_block(s, out);
 }
 
 }  // namespace keyaccess::aes::bitsliced

@@ -22,22 +22,18 @@ void run_blocks(GroupCipher group_cipher, BlockCipher block_cipher, const Schedu
       out += bitsliced::kBytes;
     }
   }
-  for (; blocks > 0; --blocks, in += kBlockSize, out += kBlockSize) {
-    bitsliced::BlockPlanes state = bitsliced::load_block(in);
-    block_cipher(keys, state);
-    bitsliced::store_block(state, out);
-  }
+  for (; blocks > 0; --blocks, in += kBlockSize, out += kBlockSize) block_cipher(keys, in, out);
 }
 
 using GroupCipher = void (*)(const bitsliced::KeyPlanes&, bitsliced::Planes&);
-using BlockCipher = void (*)(const Schedule&, bitsliced::BlockPlanes&);
+using BlockCipher = void (*)(const Schedule&, const std::uint8_t*, std::uint8_t*);
 
 }  // namespace
 
 void portable_round_keys(const std::uint8_t* key, Schedule& keys) { bitsliced::round_keys(key, keys); }
 
 void portable_encrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt}, keys,
+  run_blocks(GroupCipher{bitsliced::encrypt}, BlockCipher{bitsliced::encrypt_block}, keys,
              bitsliced::Direction::Encipher, in, out, blocks);
 }
 
@@ -49,14 +45,12 @@ void portable_encrypt_expanding(const std::uint8_t* key, Schedule& keys, const s
     return portable_encrypt(keys, in, out, blocks);
   }
   const std::size_t last = blocks - 1;
-  bitsliced::BlockPlanes state = bitsliced::load_block(in + kBlockSize * last);
-  bitsliced::encrypt_expanding(key, keys, state);
-  bitsliced::store_block(state, out + kBlockSize * last);
+  bitsliced::encrypt_block_expanding(key, keys, in + kBlockSize * last, out + kBlockSize * last);
   portable_encrypt(keys, in, out, last);
 }
 
 void portable_decrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt}, keys,
+  run_blocks(GroupCipher{bitsliced::decrypt}, BlockCipher{bitsliced::decrypt_block}, keys,
              bitsliced::Direction::Decipher, in, out, blocks);
 }
 
