@@ -140,6 +140,8 @@ void unturn_by_two(Planes& s) {
 // Row r of every true column takes the byte of row r + n of that column.
 template <int turn>
 struct TurnedRows {
+  static Planes times_x(const Planes& t) { return bitsliced::times_x(t); }
+
   template <int n>
   static Plane up(Plane x) {
     constexpr int columns = turn * n % 4;
@@ -207,8 +209,8 @@ KeyPlanes in_every_block(const Schedule& keys, Direction direction) {
     with_turn((deciphering ? 3 : 1) * r, [&](auto turn) {
       // Row i takes the byte of column c - turn * i.
       constexpr int n = 4 - decltype(turn)::value;
-      const BlockPlanes& key = keys.rounds[deciphering ? kRounds - r : r];
-      for (std::size_t j = 0; j < 8; ++j) planes[r][j] = shift_rows<n>(in_four_blocks(key[j]));
+      const std::size_t round = deciphering ? kRounds - r : r;
+      for (std::size_t j = 0; j < 8; ++j) planes[r][j] = shift_rows<n>(in_four_blocks(kept_plane(keys, round, j)));
     });
   }
   return planes;

@@ -38,6 +38,8 @@ void store(const Planes& planes, std::uint8_t* bytes);
 // The round keys of the cipher from the 16 key bytes, kept as the planes of one block; the
 // inverse cipher adds the same ones, last first.
 void round_keys(const std::uint8_t* key, Schedule& keys);
+// Plane j of round key `round` as the planes of one block.
+BlockPlane kept_plane(const Schedule& keys, std::size_t round, std::size_t j);
 enum class Direction { Encipher, Decipher };
 // The round keys in every block of eight, in the order the direction adds them, each turned
 // as the state is when it is added: by one column a round enciphering, by three deciphering.

@@ -1,7 +1,9 @@
-// One block alone in bit planes of one 64-bit word each (see bitsliced.h), and the key
-// expansion, which runs in the same planes.
+// One block alone in bit planes (see bitsliced.h), and the key expansion, which runs in the
+// same planes. The S-box works on the eight planes in eight general registers; every other
+// step works on the planes two at a time in vectors of eight 16-bit lanes, where one
+// multiplication shifts each row by its own amount.
 #include <bit>
-#include <type_traits>
+#include <cstring>
 
 #include "aes/bitsliced.h"
 #include "aes/key_schedule.h"
@@ -12,10 +14,19 @@ namespace keyaccess::aes::bitsliced {
 namespace {
 
 using Word = std::uint64_t;
+using Lane = std::uint16_t;
 
-// Bit 0 of every lane, the lowest four bits of every lane, and the three copies.
-constexpr Word kLaneBit0 = 0x0001'0001'0001'0001ull;
-constexpr Word kLowNibbles = 0x000F'000F'000F'000Full;
+// Two planes of the block: plane k in lanes 0 to 3, plane k + 4 in lanes 4 to 7, lane r of
+// each half holding row r where the low bytes come first.
+using PlanePair = Lane __attribute__((vector_size(16)));
+using SignedLanes = std::int16_t __attribute__((vector_size(16)));
+using Halves = Word __attribute__((vector_size(16)));
+// Pair k holds planes k and k + 4.
+using PairPlanes = std::array<PlanePair, 4>;
+
+constexpr int lane_of_row(int row) { return std::endian::native == std::endian::little ? row : 3 - row; }
+
+// Three copies of a row's four bits.
 constexpr Word kThreeCopies = 0x0111;
 
 // Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
@@ -73,133 +84,199 @@ void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
   store_le(high, bytes + 8);
 }
 
-// Row r of every column takes the byte of row r + n (mod 4) of the same column.
-struct BlockRows {
+PairPlanes paired(const BlockPlanes& planes) {
+  PairPlanes pairs;
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < 4; ++k) pairs[k] = reinterpret_cast<PlanePair>(Halves{planes[k], planes[k + 4]});
+  return pairs;
+}
+
+BlockPlanes unpaired(const PairPlanes& pairs) {
+  BlockPlanes planes;
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < 4; ++k) {
+    const Halves halves = reinterpret_cast<Halves>(pairs[k]);
+    planes[k] = halves[0];
+    planes[k + 4] = halves[1];
+  }
+  return planes;
+}
+
+constexpr PlanePair from_lanes(const std::array<Lane, 8>& l) {
+  return PlanePair{l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]};
+}
+
+// Lane values, row by row, in both halves of a pair.
+constexpr PlanePair by_row(const std::array<Lane, 4>& rows) {
+  std::array<Lane, 8> lanes{};
+  for (int r = 0; r < 4; ++r) lanes[lane_of_row(r)] = lanes[4 + lane_of_row(r)] = rows[r];
+  return from_lanes(lanes);
+}
+
+struct PairLayout {
+  // Row r of every column takes the byte of row r + n (mod 4) of the same column.
   template <int n>
-  static BlockPlane up(BlockPlane x) {
-    return std::rotr(x, 16 * n);
+  static PlanePair up(PlanePair x) {
+    constexpr auto from = [](int lane) {
+      const int row = lane_of_row(lane % 4);
+      return lane / 4 * 4 + lane_of_row((row + n) % 4);
+    };
+    return __builtin_shufflevector(x, x, from(0), from(1), from(2), from(3), from(4), from(5), from(6), from(7));
+  }
+
+  // Planes (t7, t0 ^ t7, t1, t2 ^ t7, t3 ^ t7, t4, t5, t6), pair by pair.
+  static PairPlanes times_x(const PairPlanes& t) {
+    const Halves t37 = reinterpret_cast<Halves>(t[3]);
+    const Halves t7 = __builtin_shufflevector(t37, Halves{}, 1, 2);
+    const Halves t3_7 = t37 ^ t7;
+    return {reinterpret_cast<PlanePair>(__builtin_shufflevector(t3_7, t3_7, 1, 0)),
+            t[0] ^ reinterpret_cast<PlanePair>(t7), t[1], t[2] ^ reinterpret_cast<PlanePair>(t7)};
   }
 };
 
-// The lanes of the rows r for which (n r mod 4) has bit b set.
-constexpr Word lanes_shifted_by(int n, int b) {
-  Word lanes = 0;
-  for (int r = 0; r < 4; ++r)
-    if (((n * r % 4) >> b) & 1) lanes |= 0xFFFFull << (16 * r);
-  return lanes;
-}
-
-// x where the mask is clear, y where it is set.
-Word select(Word x, Word y, Word mask) { return x ^ ((x ^ y) & mask); }
-
 // Row r takes the byte of column c + n r (mod 4): ShiftRows for n = 1, InvShiftRows for
-// n = 3. Lane r shifts down by (n r mod 4) bits, a bit of that amount at a time, which
-// leaves its lowest four bits whole; they become the three copies again.
+// n = 3. That is bits (n r mod 4) to (n r mod 4) + 3 of lane r, which a multiplication
+// moves to the top of the lane; from there they come down and are copied three times.
 template <int n>
-BlockPlane shift_rows(BlockPlane x) {
-  x = select(x, x >> 1, lanes_shifted_by(n, 0));
-  x = select(x, x >> 2, lanes_shifted_by(n, 1));
-  return (x & kLowNibbles) * kThreeCopies;
-}
+constexpr PlanePair kShiftFactors = by_row({static_cast<Lane>(1 << (12 - n * 0 % 4)),
+                                            static_cast<Lane>(1 << (12 - n * 1 % 4)),
+                                            static_cast<Lane>(1 << (12 - n * 2 % 4)),
+                                            static_cast<Lane>(1 << (12 - n * 3 % 4))});
 
 template <int n>
-void shift_rows(BlockPlanes& s) {
-#pragma GCC unroll 8
-  for (BlockPlane& plane : s) plane = shift_rows<n>(plane);
+void shift_rows(PairPlanes& s) {
+#pragma GCC unroll 4
+  for (PlanePair& pair : s) pair = ((pair * kShiftFactors<n>) >> 12) * 0x111;
 }
 
 // Bit c of every nibble takes the sum of bits 0 to c of its nibble: the sums across the
 // columns.
-BlockPlane column_sums(BlockPlane x) {
-  x ^= (x << 1) & 0xEEEE'EEEE'EEEE'EEEEull;
-  return x ^ ((x << 2) & 0xCCCC'CCCC'CCCC'CCCCull);
+PlanePair column_sums(PlanePair x) {
+  x ^= (x << 1) & 0xEEEE;
+  return x ^ ((x << 2) & 0xCCCC);
 }
 
-// rcon_r in row 0 of every column, plane by plane.
-constexpr std::array<BlockPlanes, kRounds> kRoundConstantPlanes = [] {
-  std::array<BlockPlanes, kRounds> planes{};
+// Bit 15 of every lane in its low 12 bits.
+PlanePair top_bit_across(PlanePair x) {
+  return reinterpret_cast<PlanePair>(reinterpret_cast<SignedLanes>(x) >> 15) & 0x0FFF;
+}
+
+// rcon_r in row 0 of every column, pair by pair.
+constexpr std::array<PairPlanes, kRounds> kRoundConstantPairs = [] {
+  std::array<PairPlanes, kRounds> pairs{};
   for (std::size_t r = 0; r < kRounds; ++r)
-    for (std::size_t j = 0; j < 8; ++j) planes[r][j] = ((kRoundConstants[r] >> j) & 1) * 0x0FFFu;
-  return planes;
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::array<Lane, 8> lanes{};
+      for (std::size_t half = 0; half < 2; ++half)
+        lanes[4 * half + lane_of_row(0)] = ((kRoundConstants[r] >> (k + 4 * half)) & 1) * 0x0FFF;
+      pairs[r][k] = from_lanes(lanes);
+    }
+  return pairs;
 }();
 
 // The S-box that SubWord needs rides along with the state's: the top four bits of every
-// lane of the state are clear, and bit 15 of lane r takes column 3 of row r + 1 of the last
-// round key, which is RotWord of its last column.
-constexpr Word kTopBits = 0x8000'8000'8000'8000ull;
+// lane of the state are clear, and lane r takes row r + 1 of the last round key there, whose
+// bit 15 is column 3: RotWord of its last column.
+void with_rot_word(PairPlanes& s, const PairPlanes& key) {
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < 4; ++k) s[k] |= PairLayout::up<1>(key[k]) << 12;
+}
 
-BlockPlane with_rot_word(BlockPlane state, BlockPlane key) { return state | (std::rotr(key, 4) & kTopBits); }
+template <class Circuit>
+void sub_bytes(PairPlanes& s, Circuit circuit) {
+  BlockPlanes planes = unpaired(s);
+  circuit(planes);
+  s = paired(planes);
+}
 
-// The schedule keeps the planes as they are. They are written and read a plane at a time:
-// a wider copy would read back narrower stores, which the processor cannot forward.
-static_assert(std::is_same_v<BlockPlanes, std::remove_cvref_t<decltype(Schedule::rounds[0])>>);
+// The schedule keeps the round keys pair by pair, written and read whole.
+PairPlanes round_key(const Schedule& keys, std::size_t round) {
+  PairPlanes pairs;
+  static_assert(sizeof pairs == sizeof keys.rounds[round]);
+  std::memcpy(pairs.data(), keys.rounds[round].data(), sizeof pairs);
+  return pairs;
+}
 
-void load_key(const std::uint8_t* key, Schedule& keys) {
-  const BlockPlanes planes = load_block(key);
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) keys.rounds[0][j] = planes[j];
+void keep(const PairPlanes& pairs, Schedule& keys, std::size_t round) {
+  std::memcpy(keys.rounds[round].data(), pairs.data(), sizeof pairs);
 }
 
 // Round key r from round key r - 1, once the S-box has been through bit 15 of every lane of
 // s: round key r - 1 summed across its columns from the first one, with
 // SubWord(RotWord(column 3)) ^ rcon_r added to every column.
-void next_key(const BlockPlanes& s, Schedule& keys, std::size_t r) {
-  const BlockPlanes& rcon = kRoundConstantPlanes[r - 1];
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j)
-    keys.rounds[r][j] = column_sums(keys.rounds[r - 1][j]) ^ (((s[j] >> 15) & kLaneBit0) * 0x0FFFu) ^ rcon[j];
+PairPlanes next_key(const PairPlanes& s, const PairPlanes& last, std::size_t r) {
+  PairPlanes next;
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < 4; ++k)
+    next[k] = column_sums(last[k]) ^ top_bit_across(s[k]) ^ kRoundConstantPairs[r - 1][k];
+  return next;
 }
+
+void sbox(BlockPlanes& planes) { sbox_circuit(planes); }
+void inv_sbox(BlockPlanes& planes) { inv_sbox_circuit(planes); }
 
 // Round keys built before the rounds.
 struct ReadyKeys {
   const Schedule& keys;
 
-  const BlockPlanes& operator[](std::size_t round) const { return keys.rounds[round]; }
-  void sub_bytes(BlockPlanes& s, std::size_t) const { sbox_circuit(s); }
+  PairPlanes operator[](std::size_t round) const { return round_key(keys, round); }
+  void sub_bytes(PairPlanes& s, std::size_t) const { bitsliced::sub_bytes(s, sbox); }
 };
 
 // Round keys built as a block is enciphered, each by the S-box of the round that adds it.
-struct ExpandingKeys {
-  Schedule& keys;
-
-  const BlockPlanes& operator[](std::size_t round) const { return keys.rounds[round]; }
-
-  void sub_bytes(BlockPlanes& s, std::size_t round) const {
-#pragma GCC unroll 8
-    for (std::size_t j = 0; j < 8; ++j) s[j] = with_rot_word(s[j], keys.rounds[round - 1][j]);
-    sbox_circuit(s);
-    next_key(s, keys, round);
+class ExpandingKeys {
+ public:
+  ExpandingKeys(const std::uint8_t* key, Schedule& keys) : keys_(keys), last_(paired(load_block(key))) {
+    keep(last_, keys_, 0);
   }
+
+  // The round key made last, which is the one the round adds.
+  const PairPlanes& operator[](std::size_t) const { return last_; }
+
+  void sub_bytes(PairPlanes& s, std::size_t round) {
+    with_rot_word(s, last_);
+    bitsliced::sub_bytes(s, sbox);
+    last_ = next_key(s, last_, round);
+    keep(last_, keys_, round);
+  }
+
+ private:
+  Schedule& keys_;
+  PairPlanes last_;
 };
 
 // The state stays in registers from the bytes in to the bytes out.
 template <class Keys>
-void encrypt_planes(const Keys& keys, const std::uint8_t* in, std::uint8_t* out) {
-  BlockPlanes s = load_block(in);
+void encrypt_planes(Keys&& keys, const std::uint8_t* in, std::uint8_t* out) {
+  PairPlanes s = paired(load_block(in));
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     keys.sub_bytes(s, round);
     shift_rows<1>(s);
-    mix_columns<BlockRows>(s);
+    mix_columns<PairLayout>(s);
     add_round_key(s, keys[round]);
   }
   keys.sub_bytes(s, kRounds);
   shift_rows<1>(s);
   add_round_key(s, keys[kRounds]);
-  store_block(s, out);
+  store_block(unpaired(s), out);
 }
 
 }  // namespace
 
+BlockPlane kept_plane(const Schedule& keys, std::size_t round, std::size_t j) {
+  return reinterpret_cast<const Halves&>(round_key(keys, round)[j % 4])[j / 4];
+}
+
 __attribute__((flatten)) void round_keys(const std::uint8_t* key, Schedule& keys) {
-  load_key(key, keys);
+  PairPlanes last = paired(load_block(key));
+  keep(last, keys, 0);
   for (std::size_t r = 1; r <= kRounds; ++r) {
-    // With no state beside it, the rest of every lane may hold anything.
-    BlockPlanes rot_word;
-#pragma GCC unroll 8
-    for (std::size_t j = 0; j < 8; ++j) rot_word[j] = std::rotr(keys.rounds[r - 1][j], 4);
-    sbox_circuit(rot_word);
-    next_key(rot_word, keys, r);
+    PairPlanes rot_word{};
+    with_rot_word(rot_word, last);
+    sub_bytes(rot_word, sbox);
+    last = next_key(rot_word, last, r);
+    keep(last, keys, r);
   }
 }
 
@@ -210,25 +287,24 @@ __attribute__((flatten)) void encrypt_block(const Schedule& keys, const std::uin
 
 __attribute__((flatten)) void encrypt_block_expanding(const std::uint8_t* key, Schedule& keys, const std::uint8_t* in,
                                                       std::uint8_t* out) {
-  load_key(key, keys);
-  encrypt_planes(ExpandingKeys{keys}, in, out);
+  encrypt_planes(ExpandingKeys(key, keys), in, out);
 }
 
 // The inverse cipher as it stands (not the equivalent one), so that it adds the round keys
 // of the cipher, last first: InvMixColumns follows AddRoundKey.
 __attribute__((flatten)) void decrypt_block(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out) {
-  BlockPlanes s = load_block(in);
-  add_round_key(s, keys.rounds[kRounds]);
+  PairPlanes s = paired(load_block(in));
+  add_round_key(s, round_key(keys, kRounds));
   for (std::size_t round = kRounds - 1; round > 0; --round) {
-    inv_sub_bytes(s);
+    sub_bytes(s, inv_sbox);
     shift_rows<3>(s);
-    add_round_key(s, keys.rounds[round]);
-    inv_mix_columns<BlockRows>(s);
+    add_round_key(s, round_key(keys, round));
+    inv_mix_columns<PairLayout>(s);
   }
-  inv_sub_bytes(s);
+  sub_bytes(s, inv_sbox);
   shift_rows<3>(s);
-  add_round_key(s, keys.rounds[0]);
-  store_block(s, out);
+  add_round_key(s, round_key(keys, 0));
+  store_block(unpaired(s), out);
 }
 
 }  // namespace keyaccess::aes::bitsliced
