@@ -26,8 +26,8 @@ using PairPlanes = std::array<PlanePair, 4>;
 
 constexpr int lane_of_row(int row) { return std::endian::native == std::endian::little ? row : 3 - row; }
 
-// Three copies of a row's four bits.
-constexpr Word kThreeCopies = 0x0111;
+// Two copies of a row's four bits.
+constexpr Word kTwoCopies = 0x11;
 
 // Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
 Word transpose_bits(Word x) {
@@ -64,7 +64,7 @@ BlockPlanes load_block(const std::uint8_t* bytes) {
   for (std::size_t j = 0; j < 8; ++j) {
     const Word rows01 = (low >> (8 * j)) & 0xFF, rows23 = (high >> (8 * j)) & 0xFF;
     const Word lanes = (rows01 & 0xF) | ((rows01 & 0xF0) << 12) | ((rows23 & 0xF) << 32) | ((rows23 & 0xF0) << 44);
-    planes[j] = lanes * kThreeCopies;
+    planes[j] = lanes * kTwoCopies;
   }
   return planes;
 }
@@ -136,7 +136,7 @@ struct PairLayout {
 
 // Row r takes the byte of column c + n r (mod 4): ShiftRows for n = 1, InvShiftRows for
 // n = 3. That is bits (n r mod 4) to (n r mod 4) + 3 of lane r, which a multiplication
-// moves to the top of the lane; from there they come down and are copied three times.
+// moves to the top of the lane; from there they come down and are copied again.
 template <int n>
 constexpr PlanePair kShiftFactors = by_row({static_cast<Lane>(1 << (12 - n * 0 % 4)),
                                             static_cast<Lane>(1 << (12 - n * 1 % 4)),
@@ -146,7 +146,10 @@ constexpr PlanePair kShiftFactors = by_row({static_cast<Lane>(1 << (12 - n * 0 %
 template <int n>
 void shift_rows(PairPlanes& s) {
 #pragma GCC unroll 4
-  for (PlanePair& pair : s) pair = ((pair * kShiftFactors<n>) >> 12) * 0x111;
+  for (PlanePair& pair : s) {
+    pair = (pair * kShiftFactors<n>) >> 12;
+    pair |= pair << 4;
+  }
 }
 
 // Bit c of every nibble takes the sum of bits 0 to c of its nibble: the sums across the
@@ -156,9 +159,9 @@ PlanePair column_sums(PlanePair x) {
   return x ^ ((x << 2) & 0xCCCC);
 }
 
-// Bit 15 of every lane in its low 12 bits.
+// Bit 15 of every lane in its low eight bits.
 PlanePair top_bit_across(PlanePair x) {
-  return reinterpret_cast<PlanePair>(reinterpret_cast<SignedLanes>(x) >> 15) & 0x0FFF;
+  return reinterpret_cast<PlanePair>(reinterpret_cast<SignedLanes>(x) >> 15) & 0x00FF;
 }
 
 // rcon_r in row 0 of every column, pair by pair.
@@ -168,7 +171,7 @@ constexpr std::array<PairPlanes, kRounds> kRoundConstantPairs = [] {
     for (std::size_t k = 0; k < 4; ++k) {
       std::array<Lane, 8> lanes{};
       for (std::size_t half = 0; half < 2; ++half)
-        lanes[4 * half + lane_of_row(0)] = ((kRoundConstants[r] >> (k + 4 * half)) & 1) * 0x0FFF;
+        lanes[4 * half + lane_of_row(0)] = ((kRoundConstants[r] >> (k + 4 * half)) & 1) * 0x00FF;
       pairs[r][k] = from_lanes(lanes);
     }
   return pairs;
