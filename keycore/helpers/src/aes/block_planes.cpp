@@ -204,14 +204,20 @@ void keep(const PairPlanes& pairs, Schedule& keys, std::size_t round) {
   std::memcpy(keys.rounds[round].data(), pairs.data(), sizeof pairs);
 }
 
-// Round key r from round key r - 1, once the S-box has been through bit 15 of every lane of
-// s: round key r - 1 summed across its columns from the first one, with
-// SubWord(RotWord(column 3)) ^ rcon_r added to every column.
-PairPlanes next_key(const PairPlanes& s, const PairPlanes& last, std::size_t r) {
+// Round key r is round key r - 1 summed across its columns from the first one, with
+// SubWord(RotWord(column 3)) ^ rcon_r added to every column. The sums with rcon_r first:
+PairPlanes sums_with_rcon(const PairPlanes& last, std::size_t r) {
+  PairPlanes sums;
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < 4; ++k) sums[k] = column_sums(last[k]) ^ kRoundConstantPairs[r - 1][k];
+  return sums;
+}
+
+// Then SubWord(RotWord(column 3)), from bit 15 of every lane of sub_word.
+PairPlanes next_key(const PairPlanes& sums, const PairPlanes& sub_word) {
   PairPlanes next;
 #pragma GCC unroll 4
-  for (std::size_t k = 0; k < 4; ++k)
-    next[k] = column_sums(last[k]) ^ top_bit_across(s[k]) ^ kRoundConstantPairs[r - 1][k];
+  for (std::size_t k = 0; k < 4; ++k) next[k] = sums[k] ^ top_bit_across(sub_word[k]);
   return next;
 }
 
@@ -239,7 +245,7 @@ class ExpandingKeys {
   void sub_bytes(PairPlanes& s, std::size_t round) {
     with_rot_word(s, last_);
     bitsliced::sub_bytes(s, sbox);
-    last_ = next_key(s, last_, round);
+    last_ = next_key(sums_with_rcon(last_, round), s);
     keep(last_, keys_, round);
   }
 
@@ -271,15 +277,31 @@ BlockPlane kept_plane(const Schedule& keys, std::size_t round, std::size_t j) {
   return reinterpret_cast<const Halves&>(round_key(keys, round)[j % 4])[j / 4];
 }
 
+// Each round key waits for the S-box of the one before, so the path from one S-box to the
+// next stays in general registers: column 3 of round key r is SubWord(RotWord(column 3 of
+// round key r - 1)) ^ rcon_r ^ the sum of the columns of round key r - 1, and that sum comes
+// from the round keys in vectors, built beside it.
 __attribute__((flatten)) void round_keys(const std::uint8_t* key, Schedule& keys) {
-  PairPlanes last = paired(load_block(key));
+  const BlockPlanes first = load_block(key);
+  PairPlanes last = paired(first);
   keep(last, keys, 0);
+  // Bit 15 of lane r: column 3 of row r + 1 of the last round key, RotWord of its column 3.
+  BlockPlanes rot_word;
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < 8; ++j) rot_word[j] = std::rotr(first[j], 4);
   for (std::size_t r = 1; r <= kRounds; ++r) {
-    PairPlanes rot_word{};
-    with_rot_word(rot_word, last);
-    sub_bytes(rot_word, sbox);
-    last = next_key(rot_word, last, r);
+    const PairPlanes sums = sums_with_rcon(last, r);
+    // Bit 15 of lane r: column 3 of those sums, the sum of row r of the last round key with
+    // rcon_r.
+    PairPlanes row_sums;
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < 4; ++k) row_sums[k] = sums[k] << 12;
+    const BlockPlanes column3_rest = unpaired(row_sums);
+    sbox(rot_word);
+    last = next_key(sums, paired(rot_word));
     keep(last, keys, r);
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < 8; ++j) rot_word[j] = std::rotr(rot_word[j] ^ column3_rest[j], 16);
   }
 }
 
