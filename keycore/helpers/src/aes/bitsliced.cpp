@@ -206,11 +206,16 @@ KeyPlanes in_every_block(const Schedule& keys, Direction direction) {
   const bool deciphering = direction == Direction::Decipher;
   KeyPlanes planes;
   for (std::size_t r = 0; r <= kRounds; ++r) {
+    // The round keys added after an S-box or before an inverse one carry its constant.
+    const bool with_constant = deciphering ? r < kRounds : r > 0;
     with_turn((deciphering ? 3 : 1) * r, [&](auto turn) {
       // Row i takes the byte of column c - turn * i.
       constexpr int n = 4 - decltype(turn)::value;
       const std::size_t round = deciphering ? kRounds - r : r;
-      for (std::size_t j = 0; j < 8; ++j) planes[r][j] = shift_rows<n>(in_four_blocks(kept_plane(keys, round, j)));
+      for (std::size_t j = 0; j < 8; ++j) {
+        const bool constant_bit = with_constant && ((kSboxConstant >> j) & 1);
+        planes[r][j] = shift_rows<n>(in_four_blocks(kept_plane(keys, round, j))) ^ splat(constant_bit ? ~Word{0} : 0);
+      }
     });
   }
   return planes;

@@ -164,18 +164,35 @@ PlanePair top_bit_across(PlanePair x) {
   return reinterpret_cast<PlanePair>(reinterpret_cast<SignedLanes>(x) >> 15) & 0x00FF;
 }
 
-// rcon_r in row 0 of every column, pair by pair.
+// The byte c in every row of one column (the first) or of all of them, pair by pair.
+constexpr PairPlanes byte_pairs(std::uint8_t c, bool every_row) {
+  PairPlanes pairs{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    std::array<Lane, 8> lanes{};
+    for (std::size_t half = 0; half < 2; ++half)
+      for (int r = 0; r < 4; ++r)
+        if (r == 0 || every_row) lanes[4 * half + lane_of_row(r)] = ((c >> (k + 4 * half)) & 1) * 0x00FF;
+    pairs[k] = from_lanes(lanes);
+  }
+  return pairs;
+}
+
+constexpr PairPlanes kSboxConstantPairs = byte_pairs(kSboxConstant, true);
+
+// rcon_r in row 0 of every column, with the S-box's constant, which SubWord leaves out,
+// everywhere.
 constexpr std::array<PairPlanes, kRounds> kRoundConstantPairs = [] {
   std::array<PairPlanes, kRounds> pairs{};
   for (std::size_t r = 0; r < kRounds; ++r)
-    for (std::size_t k = 0; k < 4; ++k) {
-      std::array<Lane, 8> lanes{};
-      for (std::size_t half = 0; half < 2; ++half)
-        lanes[4 * half + lane_of_row(0)] = ((kRoundConstants[r] >> (k + 4 * half)) & 1) * 0x00FF;
-      pairs[r][k] = from_lanes(lanes);
-    }
+    for (std::size_t k = 0; k < 4; ++k) pairs[r][k] = byte_pairs(kRoundConstants[r], false)[k] ^ kSboxConstantPairs[k];
   return pairs;
 }();
+
+// A round key added after the S-box, or before the inverse one, with its constant.
+void add_round_key_and_constant(PairPlanes& s, const PairPlanes& key) {
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < 4; ++k) s[k] ^= key[k] ^ kSboxConstantPairs[k];
+}
 
 // The S-box that SubWord needs rides along with the state's: the top four bits of every
 // lane of the state are clear, and lane r takes row r + 1 of the last round key there, whose
@@ -263,11 +280,11 @@ void encrypt_planes(Keys&& keys, const std::uint8_t* in, std::uint8_t* out) {
     keys.sub_bytes(s, round);
     shift_rows<1>(s);
     mix_columns<PairLayout>(s);
-    add_round_key(s, keys[round]);
+    add_round_key_and_constant(s, keys[round]);
   }
   keys.sub_bytes(s, kRounds);
   shift_rows<1>(s);
-  add_round_key(s, keys[kRounds]);
+  add_round_key_and_constant(s, keys[kRounds]);
   store_block(unpaired(s), out);
 }
 
@@ -319,11 +336,11 @@ __attribute__((flatten)) void encrypt_block_expanding(const std::uint8_t* key, S
 // of the cipher, last first: InvMixColumns follows AddRoundKey.
 __attribute__((flatten)) void decrypt_block(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out) {
   PairPlanes s = paired(load_block(in));
-  add_round_key(s, round_key(keys, kRounds));
+  add_round_key_and_constant(s, round_key(keys, kRounds));
   for (std::size_t round = kRounds - 1; round > 0; --round) {
     sub_bytes(s, inv_sbox);
     shift_rows<3>(s);
-    add_round_key(s, round_key(keys, round));
+    add_round_key_and_constant(s, round_key(keys, round));
     inv_mix_columns<PairLayout>(s);
   }
   sub_bytes(s, inv_sbox);
