@@ -291,7 +291,7 @@ void encrypt_planes(Keys&& keys, const std::uint8_t* in, std::uint8_t* out) {
 }  // namespace
 
 BlockPlane kept_plane(const Schedule& keys, std::size_t round, std::size_t j) {
-  return reinterpret_cast<const Halves&>(round_key(keys, round)[j % 4])[j / 4];
+  return reinterpret_cast<Halves>(round_key(keys, round)[j % 4])[j / 4];
 }
 
 // Each round key waits for the S-box of the one before, so the path from one S-box to the
