@@ -4,6 +4,7 @@
 // multiplication shifts each row by its own amount.
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "aes/bitsliced.h"
 #include "aes/key_schedule.h"
@@ -21,13 +22,13 @@ using Lane = std::uint16_t;
 using PlanePair = Lane __attribute__((vector_size(16)));
 using SignedLanes = std::int16_t __attribute__((vector_size(16)));
 using Halves = Word __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
 // Pair k holds planes k and k + 4.
 using PairPlanes = std::array<PlanePair, 4>;
 
 constexpr int lane_of_row(int row) { return std::endian::native == std::endian::little ? row : 3 - row; }
 
-// Two copies of a row's four bits.
-constexpr Word kTwoCopies = 0x11;
 
 // Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
 Word transpose_bits(Word x) {
@@ -50,38 +51,6 @@ void transpose_bytes(Word& low, Word& high) {
     t = ((*x >> 24) ^ *x) & 0x00000000'FF00FF00ull;
     *x ^= t ^ (t << 24);
   }
-}
-
-// Once the rows are whole bytes (rows 0 and 1 in the low word, 2 and 3 in the high one),
-// byte j of each word holds plane j of two rows, a row in each nibble.
-BlockPlanes load_block(const std::uint8_t* bytes) {
-  Word low = load_le(bytes), high = load_le(bytes + 8);
-  transpose_bytes(low, high);
-  low = transpose_bits(low);
-  high = transpose_bits(high);
-  BlockPlanes planes;
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) {
-    const Word rows01 = (low >> (8 * j)) & 0xFF, rows23 = (high >> (8 * j)) & 0xFF;
-    const Word lanes = (rows01 & 0xF) | ((rows01 & 0xF0) << 12) | ((rows23 & 0xF) << 32) | ((rows23 & 0xF0) << 44);
-    planes[j] = lanes * kTwoCopies;
-  }
-  return planes;
-}
-
-void store_block(const BlockPlanes& planes, std::uint8_t* bytes) {
-  Word low = 0, high = 0;
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) {
-    const Word p = planes[j];
-    low |= ((p & 0xF) | ((p >> 12) & 0xF0)) << (8 * j);
-    high |= (((p >> 32) & 0xF) | ((p >> 44) & 0xF0)) << (8 * j);
-  }
-  low = transpose_bits(low);
-  high = transpose_bits(high);
-  transpose_bytes(low, high);
-  store_le(low, bytes);
-  store_le(high, bytes + 8);
 }
 
 PairPlanes paired(const BlockPlanes& planes) {
@@ -111,6 +80,59 @@ constexpr PlanePair by_row(const std::array<Lane, 4>& rows) {
   std::array<Lane, 8> lanes{};
   for (int r = 0; r < 4; ++r) lanes[lane_of_row(r)] = lanes[4 + lane_of_row(r)] = rows[r];
   return from_lanes(lanes);
+}
+
+// Byte j of a word as the low bits count, whatever the processor's order.
+Word in_memory_order(Word w) { return std::endian::native == std::endian::little ? w : __builtin_bswap64(w); }
+
+// Once the rows are whole bytes (rows 0 and 1 in the low word, 2 and 3 in the high one),
+// byte j of each word holds plane j of two rows, a row in each nibble. Lane j of `rows`
+// takes byte j of both words, plane j with row r in bits 4r to 4r + 3; each pair spreads
+// two such lanes over its halves, row r's nibble moved to the top of lane r and back down.
+template <std::size_t k>
+PlanePair spread(PlanePair rows) {
+  const PlanePair pair = __builtin_shufflevector(rows, rows, k, k, k, k, k + 4, k + 4, k + 4, k + 4);
+  const PlanePair row = (pair * by_row({1 << 12, 1 << 8, 1 << 4, 1})) >> 12;
+  return row | (row << 4);
+}
+
+PairPlanes load_pairs(const std::uint8_t* bytes) {
+  Word low = load_le(bytes), high = load_le(bytes + 8);
+  transpose_bytes(low, high);
+  const Bytes rows01 = reinterpret_cast<Bytes>(Halves{in_memory_order(transpose_bits(low)), 0});
+  const Bytes rows23 = reinterpret_cast<Bytes>(Halves{in_memory_order(transpose_bits(high)), 0});
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  const PlanePair rows = reinterpret_cast<PlanePair>(
+      __builtin_shufflevector(kLittle ? rows01 : rows23, kLittle ? rows23 : rows01, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20,
+                              5, 21, 6, 22, 7, 23));
+  PairPlanes pairs;
+  [&]<std::size_t... k>(std::index_sequence<k...>) { ((pairs[k] = spread<k>(rows)), ...); }
+  (std::make_index_sequence<4>());
+  return pairs;
+}
+
+// The other way: lane k and k + 4 of the pair's part of `rows` take planes k and k + 4, row
+// r's nibble in bits 4r to 4r + 3, once every lane of a half holds all four.
+template <std::size_t k>
+PlanePair gather(PlanePair pair) {
+  pair = (pair & 0xF) * by_row({1, 1 << 4, 1 << 8, 1 << 12});
+  pair |= __builtin_shufflevector(pair, pair, 1, 0, 3, 2, 5, 4, 7, 6);
+  pair |= __builtin_shufflevector(pair, pair, 2, 3, 0, 1, 6, 7, 4, 5);
+  std::array<Lane, 8> mine{};
+  mine[k] = mine[k + 4] = 0xFFFF;
+  return pair & from_lanes(mine);
+}
+
+void store_pairs(const PairPlanes& pairs, std::uint8_t* bytes) {
+  const PlanePair rows = [&]<std::size_t... k>(std::index_sequence<k...>) { return (gather<k>(pairs[k]) | ...); }
+  (std::make_index_sequence<4>());
+  Word low = in_memory_order(std::bit_cast<Word>(__builtin_convertvector(rows & 0xFF, HalfBytes)));
+  Word high = in_memory_order(std::bit_cast<Word>(__builtin_convertvector(rows >> 8, HalfBytes)));
+  low = transpose_bits(low);
+  high = transpose_bits(high);
+  transpose_bytes(low, high);
+  store_le(low, bytes);
+  store_le(high, bytes + 8);
 }
 
 struct PairLayout {
@@ -252,7 +274,7 @@ struct ReadyKeys {
 // Round keys built as a block is enciphered, each by the S-box of the round that adds it.
 class ExpandingKeys {
  public:
-  ExpandingKeys(const std::uint8_t* key, Schedule& keys) : keys_(keys), last_(paired(load_block(key))) {
+  ExpandingKeys(const std::uint8_t* key, Schedule& keys) : keys_(keys), last_(load_pairs(key)) {
     keep(last_, keys_, 0);
   }
 
@@ -274,7 +296,7 @@ class ExpandingKeys {
 // The state stays in registers from the bytes in to the bytes out.
 template <class Keys>
 void encrypt_planes(Keys&& keys, const std::uint8_t* in, std::uint8_t* out) {
-  PairPlanes s = paired(load_block(in));
+  PairPlanes s = load_pairs(in);
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     keys.sub_bytes(s, round);
@@ -285,7 +307,7 @@ void encrypt_planes(Keys&& keys, const std::uint8_t* in, std::uint8_t* out) {
   keys.sub_bytes(s, kRounds);
   shift_rows<1>(s);
   add_round_key_and_constant(s, keys[kRounds]);
-  store_block(unpaired(s), out);
+  store_pairs(s, out);
 }
 
 }  // namespace
@@ -299,8 +321,8 @@ BlockPlane kept_plane(const Schedule& keys, std::size_t round, std::size_t j) {
 // round key r - 1)) ^ rcon_r ^ the sum of the columns of round key r - 1, and that sum comes
 // from the round keys in vectors, built beside it.
 __attribute__((flatten)) void round_keys(const std::uint8_t* key, Schedule& keys) {
-  const BlockPlanes first = load_block(key);
-  PairPlanes last = paired(first);
+  PairPlanes last = load_pairs(key);
+  const BlockPlanes first = unpaired(last);
   keep(last, keys, 0);
   // Bit 15 of lane r: column 3 of row r + 1 of the last round key, RotWord of its column 3.
   BlockPlanes rot_word;
@@ -335,7 +357,7 @@ __attribute__((flatten)) void encrypt_block_expanding(const std::uint8_t* key, S
 // The inverse cipher as it stands (not the equivalent one), so that it adds the round keys
 // of the cipher, last first: InvMixColumns follows AddRoundKey.
 __attribute__((flatten)) void decrypt_block(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out) {
-  PairPlanes s = paired(load_block(in));
+  PairPlanes s = load_pairs(in);
   add_round_key_and_constant(s, round_key(keys, kRounds));
   for (std::size_t round = kRounds - 1; round > 0; --round) {
     sub_bytes(s, inv_sbox);
@@ -346,7 +368,7 @@ __attribute__((flatten)) void decrypt_block(const Schedule& keys, const std::uin
   sub_bytes(s, inv_sbox);
   shift_rows<3>(s);
   add_round_key(s, round_key(keys, 0));
-  store_block(unpaired(s), out);
+  store_pairs(s, out);
 }
 
 }  // namespace keyaccess::aes::bitsliced
