@@ -8,10 +8,9 @@
 // lane.
 // - Eight blocks (Plane): two 64-bit halves, blocks 4h to 4h + 3 in half h, the byte of row
 //   r and column c of block 4h + k at bit 16r + 4c + k of its half.
-// - One block (BlockPlane): one 64-bit word, the byte of row r and column c at bits
-//   16r + 4i + c for i = 0 and 1: two copies of the row's four bits, so that turning a row
-//   is a shift of its lane, which leaves the lowest four bits whole; the top eight bits of
-//   every lane are clear.
+// - One block (BlockPlane): one 64-bit word, the byte of row r and column c at bit 16r + c.
+//   Above those four bits of every lane, bits 4 to 11 are clear; bits 12 to 15 may carry
+//   anything, which no step brings down.
 #pragma once
 #include <array>
 #include <cstddef>

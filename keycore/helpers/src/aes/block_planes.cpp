@@ -92,8 +92,7 @@ Word in_memory_order(Word w) { return std::endian::native == std::endian::little
 template <std::size_t k>
 PlanePair spread(PlanePair rows) {
   const PlanePair pair = __builtin_shufflevector(rows, rows, k, k, k, k, k + 4, k + 4, k + 4, k + 4);
-  const PlanePair row = (pair * by_row({1 << 12, 1 << 8, 1 << 4, 1})) >> 12;
-  return row | (row << 4);
+  return (pair * by_row({1 << 12, 1 << 8, 1 << 4, 1})) >> 12;
 }
 
 PairPlanes load_pairs(const std::uint8_t* bytes) {
@@ -157,21 +156,20 @@ struct PairLayout {
 };
 
 // Row r takes the byte of column c + n r (mod 4): ShiftRows for n = 1, InvShiftRows for
-// n = 3. That is bits (n r mod 4) to (n r mod 4) + 3 of lane r, which a multiplication
-// moves to the top of the lane; from there they come down and are copied again.
+// n = 3, which turns the four bits of lane r down by t = n r mod 4. Multiplied by
+// 2^(12 - t) + 2^(16 - t), the lane has bits t to 3 at 12 to 15 - t and, from the second
+// term, bits 0 to t - 1 above them, which the lane's top cuts from the rest: the turned
+// row is in bits 12 to 15. Bits 4 to 11 must be clear; whatever is above them goes out.
+constexpr Lane turn_factor(int t) { return static_cast<Lane>((1 << (12 - t)) + (t > 0 ? 1 << (16 - t) : 0)); }
+
 template <int n>
-constexpr PlanePair kShiftFactors = by_row({static_cast<Lane>(1 << (12 - n * 0 % 4)),
-                                            static_cast<Lane>(1 << (12 - n * 1 % 4)),
-                                            static_cast<Lane>(1 << (12 - n * 2 % 4)),
-                                            static_cast<Lane>(1 << (12 - n * 3 % 4))});
+constexpr PlanePair kShiftFactors =
+    by_row({turn_factor(n * 0 % 4), turn_factor(n * 1 % 4), turn_factor(n * 2 % 4), turn_factor(n * 3 % 4)});
 
 template <int n>
 void shift_rows(PairPlanes& s) {
 #pragma GCC unroll 4
-  for (PlanePair& pair : s) {
-    pair = (pair * kShiftFactors<n>) >> 12;
-    pair |= pair << 4;
-  }
+  for (PlanePair& pair : s) pair = (pair * kShiftFactors<n>) >> 12;
 }
 
 // Bit c of every nibble takes the sum of bits 0 to c of its nibble: the sums across the
@@ -181,9 +179,9 @@ PlanePair column_sums(PlanePair x) {
   return x ^ ((x << 2) & 0xCCCC);
 }
 
-// Bit 15 of every lane in its low eight bits.
+// Bit 15 of every lane in its low four bits.
 PlanePair top_bit_across(PlanePair x) {
-  return reinterpret_cast<PlanePair>(reinterpret_cast<SignedLanes>(x) >> 15) & 0x00FF;
+  return reinterpret_cast<PlanePair>(reinterpret_cast<SignedLanes>(x) >> 15) & 0x000F;
 }
 
 // The byte c in every row of one column (the first) or of all of them, pair by pair.
@@ -193,7 +191,7 @@ constexpr PairPlanes byte_pairs(std::uint8_t c, bool every_row) {
     std::array<Lane, 8> lanes{};
     for (std::size_t half = 0; half < 2; ++half)
       for (int r = 0; r < 4; ++r)
-        if (r == 0 || every_row) lanes[4 * half + lane_of_row(r)] = ((c >> (k + 4 * half)) & 1) * 0x00FF;
+        if (r == 0 || every_row) lanes[4 * half + lane_of_row(r)] = ((c >> (k + 4 * half)) & 1) * 0x000F;
     pairs[k] = from_lanes(lanes);
   }
   return pairs;
