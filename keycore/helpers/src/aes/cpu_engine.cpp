@@ -102,13 +102,17 @@ bool cpu_has_aes_instructions() {
   return has;
 }
 
-QORV_AES_TARGET void cpu_encryption_keys(const std::uint8_t* key, Schedule& enc) {
+// The key expansions start on a 64-byte line: where the linker happens to put them otherwise
+// changes the time of a call that sets up a key by a tenth.
+#define QORV_AES_LINE_ALIGNED __attribute__((aligned(64)))
+
+QORV_AES_LINE_ALIGNED QORV_AES_TARGET void cpu_encryption_keys(const std::uint8_t* key, Schedule& enc) {
   RoundKeys keys;
   expand_key(key, keys);
   keep(keys, enc);
 }
 
-QORV_AES_TARGET void cpu_decryption_keys(const std::uint8_t* key, Schedule& dec) {
+QORV_AES_LINE_ALIGNED QORV_AES_TARGET void cpu_decryption_keys(const std::uint8_t* key, Schedule& dec) {
   RoundKeys keys;
   expand_key(key, keys);
   invert_round_keys(keys, InvMixColumns());
