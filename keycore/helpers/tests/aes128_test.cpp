@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Vectors, AesKnownVectorTest,
 
 // The four blocks of SP 800-38A F.1.1 over and over, in counts that the engines run as one
 // block alone, as groups of eight and as both; each count on a cipher whose round keys are
-// built by that call, then again on the same cipher with the keys it kept.
+// built by that call, then again on the same cipher with the keys it kept, and then the
+// other way with them.
 class AesKnownBlocksTest : public ::testing::TestWithParam<std::tuple<std::size_t, Engine>> {
  protected:
   void SetUp() override { skip_unless_available(std::get<1>(GetParam())); }
@@ -113,6 +114,12 @@ TEST_P(AesKnownBlocksTest, EachDirectionFromItsFirstCallOn) {
     decipher.decrypt_blocks(cipher_text.data(), out.data(), blocks);
     EXPECT_EQ(out, plain) << "call " << call;
   }
+
+  // Then each cipher the other way, with the round keys the first direction left.
+  encipher.decrypt_blocks(cipher_text.data(), out.data(), blocks);
+  EXPECT_EQ(out, plain) << "deciphering after enciphering";
+  decipher.encrypt_blocks(plain.data(), out.data(), blocks);
+  EXPECT_EQ(out, cipher_text) << "enciphering after deciphering";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, AesKnownBlocksTest,
