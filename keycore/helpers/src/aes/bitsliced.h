@@ -30,13 +30,12 @@ using Planes = std::array<Plane, 8>;
 using KeyPlanes = std::array<Planes, kRounds + 1>;
 
 using BlockPlane = std::uint64_t;
-using BlockPlanes = std::array<BlockPlane, 8>;
 
 Planes load(const std::uint8_t* bytes);  // kBytes bytes
 void store(const Planes& planes, std::uint8_t* bytes);
 
-// The round keys of the cipher from the 16 key bytes, kept as the planes of one block; the
-// inverse cipher adds the same ones, last first.
+// The round keys of the cipher from the 16 key bytes, kept as the planes of one block, two
+// planes to a vector; the inverse cipher adds the same ones, last first.
 void round_keys(const std::uint8_t* key, Schedule& keys);
 // Plane j of round key `round` as the planes of one block.
 BlockPlane kept_plane(const Schedule& keys, std::size_t round, std::size_t j);

@@ -17,8 +17,12 @@ namespace {
 using Word = std::uint64_t;
 using Lane = std::uint16_t;
 
-// Two planes of the block: plane k in lanes 0 to 3, plane k + 4 in lanes 4 to 7, lane r of
-// each half holding row r where the low bytes come first.
+// The eight planes in general registers, for the S-box.
+using BlockPlanes = std::array<BlockPlane, 8>;
+
+// Two planes of the block: plane k in lanes 0 to 3, plane k + 4 in lanes 4 to 7, each half
+// laid out as a BlockPlane: lane r holds row r (where the low bytes come first), column c
+// at bit c.
 using PlanePair = Lane __attribute__((vector_size(16)));
 using SignedLanes = std::int16_t __attribute__((vector_size(16)));
 using Halves = Word __attribute__((vector_size(16)));
@@ -28,7 +32,6 @@ using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
 using PairPlanes = std::array<PlanePair, 4>;
 
 constexpr int lane_of_row(int row) { return std::endian::native == std::endian::little ? row : 3 - row; }
-
 
 // Exchanges bits 8i + j and 8j + i (i, j below 8): the bytes of a word become its bit planes.
 Word transpose_bits(Word x) {
@@ -110,8 +113,8 @@ PairPlanes load_pairs(const std::uint8_t* bytes) {
   return pairs;
 }
 
-// The other way: lane k and k + 4 of the pair's part of `rows` take planes k and k + 4, row
-// r's nibble in bits 4r to 4r + 3, once every lane of a half holds all four.
+// The other way: each lane of a half moves its row to bits 4r to 4r + 3, the lanes of the
+// half are ORed together, and lanes k and k + 4 of `rows` keep planes k and k + 4.
 template <std::size_t k>
 PlanePair gather(PlanePair pair) {
   pair = (pair & 0xF) * by_row({1, 1 << 4, 1 << 8, 1 << 12});
