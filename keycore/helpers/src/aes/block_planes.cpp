@@ -206,8 +206,10 @@ constexpr PairPlanes kSboxConstantPairs = byte_pairs(kSboxConstant, true);
 // everywhere.
 constexpr std::array<PairPlanes, kRounds> kRoundConstantPairs = [] {
   std::array<PairPlanes, kRounds> pairs{};
-  for (std::size_t r = 0; r < kRounds; ++r)
-    for (std::size_t k = 0; k < 4; ++k) pairs[r][k] = byte_pairs(kRoundConstants[r], false)[k] ^ kSboxConstantPairs[k];
+  for (std::size_t r = 0; r < kRounds; ++r) {
+    const PairPlanes rcon = byte_pairs(kRoundConstants[r], false);
+    for (std::size_t k = 0; k < 4; ++k) pairs[r][k] = rcon[k] ^ kSboxConstantPairs[k];
+  }
   return pairs;
 }();
 

@@ -17,6 +17,32 @@ namespace keyaccess::aes {
 
 inline constexpr std::uint8_t kSboxConstant = 0x63;
 
+// The 22 signals of the tower-field basis that the inversion takes from the linear layer in.
+template <class Word>
+struct TowerBasis {
+  Word t1, t2, t3, t4, t6, t8, t9, t10, t13, t14, t15, t16, t17, t19, t20, t22, t23, t24, t25, t26, t27, u7;
+};
+
+// The inversion in GF(2^8) on that basis, Boyar and Peralta's middle: the 18 products that
+// the linear layer back takes, m46 to m63.
+template <class Word>
+std::array<Word, 18> tower_inversion(const TowerBasis<Word>& b) {
+  const Word m1 = b.t13 & b.t6, m2 = b.t23 & b.t8, m3 = b.t14 ^ m1, m4 = b.t19 & b.u7, m5 = m4 ^ m1;
+  const Word m6 = b.t3 & b.t16, m7 = b.t22 & b.t9, m8 = b.t26 ^ m6, m9 = b.t20 & b.t17, m10 = m9 ^ m6;
+  const Word m11 = b.t1 & b.t15, m12 = b.t4 & b.t27, m13 = m12 ^ m11, m14 = b.t2 & b.t10, m15 = m14 ^ m11;
+  const Word m16 = m3 ^ m2, m17 = m5 ^ b.t24, m18 = m8 ^ m7, m19 = m10 ^ m15, m20 = m16 ^ m13;
+  const Word m21 = m17 ^ m15, m22 = m18 ^ m13, m23 = m19 ^ b.t25, m24 = m22 ^ m23, m25 = m22 & m20;
+  const Word m26 = m21 ^ m25, m27 = m20 ^ m21, m28 = m23 ^ m25, m29 = m28 & m27, m30 = m26 & m24;
+  const Word m31 = m20 & m23, m32 = m27 & m31, m33 = m27 ^ m25, m34 = m21 & m22, m35 = m24 & m34;
+  const Word m36 = m24 ^ m25, m37 = m21 ^ m29, m38 = m32 ^ m33, m39 = m23 ^ m30, m40 = m35 ^ m36;
+  const Word m41 = m38 ^ m40, m42 = m37 ^ m39, m43 = m37 ^ m38, m44 = m39 ^ m40, m45 = m42 ^ m41;
+  const Word m46 = m44 & b.t6, m47 = m40 & b.t8, m48 = m39 & b.u7, m49 = m43 & b.t16, m50 = m38 & b.t9;
+  const Word m51 = m37 & b.t17, m52 = m42 & b.t15, m53 = m45 & b.t27, m54 = m41 & b.t10, m55 = m44 & b.t13;
+  const Word m56 = m40 & b.t23, m57 = m39 & b.t19, m58 = m43 & b.t3, m59 = m38 & b.t22, m60 = m37 & b.t20;
+  const Word m61 = m42 & b.t1, m62 = m45 & b.t4, m63 = m41 & b.t2;
+  return {m46, m47, m48, m49, m50, m51, m52, m53, m54, m55, m56, m57, m58, m59, m60, m61, m62, m63};
+}
+
 // S(x) ^ 0x63.
 template <class Word>
 void sbox_circuit(std::array<Word, 8>& s) {
@@ -27,24 +53,16 @@ void sbox_circuit(std::array<Word, 8>& s) {
   const Word t13 = t3 ^ t4, t14 = t6 ^ a3, t15 = a1 ^ a3, t16 = a1 ^ a4, t17 = t9 ^ t16;
   const Word a5 = p4 ^ p0, t19 = a2 ^ a5, t20 = t1 ^ t19, a6 = p1 ^ p0, t22 = a2 ^ a6;
   const Word t23 = t2 ^ t22, t24 = t2 ^ t10, t25 = t20 ^ t17, t26 = t3 ^ t16, t27 = t1 ^ a4;
-  const Word u7 = p0, m1 = t13 & t6, m2 = t23 & t8, m3 = t14 ^ m1, m4 = t19 & u7;
-  const Word m5 = m4 ^ m1, m6 = t3 & t16, m7 = t22 & t9, m8 = t26 ^ m6, m9 = t20 & t17;
-  const Word m10 = m9 ^ m6, m11 = t1 & t15, m12 = t4 & t27, m13 = m12 ^ m11, m14 = t2 & t10;
-  const Word m15 = m14 ^ m11, m16 = m3 ^ m2, m17 = m5 ^ t24, m18 = m8 ^ m7, m19 = m10 ^ m15;
-  const Word m20 = m16 ^ m13, m21 = m17 ^ m15, m22 = m18 ^ m13, m23 = m19 ^ t25, m24 = m22 ^ m23;
-  const Word m25 = m22 & m20, m26 = m21 ^ m25, m27 = m20 ^ m21, m28 = m23 ^ m25, m29 = m28 & m27;
-  const Word m30 = m26 & m24, m31 = m20 & m23, m32 = m27 & m31, m33 = m27 ^ m25, m34 = m21 & m22;
-  const Word m35 = m24 & m34, m36 = m24 ^ m25, m37 = m21 ^ m29, m38 = m32 ^ m33, m39 = m23 ^ m30;
-  const Word m40 = m35 ^ m36, m41 = m38 ^ m40, m42 = m37 ^ m39, m43 = m37 ^ m38, m44 = m39 ^ m40;
-  const Word m45 = m42 ^ m41, m46 = m44 & t6, m47 = m40 & t8, m48 = m39 & u7, m49 = m43 & t16;
-  const Word m50 = m38 & t9, m51 = m37 & t17, m52 = m42 & t15, m53 = m45 & t27, m54 = m41 & t10;
-  const Word m55 = m44 & t13, m56 = m40 & t23, m57 = m39 & t19, m58 = m43 & t3, m59 = m38 & t22;
-  const Word m60 = m37 & t20, m61 = m42 & t1, m62 = m45 & t4, m63 = m41 & t2, b1 = m61 ^ m62;
-  const Word b2 = m50 ^ b1, b3 = m55 ^ m56, b4 = m54 ^ m58, b5 = m46 ^ m49, b6 = m47 ^ b3;
-  const Word b7 = m53 ^ b2, b8 = m48 ^ m51, b9 = m48 ^ m60, b10 = m46 ^ m52, b11 = b4 ^ b9;
-  const Word b12 = b2 ^ b6, b13 = m59 ^ b4, b14 = m63 ^ b10, b15 = m56 ^ m57, b16 = m59 ^ b8;
-  const Word b17 = m49 ^ m52, b18 = b5 ^ b15, b19 = m53 ^ b1, b20 = b3 ^ b17, b21 = m58 ^ b1;
-  const Word b22 = b11 ^ b14, b23 = b10 ^ b19, b24 = b5 ^ b21, b25 = b11 ^ b18, b26 = m51 ^ b13;
+  const Word u7 = p0;
+  const auto [m46, m47, m48, m49, m50, m51, m52, m53, m54, m55, m56, m57, m58, m59, m60, m61, m62, m63] =
+      tower_inversion<Word>({t1, t2, t3, t4, t6, t8, t9, t10, t13, t14, t15, t16, t17, t19, t20, t22, t23, t24, t25,
+                             t26, t27, u7});
+  const Word b1 = m61 ^ m62, b2 = m50 ^ b1, b3 = m55 ^ m56, b4 = m54 ^ m58, b5 = m46 ^ m49;
+  const Word b6 = m47 ^ b3, b7 = m53 ^ b2, b8 = m48 ^ m51, b9 = m48 ^ m60, b10 = m46 ^ m52;
+  const Word b11 = b4 ^ b9, b12 = b2 ^ b6, b13 = m59 ^ b4, b14 = m63 ^ b10, b15 = m56 ^ m57;
+  const Word b16 = m59 ^ b8, b17 = m49 ^ m52, b18 = b5 ^ b15, b19 = m53 ^ b1, b20 = b3 ^ b17;
+  const Word b21 = m58 ^ b1, b22 = b11 ^ b14, b23 = b10 ^ b19, b24 = b5 ^ b21, b25 = b11 ^ b18;
+  const Word b26 = m51 ^ b13;
   s[6] = b6 ^ b23;
   s[3] = b8 ^ b12;
   s[2] = b7 ^ b25;
@@ -64,24 +82,15 @@ void inv_sbox_circuit(std::array<Word, 8>& s) {
   const Word t4 = p3 ^ t8, t13 = t3 ^ t4, t2 = p4 ^ t8, t10 = t8 ^ t9, t24 = p0 ^ p3;
   const Word t25 = p5 ^ t1, a1 = p0 ^ p5, t26 = t22 ^ a1, t16 = t3 ^ t26, t17 = p1 ^ t26;
   const Word t19 = p5 ^ t17, a2 = p2 ^ p7, u7 = p5 ^ a2, t6 = t8 ^ u7, t15 = t17 ^ u7;
-  const Word a3 = p1 ^ p2, t14 = t10 ^ a3, t27 = t1 ^ a3, m1 = t13 & t6, m2 = t23 & t8;
-  const Word m3 = t14 ^ m1, m4 = t19 & u7, m5 = m4 ^ m1, m6 = t3 & t16, m7 = t22 & t9;
-  const Word m8 = t26 ^ m6, m9 = t20 & t17, m10 = m9 ^ m6, m11 = t1 & t15, m12 = t4 & t27;
-  const Word m13 = m12 ^ m11, m14 = t2 & t10, m15 = m14 ^ m11, m16 = m3 ^ m2, m17 = m5 ^ t24;
-  const Word m18 = m8 ^ m7, m19 = m10 ^ m15, m20 = m16 ^ m13, m21 = m17 ^ m15, m22 = m18 ^ m13;
-  const Word m23 = m19 ^ t25, m24 = m22 ^ m23, m25 = m22 & m20, m26 = m21 ^ m25, m27 = m20 ^ m21;
-  const Word m28 = m23 ^ m25, m29 = m28 & m27, m30 = m26 & m24, m31 = m20 & m23, m32 = m27 & m31;
-  const Word m33 = m27 ^ m25, m34 = m21 & m22, m35 = m24 & m34, m36 = m24 ^ m25, m37 = m21 ^ m29;
-  const Word m38 = m32 ^ m33, m39 = m23 ^ m30, m40 = m35 ^ m36, m41 = m38 ^ m40, m42 = m37 ^ m39;
-  const Word m43 = m37 ^ m38, m44 = m39 ^ m40, m45 = m42 ^ m41, m46 = m44 & t6, m47 = m40 & t8;
-  const Word m48 = m39 & u7, m49 = m43 & t16, m50 = m38 & t9, m51 = m37 & t17, m52 = m42 & t15;
-  const Word m53 = m45 & t27, m54 = m41 & t10, m55 = m44 & t13, m56 = m40 & t23, m57 = m39 & t19;
-  const Word m58 = m43 & t3, m59 = m38 & t22, m60 = m37 & t20, m61 = m42 & t1, m62 = m45 & t4;
-  const Word m63 = m41 & t2, b1 = m52 ^ m61, b2 = m58 ^ b1, b3 = m59 ^ b2, b4 = m54 ^ m62;
-  const Word b5 = m48 ^ m56, b6 = m47 ^ m50, b7 = b3 ^ b4, b8 = m57 ^ m63, b9 = m50 ^ m53;
-  const Word b10 = m49 ^ b6, b11 = m46 ^ m51, b12 = m60 ^ b5, b13 = b10 ^ b12, b14 = b3 ^ b9;
-  const Word b15 = m54 ^ m55, b16 = b5 ^ b11, b17 = b2 ^ b4, b18 = m49 ^ m62, b19 = m46 ^ m48;
-  const Word b20 = m49 ^ m51, b21 = m59 ^ m63, b22 = m55 ^ m61, b23 = b6 ^ b11, b24 = b1 ^ b21;
+  const Word a3 = p1 ^ p2, t14 = t10 ^ a3, t27 = t1 ^ a3;
+  const auto [m46, m47, m48, m49, m50, m51, m52, m53, m54, m55, m56, m57, m58, m59, m60, m61, m62, m63] =
+      tower_inversion<Word>({t1, t2, t3, t4, t6, t8, t9, t10, t13, t14, t15, t16, t17, t19, t20, t22, t23, t24, t25,
+                             t26, t27, u7});
+  const Word b1 = m52 ^ m61, b2 = m58 ^ b1, b3 = m59 ^ b2, b4 = m54 ^ m62, b5 = m48 ^ m56;
+  const Word b6 = m47 ^ m50, b7 = b3 ^ b4, b8 = m57 ^ m63, b9 = m50 ^ m53, b10 = m49 ^ b6;
+  const Word b11 = m46 ^ m51, b12 = m60 ^ b5, b13 = b10 ^ b12, b14 = b3 ^ b9, b15 = m54 ^ m55;
+  const Word b16 = b5 ^ b11, b17 = b2 ^ b4, b18 = m49 ^ m62, b19 = m46 ^ m48, b20 = m49 ^ m51;
+  const Word b21 = m59 ^ m63, b22 = m55 ^ m61, b23 = b6 ^ b11, b24 = b1 ^ b21;
   s[0] = b8 ^ b22;
   const Word b25 = b15 ^ b24, b26 = b8 ^ b16;
   s[6] = b13 ^ b25;
