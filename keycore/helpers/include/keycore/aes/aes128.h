@@ -25,9 +25,9 @@ Engine default_engine();
 // portable one when the processor lacks the instructions).
 void set_default_engine(Engine engine);
 
-// Round keys, round 0 first, in the form their engine adds them: the
-// state's 16 bytes at the start of each round's words for the processor's instructions,
-// the state's eight bit planes for the portable engine.
+// Round keys, round 0 first, in the form their engine adds them: the state's 16 bytes at the
+// start of each round's words for the processor's instructions, the state's eight bit
+// planes, two to a vector, for the portable engine.
 struct Schedule {
   alignas(16) std::array<std::array<std::uint64_t, 8>, kRounds + 1> rounds;
 };
