@@ -24,9 +24,10 @@ struct TowerBasis {
 };
 
 // The inversion in GF(2^8) on that basis, Boyar and Peralta's middle: the 18 products that
-// the linear layer back takes, m46 to m63.
+// the linear layer back takes, m46 to m63. Always inlined, so that its signals stay in
+// registers as in one circuit.
 template <class Word>
-std::array<Word, 18> tower_inversion(const TowerBasis<Word>& b) {
+__attribute__((always_inline)) inline std::array<Word, 18> tower_inversion(const TowerBasis<Word>& b) {
   const Word m1 = b.t13 & b.t6, m2 = b.t23 & b.t8, m3 = b.t14 ^ m1, m4 = b.t19 & b.u7, m5 = m4 ^ m1;
   const Word m6 = b.t3 & b.t16, m7 = b.t22 & b.t9, m8 = b.t26 ^ m6, m9 = b.t20 & b.t17, m10 = m9 ^ m6;
   const Word m11 = b.t1 & b.t15, m12 = b.t4 & b.t27, m13 = m12 ^ m11, m14 = b.t2 & b.t10, m15 = m14 ^ m11;
