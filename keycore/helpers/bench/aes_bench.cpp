@@ -1,8 +1,10 @@
 // AES-128 ECB on 1 MiB: the exported cipher (with the engine the process picks), each of
-// our engines on its own, nettle in its default mode, which uses the processor's AES
-// instructions where it has them, and the portable engine against nettle's plain C code in
-// turn, which gives the ratios of both directions from one run. Every run includes setting
-// up the key, as the exports do.
+// our engines on its own and nettle in its default mode, which uses the processor's AES
+// instructions where it has them. Then the exports with each engine against nettle doing the
+// same work in turn, on one block and on 1 MiB, which gives the ratios of both directions
+// from one run: the processor's instructions against nettle's default mode, the portable
+// engine against nettle's plain C code. Every run includes setting up the key, as the
+// exports do.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <nettle/aes.h>
@@ -72,7 +74,7 @@ void BM_Engine(benchmark::State& state, Engine engine, bool decrypt) {
   if (engine == Engine::CpuInstructions && !keyaccess::aes::cpu_has_aes_instructions())
     return state.SkipWithError("the processor has no AES instructions");
   run_mebibyte(state, [engine, decrypt](const std::uint8_t* in, std::uint8_t* out) {
-    const Aes128 cipher(kKeyBytes, engine);
+    Aes128 cipher(kKeyBytes, engine);
     if (decrypt)
       cipher.decrypt_blocks(in, out, kSize / keyaccess::aes::kBlockSize);
     else
@@ -141,40 +143,73 @@ double seconds(Pass pass) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration enciphers and deciphers the same megabyte with the portable engine and with
-// nettle's C code, one after the other, so that both sides see the same load of the machine.
-void BM_PortableAgainstNettleC(benchmark::State& state) {
+// nettle in the mode that stands beside an engine: its default one, with the processor's
+// instructions where it has them, beside ours; its plain C code beside the portable engine.
+struct NettleFunctions {
+  NettleC::SetKey set_encrypt_key;
+  NettleC::SetKey set_decrypt_key;
+  NettleC::Cipher encrypt;
+  NettleC::Cipher decrypt;
+};
+
+const NettleFunctions* nettle_beside(Engine engine) {
+  static const NettleFunctions linked{aes128_set_encrypt_key, aes128_set_decrypt_key, aes128_encrypt,
+                                      aes128_decrypt};
+  if (engine == Engine::CpuInstructions) return &linked;
   static const NettleC nettle;
-  if (!nettle.loaded()) return state.SkipWithError("nettle could not be loaded a second time");
-  const auto in = random_data(kSize);
-  std::vector<std::uint8_t> out(kSize);
-  const auto portable = [&](bool decrypt) {
-    return seconds([&] {
-      const Aes128 cipher(kKeyBytes, Engine::Portable);
-      if (decrypt)
-        cipher.decrypt_blocks(in.data(), out.data(), kSize / keyaccess::aes::kBlockSize);
-      else
-        cipher.encrypt_blocks(in.data(), out.data(), kSize / keyaccess::aes::kBlockSize);
-    });
-  };
-  const auto nettle_c = [&](NettleC::SetKey set_key, NettleC::Cipher cipher) {
-    return seconds([&] {
-      aes128_ctx ctx;
-      set_key(&ctx, kKeyBytes);
-      cipher(&ctx, kSize, out.data(), in.data());
-    });
-  };
-  double portable_encrypt = 0, nettle_encrypt = 0, portable_decrypt = 0, nettle_decrypt = 0;
-  for (auto _ : state) {
-    portable_encrypt += portable(false);
-    nettle_encrypt += nettle_c(nettle.set_encrypt_key, nettle.encrypt);
-    portable_decrypt += portable(true);
-    nettle_decrypt += nettle_c(nettle.set_decrypt_key, nettle.decrypt);
-  }
-  state.counters["encrypt_vs_nettle_c"] = portable_encrypt / nettle_encrypt;
-  state.counters["decrypt_vs_nettle_c"] = portable_decrypt / nettle_decrypt;
+  static const NettleFunctions plain_c{nettle.set_encrypt_key, nettle.set_decrypt_key, nettle.encrypt,
+                                       nettle.decrypt};
+  return nettle.loaded() ? &plain_c : nullptr;
 }
-BENCHMARK(BM_PortableAgainstNettleC)->Unit(benchmark::kMillisecond);
+
+// Each iteration makes `calls` calls of Encrypt_2 and of Decrypt_2 on `size` bytes with
+// `engine`, and as many calls of nettle doing the same work (setting up the key, then the
+// blocks), one after the other, so that both sides see the same load of the machine. The
+// counters give the time of one call of each and our time over nettle's.
+void BM_AgainstNettle(benchmark::State& state, Engine engine, int size, int calls) {
+  if (engine == Engine::CpuInstructions && !keyaccess::aes::cpu_has_aes_instructions())
+    return state.SkipWithError("the processor has no AES instructions");
+  const NettleFunctions* nettle = nettle_beside(engine);
+  if (nettle == nullptr) return state.SkipWithError("nettle could not be loaded a second time");
+  keyaccess::aes::set_default_engine(engine);
+  const auto plain = random_data(static_cast<std::size_t>(size));
+  std::vector<std::uint8_t> form(static_cast<std::size_t>(GetNeedLen(size)));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(size));
+  const int form_size = static_cast<int>(form.size());
+  const auto repeated = [calls](auto call) {
+    return seconds([&] {
+      for (int i = 0; i < calls; ++i) {
+        call();
+        benchmark::ClobberMemory();
+      }
+    });
+  };
+  const auto nettle_call = [&](NettleC::SetKey set_key, NettleC::Cipher cipher, const std::uint8_t* in) {
+    aes128_ctx ctx;
+    set_key(&ctx, kKeyBytes);
+    cipher(&ctx, static_cast<std::size_t>(size), out.data(), in);
+  };
+  double ours_encrypt = 0, nettle_encrypt = 0, ours_decrypt = 0, nettle_decrypt = 0;
+  for (auto _ : state) {
+    ours_encrypt += repeated([&] { Encrypt_2(plain.data(), size, form.data(), kKey); });
+    nettle_encrypt += repeated([&] { nettle_call(nettle->set_encrypt_key, nettle->encrypt, plain.data()); });
+    ours_decrypt += repeated([&] { Decrypt_2(form.data(), form_size, out.data(), kKey); });
+    nettle_decrypt += repeated([&] { nettle_call(nettle->set_decrypt_key, nettle->decrypt, form.data()); });
+  }
+  keyaccess::aes::set_default_engine(Engine::CpuInstructions);
+  const double per_call = 1e9 / (static_cast<double>(state.iterations()) * calls);
+  state.counters["encrypt_2_ns"] = ours_encrypt * per_call;
+  state.counters["nettle_encrypt_ns"] = nettle_encrypt * per_call;
+  state.counters["decrypt_2_ns"] = ours_decrypt * per_call;
+  state.counters["nettle_decrypt_ns"] = nettle_decrypt * per_call;
+  state.counters["encrypt_vs_nettle"] = ours_encrypt / nettle_encrypt;
+  state.counters["decrypt_vs_nettle"] = ours_decrypt / nettle_decrypt;
+}
+BENCHMARK_CAPTURE(BM_AgainstNettle, one_block_cpu_instructions, Engine::CpuInstructions, 16, 2000);
+BENCHMARK_CAPTURE(BM_AgainstNettle, one_block_portable, Engine::Portable, 16, 500);
+BENCHMARK_CAPTURE(BM_AgainstNettle, mebibyte_cpu_instructions, Engine::CpuInstructions, kSize, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AgainstNettle, mebibyte_portable, Engine::Portable, kSize, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,7 +62,7 @@ class AesKnownVectorTest : public ::testing::TestWithParam<std::tuple<KnownVecto
 
 TEST_P(AesKnownVectorTest, EnciphersAndDeciphersBothWays) {
   const auto& [v, engine] = GetParam();
-  const Aes128 cipher(from_hex(v.key).data(), engine);
+  Aes128 cipher(from_hex(v.key).data(), engine);
   EXPECT_EQ(cipher.engine(), engine);
   const Bytes plain = from_hex(v.plain);
   Bytes out(plain.size());
@@ -78,6 +78,54 @@ INSTANTIATE_TEST_SUITE_P(Vectors, AesKnownVectorTest,
                          ::testing::Combine(::testing::ValuesIn(kKnownVectors), ::testing::ValuesIn(kEngines)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
+                                  engine_name(std::get<1>(info.param));
+                         });
+
+// The four blocks of SP 800-38A F.1.1 over and over, in counts that the engines run as one
+// block alone, as groups of eight and as both; each count on a cipher whose round keys are
+// built by that call, then again on the same cipher with the keys it kept, and then the
+// other way with them.
+class AesKnownBlocksTest : public ::testing::TestWithParam<std::tuple<std::size_t, Engine>> {
+ protected:
+  void SetUp() override { skip_unless_available(std::get<1>(GetParam())); }
+
+  static Bytes cycled(const char* hex, std::size_t blocks) {
+    const Bytes four = from_hex(hex);
+    Bytes out;
+    for (std::size_t b = 0; b < blocks; ++b)
+      out.insert(out.end(), four.begin() + 16 * (b % 4), four.begin() + 16 * (b % 4 + 1));
+    return out;
+  }
+};
+
+TEST_P(AesKnownBlocksTest, EachDirectionFromItsFirstCallOn) {
+  const auto& [blocks, engine] = GetParam();
+  const KnownVector& v = kKnownVectors[2];
+  const Bytes key = from_hex(v.key), plain = cycled(v.plain, blocks), cipher_text = cycled(v.cipher, blocks);
+  Bytes out(plain.size());
+
+  Aes128 encipher(key.data(), engine);
+  for (int call = 0; call < 2; ++call) {
+    encipher.encrypt_blocks(plain.data(), out.data(), blocks);
+    EXPECT_EQ(out, cipher_text) << "call " << call;
+  }
+  Aes128 decipher(key.data(), engine);
+  for (int call = 0; call < 2; ++call) {
+    decipher.decrypt_blocks(cipher_text.data(), out.data(), blocks);
+    EXPECT_EQ(out, plain) << "call " << call;
+  }
+
+  // Then each cipher the other way, with the round keys the first direction left.
+  encipher.decrypt_blocks(cipher_text.data(), out.data(), blocks);
+  EXPECT_EQ(out, plain) << "deciphering after enciphering";
+  decipher.encrypt_blocks(plain.data(), out.data(), blocks);
+  EXPECT_EQ(out, cipher_text) << "enciphering after deciphering";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AesKnownBlocksTest,
+                         ::testing::Combine(::testing::Values(1, 2, 7, 8, 9, 16, 19), ::testing::ValuesIn(kEngines)),
+                         [](const auto& info) {
+                           return std::to_string(std::get<0>(info.param)) + "_blocks_" +
                                   engine_name(std::get<1>(info.param));
                          });
 
@@ -107,7 +155,7 @@ TEST_P(Aes128Test, MatchesNettleOnRandomKeysAndData) {
     Bytes expected(plain.size());
     aes128_encrypt(&reference, expected.size(), expected.data(), plain.data());
 
-    const Aes128 cipher(key.data(), GetParam());
+    Aes128 cipher(key.data(), GetParam());
     Bytes ours(plain.size());
     cipher.encrypt_blocks(plain.data(), ours.data(), blocks);
     ASSERT_EQ(ours, expected) << "round " << round;
@@ -122,7 +170,7 @@ TEST_P(Aes128Test, MatchesNettleOnRandomKeysAndData) {
 }
 
 TEST_P(Aes128Test, WorksInPlace) {
-  const Aes128 cipher(from_hex("000102030405060708090a0b0c0d0e0f").data(), GetParam());
+  Aes128 cipher(from_hex("000102030405060708090a0b0c0d0e0f").data(), GetParam());
   Bytes block = from_hex("00112233445566778899aabbccddeeff");
   cipher.encrypt_blocks(block.data(), block.data(), 1);
   EXPECT_EQ(to_hex(block), "69c4e0d86a7b0430d8cdb78070b4c55a");

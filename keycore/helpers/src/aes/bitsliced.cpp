@@ -1,10 +1,11 @@
+// Eight blocks at once in bit planes of two 64-bit halves (see bitsliced.h).
 #include "aes/bitsliced.h"
 
 #include <bit>
-#include <cstring>
 #include <type_traits>
 
-#include "aes/sbox_circuit.h"
+#include "aes/le_words.h"
+#include "aes/plane_steps.h"
 
 namespace keyaccess::aes::bitsliced {
 namespace {
@@ -77,17 +78,6 @@ void planes_to_memory(Planes& w) {
   swap_across_words<0, 2>(w);
 }
 
-Word load_le(const std::uint8_t* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return std::endian::native == std::endian::little ? w : __builtin_bswap64(w);
-}
-
-void store_le(Word w, std::uint8_t* p) {
-  if constexpr (std::endian::native != std::endian::little) w = __builtin_bswap64(w);
-  std::memcpy(p, &w, sizeof w);
-}
-
 // The plane as eight 16-bit lanes, one row of four columns each.
 using Rows = std::uint16_t __attribute__((vector_size(16)));
 
@@ -117,22 +107,29 @@ Plane columns_left(Plane x) {
 Plane select(Plane x, Plane y, Plane mask) { return x ^ ((x ^ y) & mask); }
 
 constexpr Plane kRows1And3 = splat(0xFFFF0000'FFFF0000ull);
-constexpr Plane kRows2And3 = splat(0xFFFFFFFF'00000000ull);
+template <int row>
+constexpr Plane kRow = splat(0xFFFFull << (16 * row));
+
+template <int n>
+Plane columns_left_by(Plane x) {
+  if constexpr (n % 4 == 0)
+    return x;
+  else
+    return columns_left<n % 4>(x);
+}
+
+// Row r takes the byte of column c + n * r: ShiftRows for n = 1, InvShiftRows for n = 3.
+template <int n>
+Plane shift_rows(Plane x) {
+  return (x & kRow<0>) | (columns_left_by<n>(x) & kRow<1>) | (columns_left_by<2 * n>(x) & kRow<2>) |
+         (columns_left_by<3 * n>(x) & kRow<3>);
+}
 
 // The rounds skip ShiftRows: the state is then kept turned, row r of the planes holding the
 // true row r turned by `turn` * r columns (mod 4); column c of the true state is at column
 // c + turn * r of row r. Leaving out ShiftRows adds one to the turn, leaving out
 // InvShiftRows takes one away, and MixColumns finds the bytes of a true column where the
 // turn has put them. After ten rounds the turn is 2 either way, undone once at the end.
-
-// Row r takes the byte of column c - r: a state turned by t becomes turned by t + 1.
-void inv_shift_rows(Planes& s) {
-#pragma GCC unroll 8
-  for (Plane& plane : s) {
-    plane = select(plane, columns_left<2>(plane), kRows2And3);
-    plane = select(plane, columns_left<3>(plane), kRows1And3);
-  }
-}
 
 // From a turn of 2 to none: rows 1 and 3 turn by two columns.
 void unturn_by_two(Planes& s) {
@@ -141,72 +138,19 @@ void unturn_by_two(Planes& s) {
 }
 
 // Row r of every true column takes the byte of row r + n of that column.
-template <int turn, int n>
-Plane true_rows_up(Plane x) {
-  constexpr int columns = turn * n % 4;
-  if constexpr (columns == 0)
-    return rows_up<n>(x);
-  else
-    return columns_left<columns>(rows_up<n>(x));
-}
-
-// The inverse of the S-box's affine map, constant included: bit i is s_(i-1) ^ s_(i-3) ^
-// s_(i-6) ^ bit i of 0x05.
-void inv_affine(Planes& s) {
-  const Planes a = s;
-  s[0] = ~(a[7] ^ a[5] ^ a[2]);
-  s[1] = a[0] ^ a[6] ^ a[3];
-  s[2] = ~(a[1] ^ a[7] ^ a[4]);
-  s[3] = a[2] ^ a[0] ^ a[5];
-  s[4] = a[3] ^ a[1] ^ a[6];
-  s[5] = a[4] ^ a[2] ^ a[7];
-  s[6] = a[5] ^ a[3] ^ a[0];
-  s[7] = a[6] ^ a[4] ^ a[1];
-}
-
-// The inverse S-box is the S-box between two inverse affine maps: the S-box of A^-1(y) is
-// A(A^-1(y)^-1) ^ 0x63, and A^-1 of that leaves the inverse A^-1(y)^-1.
-void inv_sub_bytes(Planes& s) {
-  inv_affine(s);
-  sbox_circuit(s);
-  inv_affine(s);
-}
-
-// Multiplication by x in every byte.
-Planes times_x(const Planes& t) {
-  return {t[7], t[0] ^ t[7], t[1], t[2] ^ t[7], t[3] ^ t[7], t[4], t[5], t[6]};
-}
-
-// Row r: 2 a_r ^ 3 a_(r+1) ^ a_(r+2) ^ a_(r+3) = 2 (a_r ^ a_(r+1)) ^ a_(r+1) ^ a_(r+2) ^ a_(r+3),
-// and a_(r+2) ^ a_(r+3) is the first sum two rows on.
 template <int turn>
-void mix_columns(Planes& s) {
-  Planes sum, rest;
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) {
-    const Plane up1 = true_rows_up<turn, 1>(s[j]);
-    sum[j] = s[j] ^ up1;
-    rest[j] = up1 ^ true_rows_up<turn, 2>(sum[j]);
+struct TurnedRows {
+  static Planes times_x(const Planes& t) { return bitsliced::times_x(t); }
+
+  template <int n>
+  static Plane up(Plane x) {
+    constexpr int columns = turn * n % 4;
+    if constexpr (columns == 0)
+      return rows_up<n>(x);
+    else
+      return columns_left<columns>(rows_up<n>(x));
   }
-  const Planes doubled = times_x(sum);
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) s[j] = doubled[j] ^ rest[j];
-}
-
-void add_round_key(Planes& s, const Planes& key) {
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) s[j] ^= key[j];
-}
-
-// The inverse is the forward mix after a_r ^= 4 (a_r ^ a_(r+2)).
-template <int turn>
-void inv_mix_columns(Planes& s) {
-  Planes pairs;
-#pragma GCC unroll 8
-  for (std::size_t j = 0; j < 8; ++j) pairs[j] = s[j] ^ true_rows_up<turn, 2>(s[j]);
-  add_round_key(s, times_x(times_x(pairs)));
-  mix_columns<turn>(s);
-}
+};
 
 // Calls step with the turn as a constant; the branch depends on the round alone.
 template <class Step>
@@ -219,18 +163,20 @@ void with_turn(std::size_t turn, Step step) {
   }
 }
 
-// Round key r in every block, turned as the state is when it is added: by r when
-// enciphering, by -r (3r mod 4) when deciphering.
-KeyPlanes round_key_planes(const RoundKeys& keys, std::size_t turns_per_round) {
-  KeyPlanes planes;
-  for (std::size_t r = 0; r <= kRounds; ++r) {
-    std::uint8_t repeated[kBytes];
-    for (std::size_t k = 0; k < kBlocks; ++k)
-      std::memcpy(repeated + kBlockSize * k, keys.data() + kBlockSize * r, kBlockSize);
-    planes[r] = load(repeated);
-    for (std::size_t turn = 0; turn < turns_per_round * r % 4; ++turn) inv_shift_rows(planes[r]);
-  }
-  return planes;
+void mix_turned_columns(Planes& s, std::size_t turn) {
+  with_turn(turn, [&s](auto t) { mix_columns<TurnedRows<decltype(t)::value>>(s); });
+}
+
+void inv_mix_turned_columns(Planes& s, std::size_t turn) {
+  with_turn(turn, [&s](auto t) { inv_mix_columns<TurnedRows<decltype(t)::value>>(s); });
+}
+
+// Bit c of lane r of a block's plane repeated in the four blocks of column c.
+Plane in_four_blocks(BlockPlane x) {
+  Word bits = x & 0x000F000F'000F000Full;
+  bits = (bits | (bits << 6)) & 0x03030303'03030303ull;
+  bits = (bits | (bits << 3)) & 0x11111111'11111111ull;
+  return splat(bits * 0xF);
 }
 
 }  // namespace
@@ -256,15 +202,30 @@ void store(const Planes& planes, std::uint8_t* bytes) {
   }
 }
 
-KeyPlanes encryption_keys(const RoundKeys& keys) { return round_key_planes(keys, 1); }
-
-KeyPlanes decryption_keys(const RoundKeys& keys) { return round_key_planes(keys, 3); }
+KeyPlanes in_every_block(const Schedule& keys, Direction direction) {
+  const bool deciphering = direction == Direction::Decipher;
+  KeyPlanes planes;
+  for (std::size_t r = 0; r <= kRounds; ++r) {
+    // The round keys added after an S-box or before an inverse one carry its constant.
+    const bool with_constant = deciphering ? r < kRounds : r > 0;
+    with_turn((deciphering ? 3 : 1) * r, [&](auto turn) {
+      // Row i takes the byte of column c - turn * i.
+      constexpr int n = 4 - decltype(turn)::value;
+      const std::size_t round = deciphering ? kRounds - r : r;
+      for (std::size_t j = 0; j < 8; ++j) {
+        const bool constant_bit = with_constant && ((kSboxConstant >> j) & 1);
+        planes[r][j] = shift_rows<n>(in_four_blocks(kept_plane(keys, round, j))) ^ splat(constant_bit ? ~Word{0} : 0);
+      }
+    });
+  }
+  return planes;
+}
 
 void encrypt(const KeyPlanes& keys, Planes& s) {
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     sbox_circuit(s);
-    with_turn(round, [&s](auto turn) { mix_columns<decltype(turn)::value>(s); });
+    mix_turned_columns(s, round);
     add_round_key(s, keys[round]);
   }
   sbox_circuit(s);
@@ -272,12 +233,14 @@ void encrypt(const KeyPlanes& keys, Planes& s) {
   unturn_by_two(s);
 }
 
+// The inverse cipher as it stands (not the equivalent one), so that it adds the round keys
+// of the cipher, last first: InvMixColumns follows AddRoundKey.
 void decrypt(const KeyPlanes& keys, Planes& s) {
   add_round_key(s, keys[0]);
   for (std::size_t round = 1; round < kRounds; ++round) {
     inv_sub_bytes(s);
-    with_turn(4 - round % 4, [&s](auto turn) { inv_mix_columns<decltype(turn)::value>(s); });
     add_round_key(s, keys[round]);
+    inv_mix_turned_columns(s, 4 - round % 4);
   }
   inv_sub_bytes(s);
   add_round_key(s, keys[kRounds]);

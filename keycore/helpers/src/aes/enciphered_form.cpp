@@ -15,7 +15,7 @@ std::int32_t need_len(std::int32_t n) {
 }
 
 void encipher(std::span<const std::uint8_t> plain, const std::uint8_t* key, std::uint8_t* out) {
-  const Aes128 cipher(key);
+  Aes128 cipher(key);
   const std::size_t full_blocks = plain.size() / kBlockSize;
   const std::size_t rest = plain.size() % kBlockSize;
   cipher.encrypt_blocks(plain.data(), out, full_blocks);
@@ -45,7 +45,7 @@ std::optional<std::uint32_t> decipher(std::span<const std::uint8_t> form, const 
                                       std::uint8_t* out) {
   const auto n = plain_length(form);
   if (!n) return std::nullopt;
-  const Aes128 cipher(key);
+  Aes128 cipher(key);
   cipher.decrypt_blocks(form.data(), out, (form.size() - kTrailerSize) / kBlockSize);
   return n;
 }

@@ -1,5 +1,6 @@
-// The block loops of the two engines. Both take round keys in the byte order of the state;
-// the inverse ones are those of the equivalent inverse cipher.
+// The two engines. Each builds round keys from the 16 key bytes in its own form and runs
+// blocks with them: the portable engine deciphers with the cipher's round keys, the
+// processor's instructions with those of the equivalent inverse cipher.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,11 +9,17 @@
 
 namespace keyaccess::aes {
 
-void portable_encrypt(const RoundKeys& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
-void portable_decrypt(const RoundKeys& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
+void portable_round_keys(const std::uint8_t* key, Schedule& keys);
+void portable_encrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
+// portable_round_keys, then portable_encrypt, for less than both.
+void portable_encrypt_expanding(const std::uint8_t* key, Schedule& keys, const std::uint8_t* in, std::uint8_t* out,
+                                std::size_t blocks);
+void portable_decrypt(const Schedule& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
 
 // Only where cpu_has_aes_instructions() is true.
-void cpu_encrypt(const RoundKeys& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
-void cpu_decrypt(const RoundKeys& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
+void cpu_encryption_keys(const std::uint8_t* key, Schedule& enc);
+void cpu_decryption_keys(const std::uint8_t* key, Schedule& dec);
+void cpu_encrypt(const Schedule& enc, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
+void cpu_decrypt(const Schedule& dec, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
 
 }  // namespace keyaccess::aes
