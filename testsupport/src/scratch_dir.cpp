@@ -7,6 +7,14 @@
 #include <stdexcept>
 
 namespace testsupport {
+namespace {
+
+EnvironmentWriter g_environment_writer{[](const char* name, const char* value) { ::setenv(name, value, 1); },
+                                       [](const char* name) { ::unsetenv(name); }};
+
+}  // namespace
+
+void set_environment_writer(EnvironmentWriter writer) { g_environment_writer = writer; }
 
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "qorv-test-XXXXXX").string();
@@ -38,14 +46,14 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
     old_ = old;
     had_old_ = true;
   }
-  setenv(name, value.c_str(), 1);
+  g_environment_writer.set(name, value.c_str());
 }
 
 ScopedEnv::~ScopedEnv() {
   if (had_old_)
-    setenv(name_.c_str(), old_.c_str(), 1);
+    g_environment_writer.set(name_.c_str(), old_.c_str());
   else
-    unsetenv(name_.c_str());
+    g_environment_writer.unset(name_.c_str());
 }
 
 }  // namespace testsupport

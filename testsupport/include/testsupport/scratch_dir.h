@@ -21,6 +21,15 @@ class ScratchDir {
   std::string path_;
 };
 
+// How ScopedEnv writes the environment. setenv may move the variables while another thread
+// reads them, so a test program whose other threads read the environment under a lock of
+// their own sets writers that take that lock.
+struct EnvironmentWriter {
+  void (*set)(const char* name, const char* value);
+  void (*unset)(const char* name);
+};
+void set_environment_writer(EnvironmentWriter writer);
+
 // Sets an environment variable for the life of the object, restoring the old value.
 class ScopedEnv {
  public:
