@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -104,10 +103,12 @@ TEST_F(ProcessesOnOneKey, AreOrderedWhenTheirLocksLieInDifferentFolders) {
 TEST_F(ProcessesOnOneKey, AreOrderedWhileTheKeysClaimFileIsReplaced) {
   const platform::files::LockFileName claim_file = keysim::device_key_lock_file(keys_.file("shared"));
   const std::string replacement = claim_file.name + ".new";
-  testsupport::ScratchDir other;
-  std::atomic<bool> reading{true};
-  std::thread replacer([&] {
-    while (reading) {
+  testsupport::ScratchDir other, signals;
+  const std::string done = signals.file("done");
+  // A process of its own, so that the readers' fork copies no allocator or claim that
+  // another thread holds at that moment.
+  const pid_t replacer = testsupport::start_child([&] {
+    while (::access(done.c_str(), F_OK) != 0) {
       {
         const platform::KeyClaim claim(claim_file);
         ::close(::open(replacement.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
@@ -115,10 +116,11 @@ TEST_F(ProcessesOnOneKey, AreOrderedWhileTheKeysClaimFileIsReplaced) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the readers' turn
     }
+    return true;
   });
   EXPECT_TRUE(read_in_two_processes([&] { ::setenv("QORV_LOCK_DIR", other.path().c_str(), 1); }));
-  reading = false;
-  replacer.join();
+  signals.write_file("done", "");
+  EXPECT_TRUE(testsupport::child_succeeded(replacer));
 }
 
 // A temp cleaner removes the lock folder while a program runs; the next program makes new
